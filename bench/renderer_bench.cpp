@@ -1,0 +1,51 @@
+// One whole frame of the screen renderer, beside a memcpy of the same frame.
+
+#include "platform/display_memory.h"
+#include "platform/screen_renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> busyDisplay() {
+    std::vector<uint8_t> bytes(miravelt::DisplayMemoryBytes);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    // A full text screen of characters, some reversed.
+    for (int cell = 0; cell < miravelt::TextCells; ++cell) {
+        bytes[miravelt::TextCharsOffset + cell] = static_cast<uint8_t>('A' + cell % 26);
+        bytes[miravelt::TextAttrsOffset + cell] = static_cast<uint8_t>(cell % 3 == 0 ? 0x1D : 0x0F);
+    }
+    bytes[miravelt::PaletteOffset] = 0xAA;
+    bytes[miravelt::PaletteOffset + 1] = 0xCC;
+    bytes[miravelt::PaletteOffset + 2] = 0xF0;
+    return bytes;
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    const auto display = busyDisplay();
+    std::vector<uint32_t> frame(miravelt::ScreenPixels);
+    miravelt::ScreenRenderer renderer;
+    for (auto _ : state) {
+        renderer.render(display, frame);
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * miravelt::ScreenPixels * 4);
+}
+BENCHMARK(BM_RenderFrame);
+
+void BM_MemcpyFrame(benchmark::State& state) {
+    std::vector<uint32_t> source(miravelt::ScreenPixels, 0xFF123456u), frame(miravelt::ScreenPixels);
+    for (auto _ : state) {
+        std::memcpy(frame.data(), source.data(), frame.size() * 4);
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * miravelt::ScreenPixels * 4);
+}
+BENCHMARK(BM_MemcpyFrame);
+
+} // namespace

@@ -1,0 +1,9 @@
+#pragma once
+#include "core/command.h"
+
+namespace miravelt {
+
+// The Block command.
+Next blockCommand(Context& ctx);
+
+} // namespace miravelt

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace miravelt {
+
+struct ZoomState {
+    bool pixelEditInProgress = false;
+};
+
+} // namespace miravelt

@@ -1,0 +1,48 @@
+#pragma once
+// The whole state of one run of the program, grouped by subsystem. Tests make
+// a fresh one over a fresh machine.
+
+#include "block/block_state.h"
+#include "block/zoom_state.h"
+#include "core/interaction_state.h"
+#include "core/menu_state.h"
+#include "core/mouse_state.h"
+#include "core/strip_state.h"
+#include "core/undo_state.h"
+#include "display/block_rect.h"
+#include "draw/conic_state.h"
+#include "draw/line_state.h"
+#include "draw/paint_state.h"
+#include "files/files_state.h"
+#include "platform/machine.h"
+#include "settings/grid_state.h"
+#include "settings/system_settings.h"
+
+namespace miravelt {
+
+struct Context {
+    explicit Context(Machine& m);
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    Machine& machine;
+    DisplayMemory& display;
+
+    InteractionState input;
+    MouseState mouse;
+    StripState strip;
+    MenuState menu;
+    UndoStateData undo;
+    BlockRectState block;
+    LineState lines;
+    ConicState conics;
+    TextAngleState text;
+    PaintState paint;
+    BlockState blocks;
+    ZoomState zoom;
+    SystemSettings system;
+    GridState grid;
+    FilesState files;
+};
+
+} // namespace miravelt

@@ -1,0 +1,36 @@
+#pragma once
+// What the main loop, point input and the command handlers share.
+
+#include "core/geometry.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace miravelt {
+
+struct Context;
+
+enum class AnchorMode : uint8_t { AnchorFollows = 0, AnchorNone = 1, AnchorFixed = 0xFF };
+enum class CursorZone : uint8_t { DrawingZone, IconZone, TextZone };
+
+// The hook a command gives point input; called twice a pass (draw, then remove).
+using PointCallback = void (*)(Context&);
+
+struct InteractionState {
+    Point cursor{360, 150};
+    Point anchor{0, 0};
+    uint8_t ActiveCommand = 0;
+    uint8_t ChosenIndex = 0;
+    uint16_t EnterFlag = 0;
+    AnchorMode anchorMode = AnchorMode::AnchorNone;
+    bool BlockOutlineMode = false;
+    bool WidthInUse = false;
+    uint8_t AngleKeyTarget = 0;
+    std::string_view PointPrompt = "No active command";
+    PointCallback pointCallback = nullptr;
+    uint8_t CurrentColor = 1;
+    bool StripToggleEnabled = true;
+    CursorZone zone = CursorZone::DrawingZone;
+};
+
+} // namespace miravelt

@@ -1,0 +1,128 @@
+#include "core/menu_strip.h"
+
+#include "core/context.h"
+#include "core/icon_artwork.h"
+#include "core/strip_geometry.h"
+#include "display/pixel.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace miravelt {
+
+namespace {
+
+uint8_t* imagePlane(Context& ctx, int plane) { return ctx.strip.IconBarImage.data() + plane * IconBarPlaneBytes; }
+
+StripPosition shifted(StripPosition p, int by) {
+    return static_cast<StripPosition>(static_cast<int>(p) + by);
+}
+
+// For each command icon, the byte offsets within an image row of the five
+// bytes holding its 40 columns (the high byte of a word holds its left half).
+constexpr std::array<std::array<uint8_t, 5>, 13> IconHighlightTable = [] {
+    std::array<std::array<uint8_t, 5>, 13> table{};
+    for (int c = 12; c <= 24; ++c) {
+        const int firstColumn = 40 * (c - 7);
+        for (int k = 0; k < 5; ++k) {
+            const int column = firstColumn + 8 * k;
+            const int word = column / 16;
+            table[c - 12][k] = static_cast<uint8_t>(column % 16 == 0 ? 2 * word + 1 : 2 * word);
+        }
+    }
+    return table;
+}();
+static_assert(IconHighlightTable[0] == std::array<uint8_t, 5>{24, 27, 26, 29, 28}, "System covers columns 200-239");
+
+} // namespace
+
+bool stripIsShown(const Context& ctx) { return stripShown(ctx.strip.position); }
+
+void refreshIconBar(Context& ctx) {
+    if (!stripIsShown(ctx)) return;
+    const int start = stripGeometry(ctx.strip.position).iconBarFirstRow * RowBytes;
+    for (int p = 0; p < 3; ++p)
+        std::memcpy(ctx.display.planeBytes(static_cast<Plane>(p)).data() + start, imagePlane(ctx, p), IconBarPlaneBytes);
+}
+
+void saveMenuStrip(Context& ctx) {
+    ctx.strip.position = shifted(ctx.strip.position, -4);
+    const StripGeometry g = stripGeometry(ctx.strip.position);
+    for (Plane p : AllPlanes) {
+        uint8_t* plane = ctx.display.planeBytes(p).data();
+        std::memcpy(plane + StripSaveOffset, plane + g.stripFirstRow * RowBytes, StripBytes);
+        std::memset(plane + g.textBandFirstRow * RowBytes, 0, TextBandBytes);
+    }
+    refreshIconBar(ctx);
+}
+
+void restoreMenuStrip(Context& ctx) {
+    const StripGeometry g = stripGeometry(ctx.strip.position);
+    ctx.display.fillRun(g.menuRow * TextColumns, TextColumns, ' ');
+    for (Plane p : AllPlanes) {
+        uint8_t* plane = ctx.display.planeBytes(p).data();
+        std::memcpy(plane + g.stripFirstRow * RowBytes, plane + StripSaveOffset, StripBytes);
+    }
+    ctx.strip.position = shifted(ctx.strip.position, 4);
+}
+
+void showStripIfHidden(Context& ctx) {
+    if (!stripIsShown(ctx)) saveMenuStrip(ctx);
+}
+
+void setIconBarPixel(Context& ctx, int x, int row, uint8_t color) {
+    if (x < 0 || x >= 736 || row < 0 || row >= IconBarRows) return;
+    const PixelAddress a = pixelAddress(x, row);
+    const uint16_t mask = a.mask();
+    for (int p = 0; p < 3; ++p) {
+        uint8_t* word = imagePlane(ctx, p) + a.offset;
+        uint16_t value = static_cast<uint16_t>(word[0] | (word[1] << 8));
+        value = (color & (1 << p)) ? static_cast<uint16_t>(value | mask) : static_cast<uint16_t>(value & ~mask);
+        word[0] = static_cast<uint8_t>(value);
+        word[1] = static_cast<uint8_t>(value >> 8);
+    }
+}
+
+void buildIconBarImage(Context& ctx) {
+    ctx.strip.IconBarImage.fill(0);
+    const auto& left = leftBarArtwork();
+    const auto& icons = commandIconArtwork();
+    for (int row = 0; row < IconBarRows; ++row) {
+        const std::string_view leftRow = left[static_cast<std::size_t>(row)];
+        for (int x = 0; x < 160 && x < static_cast<int>(leftRow.size()); ++x)
+            setIconBarPixel(ctx, x, row, static_cast<uint8_t>((leftRow[x] - '0') & 7));
+        for (int k = 0; k < CommandIconCount; ++k) {
+            const std::string_view iconRow = icons[static_cast<std::size_t>(k)][static_cast<std::size_t>(row)];
+            for (int x = 0; x < IconWidth && x < static_cast<int>(iconRow.size()); ++x)
+                setIconBarPixel(ctx, 160 + 40 * k + x, row, static_cast<uint8_t>((iconRow[x] - '0') & 7));
+        }
+    }
+}
+
+void selectColor(Context& ctx, uint8_t color) {
+    ctx.input.CurrentColor = color;
+    for (int row = 1; row <= 20; ++row)
+        for (int x = 1; x <= 32; ++x) setIconBarPixel(ctx, x, row, color);
+    refreshIconBar(ctx);
+}
+
+void toggleCommandIcon(Context& ctx) {
+    const int c = ctx.input.ActiveCommand;
+    if (c < 12 || c > 24) return;
+    for (int p = 0; p < 3; ++p)
+        for (int row = 1; row <= 20; ++row)
+            for (uint8_t byte : IconHighlightTable[static_cast<std::size_t>(c - 12)])
+                imagePlane(ctx, p)[row * RowBytes + byte] ^= 0xFF;
+    refreshIconBar(ctx);
+}
+
+void iconsCommand(Context& ctx) {
+    if (ctx.grid.TemporaryGrid.shown || ctx.zoom.pixelEditInProgress) return;
+    if (stripIsShown(ctx)) restoreMenuStrip(ctx);
+    ctx.strip.position =
+        ctx.strip.position == StripPosition::TopHidden ? StripPosition::BottomHidden : StripPosition::TopHidden;
+    saveMenuStrip(ctx);
+}
+
+} // namespace miravelt

@@ -1,0 +1,116 @@
+#include "core/mouse.h"
+
+#include "core/context.h"
+
+namespace miravelt {
+
+void queuePut(MouseQueue& queue, uint8_t byte) {
+    if (queue.count >= MouseQueue::Capacity) return; // full: the byte is lost
+    queue.ring[queue.tail] = byte;
+    queue.tail = static_cast<uint16_t>((queue.tail + 1) % MouseQueue::Capacity);
+    ++queue.count;
+}
+
+bool queueHoldsByte(const Context& ctx) { return ctx.mouse.queue.count != 0; }
+
+uint8_t queueGet(Context& ctx) {
+    MouseQueue& q = ctx.mouse.queue;
+    while (q.count == 0) {
+        if (ctx.machine.shutdownRequested()) return NoButtonStatus;
+        ctx.machine.waitForInput();
+    }
+    const uint8_t byte = q.ring[q.head];
+    q.head = static_cast<uint16_t>((q.head + 1) % MouseQueue::Capacity);
+    --q.count;
+    return byte;
+}
+
+void waitKeyOrMouseByte(Context& ctx) {
+    while (!ctx.machine.keyWaiting() && !queueHoldsByte(ctx)) ctx.machine.waitForInput();
+}
+
+void rearmEnterLatch(Context& ctx) {
+    if (ctx.system.brushMode == BrushMode::Continuous) ctx.mouse.EnterLatch = true;
+}
+
+void installMouse(Context& ctx) {
+    MousePortSettings& port = ctx.mouse.port;
+    ctx.mouse.queue = MouseQueue{};
+    // The vector the port had is kept to be put back by removeMouse.
+    MouseQueue* queue = &ctx.mouse.queue;
+    port.savedVector = ctx.machine.serial.exchangeVector(port.MousePort, [queue](uint8_t b) { queuePut(*queue, b); });
+    ctx.machine.serial.configureForMouse(port.MousePort);
+    ctx.machine.serial.setLineMasked(port.MousePort, false);
+}
+
+void removeMouse(Context& ctx) {
+    MousePortSettings& port = ctx.mouse.port;
+    if (port.MousePort == 0) return;
+    ctx.machine.serial.setLineMasked(port.MousePort, true);
+    ctx.machine.serial.exchangeVector(port.MousePort, std::move(port.savedVector));
+    port.savedVector = {};
+    port.MousePort = 0;
+}
+
+namespace {
+int signedByte(uint8_t b) { return static_cast<int8_t>(b); }
+
+// Waits for the four motion bytes of a packet. A packet cut short on the line
+// never holds up the keyboard: when a key comes first, the rest is given up.
+bool takeMotionBytes(Context& ctx, int& horizontal, int& vertical) {
+    while (ctx.mouse.queue.count < 4) {
+        if (ctx.machine.keyWaiting()) return false;
+        ctx.machine.waitForInput();
+    }
+    horizontal += signedByte(queueGet(ctx));
+    vertical += signedByte(queueGet(ctx));
+    horizontal += signedByte(queueGet(ctx));
+    vertical += signedByte(queueGet(ctx));
+    return true;
+}
+} // namespace
+
+std::optional<PacketMotion> takePacket(Context& ctx) {
+    while (queueHoldsByte(ctx)) {
+        const uint8_t status = queueGet(ctx);
+        if (!isPacketStart(status)) continue;
+        PacketMotion m{status, 0, 0};
+        if (!takeMotionBytes(ctx, m.horizontal, m.vertical)) return std::nullopt;
+        return m;
+    }
+    return std::nullopt;
+}
+
+InputEvent readInputEvent(Context& ctx) {
+    for (;;) {
+        if (ctx.machine.keyWaiting()) return InputEvent{ctx.machine.readKey()};
+        if (!queueHoldsByte(ctx)) {
+            ctx.machine.waitForInput();
+            continue;
+        }
+        const uint8_t first = queueGet(ctx);
+        if (!isPacketStart(first)) continue; // bytes are dropped until a start byte comes
+        uint8_t status = first;
+        int horizontal = 0, vertical = 0;
+        bool whole = true;
+        for (;;) {
+            if (!takeMotionBytes(ctx, horizontal, vertical)) {
+                whole = false;
+                break;
+            }
+            if (!queueHoldsByte(ctx)) break;
+            const uint8_t next = queueGet(ctx);
+            if (!isPacketStart(next)) break; // dropped; the status stays the last packet's
+            status = next;
+        }
+        if (!whole) continue; // the waiting key is read next
+        if (status == NoButtonStatus && horizontal == 0 && vertical == 0) {
+            ctx.mouse.EscLatch = true;
+            ctx.mouse.EnterLatch = true;
+            continue;
+        }
+        return InputEvent{0, static_cast<int16_t>(horizontal), static_cast<int16_t>(halveVertical(vertical)), status};
+    }
+}
+
+} // namespace miravelt

@@ -1,0 +1,63 @@
+#pragma once
+// The serial mouse: port set-up and release, the receive queue, and the event
+// input that joins keys and mouse packets into one stream for point input.
+
+#include <cstdint>
+#include <optional>
+
+namespace miravelt {
+
+struct Context;
+struct MouseQueue;
+
+// Mouse Systems packet, five bytes:
+//   byte 1  1 0 0 0 0 L M R   start byte; a button bit is 0 while the button is down
+//   byte 2  horizontal motion 1, signed, positive to the right
+//   byte 3  vertical motion 1, signed, positive upwards
+//   byte 4  horizontal motion 2
+//   byte 5  vertical motion 2
+inline constexpr uint8_t NoButtonStatus = 0x87;
+constexpr bool isPacketStart(uint8_t b) { return (b & 0xF8) == 0x80; }
+constexpr bool leftDown(uint8_t status) { return !(status & 4); }
+constexpr bool middleDown(uint8_t status) { return !(status & 2); }
+constexpr bool rightDown(uint8_t status) { return !(status & 1); }
+
+void queuePut(MouseQueue& queue, uint8_t byte);
+// Waits until the queue holds a byte and takes the oldest.
+uint8_t queueGet(Context& ctx);
+bool queueHoldsByte(const Context& ctx);
+
+// Install on the port now in ctx.mouse.port; removeMouse does nothing without a mouse.
+void installMouse(Context& ctx);
+void removeMouse(Context& ctx);
+
+// Waits until a key is waiting or the mouse queue holds a byte.
+void waitKeyOrMouseByte(Context& ctx);
+
+struct InputEvent {
+    uint16_t code = 0; // a key code, or 0000h for a mouse packet
+    int16_t horizontal = 0;
+    int16_t vertical = 0; // positive upwards, already halved
+    uint8_t status = NoButtonStatus;
+};
+
+// A sum of the motion of one or two packets from the queue.
+struct PacketMotion {
+    uint8_t status;
+    int horizontal;
+    int vertical;
+};
+// Skips bytes up to a packet start and takes the packet's four motion bytes.
+// Nothing when the queue runs dry first, or a key comes before the packet is whole.
+std::optional<PacketMotion> takePacket(Context& ctx);
+
+InputEvent readInputEvent(Context& ctx);
+
+// After an operation at a point: under the Continuous brush the middle button,
+// still held, gives the next Enter with the next motion.
+void rearmEnterLatch(Context& ctx);
+
+// Halves the vertical count: two counts make one pixel.
+constexpr int halveVertical(int v) { return v >= 0 ? (v + 1) >> 1 : (v - 1) >> 1; }
+
+} // namespace miravelt

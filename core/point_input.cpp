@@ -1,0 +1,299 @@
+#include "core/point_input.h"
+
+#include "core/context.h"
+#include "core/keys.h"
+#include "core/menu_strip.h"
+#include "core/mouse.h"
+#include "core/status_row.h"
+#include "core/strip_geometry.h"
+#include "core/undo.h"
+#include "display/pixel.h"
+#include "draw/trig_tables.h"
+
+#include <algorithm>
+#include <array>
+
+namespace miravelt {
+
+namespace {
+
+enum class PassResult { NextPass, Return };
+
+CursorZone zoneOf(const Context& ctx) {
+    const StripPosition p = ctx.strip.position;
+    if (!stripShown(p)) return CursorZone::DrawingZone;
+    const StripGeometry g = stripGeometry(p);
+    const int y = ctx.input.cursor.y;
+    if (g.drawableRows.contains(y)) return CursorZone::DrawingZone;
+    if (y >= g.iconBarFirstRow && y < g.iconBarFirstRow + 22) return CursorZone::IconZone;
+    return CursorZone::TextZone;
+}
+
+void updateMenuRow(Context& ctx) {
+    switch (ctx.input.zone) {
+    case CursorZone::DrawingZone:
+        showStatusRow(ctx);
+        break;
+    case CursorZone::IconZone:
+        showIconLabel(ctx);
+        break;
+    case CursorZone::TextZone:
+        ctx.display.setAttributeLatch(attr::Normal);
+        ctx.display.fillRun(menuRowCell(ctx.strip.position), TextColumns, ' ');
+        break;
+    }
+}
+
+void callBack(Context& ctx) {
+    if (ctx.input.pointCallback) ctx.input.pointCallback(ctx);
+}
+
+PassResult returnWith(Context& ctx, uint16_t enterFlag) {
+    ctx.input.EnterFlag = enterFlag;
+    return PassResult::Return;
+}
+
+// Enter, or a command key: what the chosen index or the cursor's place asks for.
+PassResult pick(Context& ctx, bool byCommandKey) {
+    InteractionState& in = ctx.input;
+    if (byCommandKey || in.zone == CursorZone::IconZone) {
+        if (in.ChosenIndex < 3) return PassResult::NextPass;
+        if (in.ChosenIndex <= 10) {
+            selectColor(ctx, static_cast<uint8_t>(in.ChosenIndex - 3));
+            return PassResult::NextPass;
+        }
+        if (in.ChosenIndex == 11) {
+            iconsCommand(ctx);
+            return PassResult::NextPass;
+        }
+        return returnWith(ctx, 1);
+    }
+    if (in.zone == CursorZone::TextZone) return PassResult::NextPass;
+    return returnWith(ctx, 1);
+}
+
+PassResult toggleStrip(Context& ctx) {
+    if (!ctx.input.StripToggleEnabled) return PassResult::NextPass;
+    if (!stripIsShown(ctx)) {
+        saveMenuStrip(ctx);
+        return PassResult::NextPass;
+    }
+    restoreMenuStrip(ctx);
+    // The whole picture stays in view until the next input arrives.
+    waitKeyOrMouseByte(ctx);
+    return PassResult::NextPass;
+}
+
+PassResult selectWholeArea(Context& ctx) {
+    InteractionState& in = ctx.input;
+    if (!in.BlockOutlineMode || in.anchorMode == AnchorMode::AnchorNone) return PassResult::NextPass;
+    const RowRange rows = drawableRows(ctx.strip.position);
+    in.anchorMode = AnchorMode::AnchorFollows;
+    in.cursor = {719, static_cast<int16_t>(rows.first)};
+    in.anchor = {0, static_cast<int16_t>(rows.last)};
+    return PassResult::NextPass;
+}
+
+PassResult turnTarget(Context& ctx, int stepDegrees) {
+    if (ctx.input.AngleKeyTarget == 1) turnAngle(ctx.conics.TiltAngle, stepDegrees);
+    if (ctx.input.AngleKeyTarget == 2) turnAngle(ctx.text.TextAngle, stepDegrees);
+    return PassResult::NextPass;
+}
+
+PassResult mouseEvent(Context& ctx, const InputEvent& event) {
+    InteractionState& in = ctx.input;
+    MouseState& mouse = ctx.mouse;
+    if (leftDown(event.status)) {
+        if (mouse.EscLatch) {
+            mouse.EscLatch = false;
+            mouse.EnterLatch = true;
+            return returnWith(ctx, 0);
+        }
+    } else {
+        mouse.EscLatch = true;
+    }
+    if (in.anchorMode != AnchorMode::AnchorNone)
+        in.anchorMode = rightDown(event.status) ? AnchorMode::AnchorFixed : AnchorMode::AnchorFollows;
+    stepCursor(ctx, event.horizontal, 0);
+    stepCursor(ctx, 0, -event.vertical);
+    if (middleDown(event.status)) {
+        if (mouse.EnterLatch) {
+            mouse.EnterLatch = false;
+            // Read as Enter by the next pass, with zone and status for the new position.
+            ctx.machine.putKey(key::Enter);
+        }
+    } else {
+        mouse.EnterLatch = true;
+    }
+    return PassResult::NextPass;
+}
+
+struct KeyAction {
+    uint16_t code;
+    PassResult (*act)(Context&, const InputEvent&);
+};
+
+template <int Dx, int Dy> PassResult step(Context& ctx, const InputEvent&) {
+    stepCursor(ctx, Dx, Dy);
+    return PassResult::NextPass;
+}
+
+// Searched in this order.
+constexpr std::array<KeyAction, 21> KeyTable = {{
+    {key::Insert,
+     [](Context& ctx, const InputEvent&) {
+         AnchorMode& mode = ctx.input.anchorMode;
+         if (mode == AnchorMode::AnchorFollows)
+             mode = AnchorMode::AnchorFixed;
+         else if (mode == AnchorMode::AnchorFixed)
+             mode = AnchorMode::AnchorFollows;
+         return PassResult::NextPass;
+     }},
+    {key::Enter, [](Context& ctx, const InputEvent&) { return pick(ctx, false); }},
+    {key::Esc, [](Context& ctx, const InputEvent&) { return returnWith(ctx, 0); }},
+    {key::Space, [](Context& ctx, const InputEvent&) { return toggleStrip(ctx); }},
+    {key::Right, step<18, 0>},
+    {key::Left, step<-18, 0>},
+    {key::Up, step<0, -10>},
+    {key::Down, step<0, 10>},
+    {key::FineRight, step<1, 0>},
+    {key::FineLeft, step<-1, 0>},
+    {key::FineUp, step<0, -1>},
+    {key::FineDown, step<0, 1>},
+    {key::AltRight,
+     [](Context& ctx, const InputEvent&) {
+         stepCursor(ctx, ctx.system.AltDeltaX, 0);
+         return PassResult::NextPass;
+     }},
+    {key::AltLeft,
+     [](Context& ctx, const InputEvent&) {
+         stepCursor(ctx, -ctx.system.AltDeltaX, 0);
+         return PassResult::NextPass;
+     }},
+    {key::AltUp,
+     [](Context& ctx, const InputEvent&) {
+         stepCursor(ctx, 0, -ctx.system.AltDeltaY);
+         return PassResult::NextPass;
+     }},
+    {key::AltDown,
+     [](Context& ctx, const InputEvent&) {
+         stepCursor(ctx, 0, ctx.system.AltDeltaY);
+         return PassResult::NextPass;
+     }},
+    {key::Home, [](Context& ctx, const InputEvent&) { return selectWholeArea(ctx); }},
+    {key::F1,
+     [](Context& ctx, const InputEvent&) {
+         swapUndo(ctx);
+         return PassResult::NextPass;
+     }},
+    {key::AngleUp, [](Context& ctx, const InputEvent&) { return turnTarget(ctx, 3); }},
+    {key::AngleDown, [](Context& ctx, const InputEvent&) { return turnTarget(ctx, -3); }},
+    {key::MousePacket, mouseEvent},
+}};
+
+struct CommandKey {
+    char key;
+    uint8_t index;
+};
+
+constexpr std::array<CommandKey, 22> CommandKeys = {{
+    {'0', 3},  {'1', 4},  {'2', 5},  {'3', 6},  {'4', 7},  {'5', 8},  {'6', 9},  {'7', 10},
+    {'I', 11}, {'S', 12}, {'L', 13}, {'E', 14}, {'C', 15}, {'P', 16}, {'T', 17}, {'B', 18},
+    {'Z', 19}, {'G', 20}, {'F', 21}, {'D', 22}, {'H', 23}, {'Q', 24},
+}};
+
+// Moves one coordinate by a step clamped to [0, limit]; gives the step made.
+int clampedStep(int16_t& coordinate, int step, int limit) {
+    const int wanted = coordinate + step;
+    const int reached = std::clamp(wanted, 0, limit);
+    const int made = reached - coordinate;
+    coordinate = static_cast<int16_t>(reached);
+    return made;
+}
+
+} // namespace
+
+uint8_t commandIndexOfKey(uint16_t code) {
+    for (const CommandKey& k : CommandKeys)
+        if (code == static_cast<uint16_t>(k.key)) return k.index;
+    return 0;
+}
+
+void stepCursor(Context& ctx, int dx, int dy) {
+    InteractionState& in = ctx.input;
+    const int madeX = clampedStep(in.cursor.x, dx, 719);
+    const int madeY = clampedStep(in.cursor.y, dy, 299);
+    if (in.anchorMode == AnchorMode::AnchorFixed) return;
+    in.anchor.x = static_cast<int16_t>(in.anchor.x + madeX);
+    in.anchor.y = static_cast<int16_t>(in.anchor.y + madeY);
+}
+
+void turnAngle(TiltTerms& angle, int stepDegrees) {
+    int degrees = angle.angle + stepDegrees;
+    if (degrees >= 360) degrees = 0;
+    if (degrees < 0) degrees = 357;
+    angle.angle = static_cast<uint16_t>(degrees);
+    const std::size_t k = static_cast<std::size_t>(degrees / 3);
+    angle.cosine = CosineTable[k];
+    angle.sine5 = static_cast<int16_t>(SineTable[k] * 5);
+    angle.sine9 = static_cast<int16_t>(SineTable[k] * 9);
+}
+
+void pointInput(Context& ctx) {
+    InteractionState& in = ctx.input;
+    for (;;) {
+        in.ChosenIndex = 0;
+        in.zone = zoneOf(ctx);
+        updateMenuRow(ctx);
+        callBack(ctx);
+        toggleCursor(ctx);
+        const InputEvent event = readInputEvent(ctx);
+        toggleCursor(ctx);
+        callBack(ctx);
+
+        uint16_t code = event.code;
+        if (code >= 'a' && code <= 'z') code = static_cast<uint16_t>(code - 0x20);
+        PassResult result = PassResult::NextPass;
+        auto action = std::ranges::find(KeyTable, code, &KeyAction::code);
+        if (action != KeyTable.end()) {
+            result = action->act(ctx, event);
+        } else if (const uint8_t index = commandIndexOfKey(code)) {
+            in.ChosenIndex = index;
+            result = pick(ctx, true);
+        }
+        if (result == PassResult::Return) return;
+    }
+}
+
+uint16_t waitKeyOrButton(Context& ctx) {
+    MouseState& mouse = ctx.mouse;
+    for (;;) {
+        if (ctx.machine.keyWaiting()) return ctx.machine.readKey();
+        if (!queueHoldsByte(ctx)) {
+            ctx.machine.waitForInput();
+            continue;
+        }
+        const auto packet = takePacket(ctx);
+        if (!packet) continue;
+        const uint8_t status = packet->status;
+        if (leftDown(status)) {
+            if (mouse.EscLatch) {
+                mouse.EscLatch = false;
+                return key::Esc;
+            }
+        } else {
+            mouse.EscLatch = true;
+        }
+        if (middleDown(status)) {
+            if (mouse.EnterLatch) {
+                mouse.EnterLatch = false;
+                return key::Enter;
+            }
+        } else {
+            mouse.EnterLatch = true;
+        }
+        if (rightDown(status)) return key::Insert;
+    }
+}
+
+} // namespace miravelt

@@ -1,0 +1,28 @@
+#pragma once
+// The one input loop: moves the cursor (and the anchor), keeps the status row
+// up to date, and ends on Enter, Esc or a command.
+
+#include <cstdint>
+
+namespace miravelt {
+
+struct Context;
+
+// Results in ctx.input.ChosenIndex and ctx.input.EnterFlag.
+void pointInput(Context& ctx);
+
+// Waits for any key, or a mouse button: left Esc, middle Enter, right Insert.
+uint16_t waitKeyOrButton(Context& ctx);
+
+// Command keys: the CommandIndex a key gives, 0 when it is none.
+uint8_t commandIndexOfKey(uint16_t code);
+
+// Moves the cursor by a step, clamped to the Canvas; the anchor follows by the
+// step really made unless it is fixed.
+void stepCursor(Context& ctx, int dx, int dy);
+
+// Turns an angle (degrees, multiples of 3) by +3 or -3 and recomputes its terms.
+struct TiltTerms;
+void turnAngle(TiltTerms& angle, int stepDegrees);
+
+} // namespace miravelt

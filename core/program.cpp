@@ -1,0 +1,124 @@
+#include "core/program.h"
+
+#include "core/command_table.h"
+#include "core/context.h"
+#include "core/keys.h"
+#include "core/menu_strip.h"
+#include "core/point_input.h"
+#include "core/quit_command.h"
+#include "core/text_record.h"
+#include "core/undo.h"
+#include "draw/paint_box.h"
+
+#include <array>
+#include <string_view>
+
+namespace miravelt {
+
+namespace {
+
+constexpr std::array<std::string_view, 14> BannerLines = {
+    "              M I R A V E L T               ",
+    "                                            ",
+    "A full-screen graphics editor for the TIPC. ",
+    "                                            ",
+    "                                            ",
+    "                                            ",
+    "                version 1.1                 ",
+    "                                            ",
+    "                                            ",
+    "                                            ",
+    "                                            ",
+    "                                            ",
+    "                                            ",
+    "                                            ",
+};
+constexpr int BannerFirstRow = 6;
+constexpr int BannerColumn = 18;
+
+void setPalette(Machine& m, uint8_t blue, uint8_t red, uint8_t green) {
+    m.display.writePalette(PaletteGun::Blue, blue);
+    m.display.writePalette(PaletteGun::Red, red);
+    m.display.writePalette(PaletteGun::Green, green);
+}
+
+bool allocateMemory(Context& ctx) {
+    DosMemory& dos = ctx.machine.memory;
+    auto blockBuffer = dos.allocate(BlockBufferParagraphs);
+    auto fontBuffer = blockBuffer ? dos.allocate(FontBufferParagraphs) : std::nullopt;
+    if (!blockBuffer || !fontBuffer) return false;
+    ctx.blocks.BlockBuffer = std::move(*blockBuffer);
+    ctx.files.FontBuffer = std::move(*fontBuffer);
+    // Without room for all three undo blocks the program runs without undo.
+    ctx.undo.UndoState = UndoAvailability::Unavailable;
+    for (auto& block : ctx.undo.UndoBuffer) {
+        auto got = dos.allocate(UndoBlockParagraphs);
+        if (!got) return true;
+        block = std::move(*got);
+    }
+    ctx.undo.UndoState = UndoAvailability::Off;
+    return true;
+}
+
+void showBanner(Context& ctx) {
+    for (std::size_t i = 0; i < BannerLines.size(); ++i)
+        writeText(ctx, (BannerFirstRow + static_cast<int>(i)) * TextColumns + BannerColumn, attr::Normal,
+                  BannerLines[i]);
+}
+
+// The four mode variables every command relies on start afresh.
+void resetModes(InteractionState& in) {
+    in.BlockOutlineMode = false;
+    in.anchorMode = AnchorMode::AnchorNone;
+    in.WidthInUse = false;
+    in.AngleKeyTarget = 0;
+}
+
+Next runCommand(Context& ctx, uint8_t index) {
+    if (index < FirstCommandIndex || index > LastCommandIndex) return Next::mainLoop();
+    resetModes(ctx.input);
+    return commandTable()[static_cast<std::size_t>(index - FirstCommandIndex)].handler(ctx);
+}
+
+int mainLoop(Context& ctx) {
+    InteractionState& in = ctx.input;
+    for (;;) {
+        if (ctx.machine.shutdownRequested()) break;
+        in.ActiveCommand = 0;
+        resetModes(in);
+        showStripIfHidden(ctx);
+        in.PointPrompt = "No active command";
+        in.pointCallback = nullptr;
+        pointInput(ctx);
+        if (in.ChosenIndex == 0 || in.EnterFlag == 0) continue;
+        Next next = Next::dispatch(in.ChosenIndex);
+        while (next.to == Next::To::Dispatch) next = runCommand(ctx, next.chosenIndex);
+        if (next.to == Next::To::EndProgram) break;
+    }
+    endProgram(ctx);
+    return 0;
+}
+
+} // namespace
+
+int runProgram(Machine& machine) {
+    Context ctx(machine);
+    if (!allocateMemory(ctx)) {
+        machine.printText("ERROR: Out of memory\r\n");
+        return 0;
+    }
+    ctx.files.HelpFileHandle = machine.files.openProgramFile("MIRAVELT.HLP");
+    setPalette(machine, 0, 0, 0);
+    machine.clearTextScreen();
+    machine.setTextCursorShape(0x2000);
+    selectColor(ctx, 1);
+    drawPaintBox(ctx);
+    showBanner(ctx);
+    machine.flushKeys();
+    machine.readKey();
+    machine.clearTextScreen();
+    setPalette(machine, 0xAA, 0xCC, 0xF0);
+    return mainLoop(ctx);
+}
+
+} // namespace miravelt

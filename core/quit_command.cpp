@@ -1,0 +1,44 @@
+#include "core/quit_command.h"
+
+#include "core/context.h"
+#include "core/menu_line.h"
+#include "core/menu_strip.h"
+#include "core/mouse.h"
+#include "settings/grid.h"
+
+namespace miravelt {
+
+namespace {
+constexpr MenuItem QuitItems[] = {{7, 'Y'}, {12, 'N'}};
+constexpr MenuLine QuitMenu{"Quit:", "  Yes  No", QuitItems};
+static_assert(menuLineIsConsistent(QuitMenu));
+} // namespace
+
+void endProgram(Context& ctx) {
+    toggleGrid(ctx);
+    if (stripIsShown(ctx)) restoreMenuStrip(ctx);
+    removeMouse(ctx);
+    ctx.machine.clearTextScreen();
+    ctx.machine.setTextCursorShape(0x400B);
+    ctx.machine.endVideo(0x0F);
+    if (ctx.files.HelpFileHandle != 0) {
+        ctx.machine.files.close(ctx.files.HelpFileHandle);
+        ctx.files.HelpFileHandle = 0;
+    }
+}
+
+Next quitCommand(Context& ctx) {
+    ctx.menu.CurrentItem = 1;
+    ctx.input.ActiveCommand = 24;
+    toggleCommandIcon(ctx);
+    showStripIfHidden(ctx);
+    if (showAndChoose(ctx, QuitMenu) != 1) {
+        toggleCommandIcon(ctx);
+        return Next::mainLoop();
+    }
+    // The icon goes back to normal so that no trace of the menu is left.
+    toggleCommandIcon(ctx);
+    return Next::endProgram();
+}
+
+} // namespace miravelt

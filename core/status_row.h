@@ -1,0 +1,41 @@
+#pragma once
+// The menu row while point input waits: the label of the icon under the
+// cursor, or the status of the drawing area.
+
+#include "core/text_record.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace miravelt {
+
+struct Context;
+
+struct IconLabel {
+    uint8_t column;
+    TextRecord record;
+};
+
+// Labels of CommandIndex 3 to 24.
+inline constexpr std::array<IconLabel, 22> IconLabels = {{
+    {9, {0x1F, "0-black"}},  {11, {0x09, "1-blue"}},  {14, {0x0A, "2-red"}},   {16, {0x0B, "3-magenta"}},
+    {9, {0x0C, "4-green"}},  {11, {0x0D, "5-cyan"}},  {14, {0x0E, "6-yellow"}}, {16, {0x0F, "7-white"}},
+    {18, {0x0F, "Icons"}},   {22, {0x0F, "System"}},  {27, {0x0F, "Lines"}},    {31, {0x0F, "Erase"}},
+    {36, {0x0F, "Conics"}},  {40, {0x0F, "Paint"}},   {45, {0x0F, "Text"}},     {49, {0x0F, "Block"}},
+    {54, {0x0F, "Zoom"}},    {58, {0x0F, "Grid"}},    {63, {0x0F, "File"}},     {67, {0x0F, "Dump"}},
+    {72, {0x0F, "Help"}},    {76, {0x0F, "Quit"}},
+}};
+
+inline constexpr std::array<TextRecord, 8> ColorNames = {{
+    {0x1F, "black"}, {0x09, "blue"}, {0x0A, "red"}, {0x0B, "magenta"},
+    {0x0C, "green"}, {0x0D, "cyan"}, {0x0E, "yellow"}, {0x0F, "white"},
+}};
+
+// The 15 characters of the coordinate field for the cursor.
+std::string coordinateField(const Context& ctx);
+
+void showIconLabel(Context& ctx);
+void showStatusRow(Context& ctx);
+
+} // namespace miravelt

@@ -1,0 +1,48 @@
+#pragma once
+// Rows of the menu strip, its icon bar and text band, and of the drawing area,
+// for each strip position. The strip covers 36 rows.
+
+#include "core/strip_state.h"
+
+namespace miravelt {
+
+inline constexpr int StripRows = 36;
+inline constexpr int StripBytes = StripRows * 92; // 3,312
+inline constexpr int TextBandBytes = 14 * 92;     // 1,288
+
+struct RowRange {
+    int first;
+    int last;
+    bool contains(int y) const { return y >= first && y <= last; }
+};
+
+struct StripGeometry {
+    int stripFirstRow;
+    int iconBarFirstRow;
+    int lowerSwatchFirstRow;
+    int textBandFirstRow;
+    int menuRow; // text row of the menu row
+    RowRange drawableRows;
+};
+
+constexpr bool stripShown(StripPosition p) {
+    return p == StripPosition::BottomShown || p == StripPosition::TopShown;
+}
+constexpr bool stripAtTop(StripPosition p) {
+    return p == StripPosition::TopShown || p == StripPosition::TopHidden;
+}
+
+// Where the strip lies at its edge, shown or not.
+constexpr StripGeometry stripGeometry(StripPosition p) {
+    if (stripAtTop(p)) return {0, 14, 25, 0, 0, {36, 299}};
+    return {264, 264, 275, 286, 24, {0, 263}};
+}
+
+constexpr RowRange drawableRows(StripPosition p) {
+    return stripShown(p) ? stripGeometry(p).drawableRows : RowRange{0, 299};
+}
+
+// Text cell of column 0 of the menu row.
+constexpr int menuRowCell(StripPosition p) { return stripGeometry(p).menuRow * 80; }
+
+} // namespace miravelt

@@ -1,0 +1,16 @@
+#pragma once
+// Commands that are not built yet: choosing one does nothing.
+
+#include "core/command.h"
+
+namespace miravelt {
+
+Next systemCommand(Context& ctx);
+Next eraseCommand(Context& ctx);
+Next textCommand(Context& ctx);
+Next zoomCommand(Context& ctx);
+Next fileCommand(Context& ctx);
+Next dumpCommand(Context& ctx);
+Next helpCommand(Context& ctx);
+
+} // namespace miravelt

@@ -1,0 +1,49 @@
+#include "core/undo.h"
+
+#include "core/context.h"
+#include "core/menu_strip.h"
+#include "settings/grid.h"
+
+#include <cstring>
+
+namespace miravelt {
+
+namespace {
+bool undoReady(const Context& ctx) {
+    if (ctx.undo.UndoState != UndoAvailability::On) return false;
+    for (const auto& block : ctx.undo.UndoBuffer)
+        if (block.size() < static_cast<std::size_t>(RowBytes + CanvasBytes)) return false;
+    return true;
+}
+} // namespace
+
+void takeUndoSnapshot(Context& ctx) {
+    if (!undoReady(ctx)) return;
+    if (stripIsShown(ctx)) restoreMenuStrip(ctx);
+    toggleGrid(ctx);
+    for (int p = 0; p < 3; ++p)
+        std::memcpy(ctx.undo.UndoBuffer[p].data() + RowBytes, ctx.display.planeBytes(static_cast<Plane>(p)).data(),
+                    CanvasBytes);
+    toggleGrid(ctx);
+    saveMenuStrip(ctx);
+}
+
+void swapUndo(Context& ctx) {
+    if (!undoReady(ctx) || ctx.zoom.pixelEditInProgress) return;
+    if (stripIsShown(ctx)) restoreMenuStrip(ctx);
+    toggleGrid(ctx);
+    for (int p = 0; p < 3; ++p) {
+        uint8_t* plane = ctx.display.planeBytes(static_cast<Plane>(p)).data();
+        uint8_t* block = ctx.undo.UndoBuffer[p].data();
+        // Row by row through the one spare row: no second buffer is needed.
+        for (int r = 0; r < CanvasHeight; ++r) {
+            std::memcpy(block + RowBytes * r, plane + RowBytes * r, RowBytes);
+            std::memcpy(plane + RowBytes * r, block + RowBytes * (r + 1), RowBytes);
+        }
+        std::memmove(block + RowBytes, block, CanvasBytes);
+    }
+    toggleGrid(ctx);
+    saveMenuStrip(ctx);
+}
+
+} // namespace miravelt

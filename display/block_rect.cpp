@@ -1,0 +1,71 @@
+#include "display/block_rect.h"
+
+#include "core/context.h"
+#include "core/strip_geometry.h"
+#include "display/pixel.h"
+
+#include <algorithm>
+
+namespace miravelt {
+
+void normaliseBlock(Context& ctx) {
+    BlockRectState& b = ctx.block;
+    b.BlockInBounds = 1;
+    const RowRange rows = drawableRows(ctx.strip.position);
+    Point anchor = ctx.input.anchor; // a copy: the anchor itself stays where it is
+    auto clip = [&](int16_t& v, int low, int high) {
+        if (v < low) {
+            v = static_cast<int16_t>(low);
+            b.BlockInBounds = 0;
+        } else if (v > high) {
+            v = static_cast<int16_t>(high);
+            b.BlockInBounds = 0;
+        }
+    };
+    clip(anchor.y, rows.first, rows.last);
+    clip(anchor.x, 0, 719);
+
+    const Point cursor = ctx.input.cursor;
+    const int left = std::min(cursor.x, anchor.x), right = std::max(cursor.x, anchor.x);
+    const int top = std::min(cursor.y, anchor.y), bottom = std::max(cursor.y, anchor.y);
+    BlockRect& r = b.rect;
+    r.HeightRows = static_cast<uint16_t>(bottom - top + 1);
+    const PixelAddress l = pixelAddress(left, top);
+    r.TopLeftOffset = static_cast<uint16_t>(l.offset);
+    r.LeftMask = static_cast<uint16_t>(0xFFFFu >> l.bit);
+    r.LeftBit = static_cast<uint16_t>(0x8000u >> l.bit);
+    r.LeftBitAlone = r.LeftBit;
+    const PixelAddress rt = pixelAddress(right, top);
+    r.TopRightOffset = static_cast<uint16_t>(rt.offset);
+    r.RightBit = static_cast<uint16_t>(0x8000u >> rt.bit);
+    r.RightMask = static_cast<uint16_t>(0xFFFFu << (15 - rt.bit));
+    r.WidthWords = static_cast<uint16_t>((r.TopRightOffset - r.TopLeftOffset) / 2 + 1);
+    if (r.WidthWords == 1) {
+        r.LeftMask &= r.RightMask;
+        r.LeftBit |= r.RightBit;
+    }
+}
+
+namespace {
+void xorOutlineRow(DisplayMemory& display, const BlockRect& r, int rowOffset) {
+    xorAllPlanes(display, rowOffset, r.LeftMask);
+    if (r.WidthWords < 2) return;
+    for (int w = 1; w < r.WidthWords - 1; ++w) xorAllPlanes(display, rowOffset + 2 * w, 0xFFFF);
+    xorAllPlanes(display, rowOffset + 2 * (r.WidthWords - 1), r.RightMask);
+}
+} // namespace
+
+void toggleBlockOutline(Context& ctx) {
+    normaliseBlock(ctx);
+    const BlockRect& r = ctx.block.rect;
+    xorOutlineRow(ctx.display, r, r.TopLeftOffset);
+    if (r.HeightRows == 1) return;
+    for (int row = 1; row < r.HeightRows - 1; ++row) {
+        xorAllPlanes(ctx.display, r.TopLeftOffset + RowBytes * row, r.LeftBit);
+        if (r.TopRightOffset != r.TopLeftOffset)
+            xorAllPlanes(ctx.display, r.TopRightOffset + RowBytes * row, r.RightBit);
+    }
+    xorOutlineRow(ctx.display, r, r.TopLeftOffset + RowBytes * (r.HeightRows - 1));
+}
+
+} // namespace miravelt

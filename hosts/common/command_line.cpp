@@ -1,0 +1,56 @@
+#include "hosts/common/command_line.h"
+
+#include <charconv>
+
+namespace miravelt {
+
+std::string usageText() {
+    return "usage: miravelt [--display PATH] [--memory KB]\n"
+           "       miravelt --headless --script FILE [--display PATH] [--memory KB]\n"
+           "  --display PATH  display memory file (default $XDG_STATE_HOME/miravelt/display.mem)\n"
+           "  --memory KB     memory DOS has free for the program, 0 to 1024 (default 640)\n"
+           "  --headless      run without a window, input from --script FILE\n"
+           "  --help, --version\n";
+}
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine options;
+    auto fail = [](std::string message) { return CommandLineResult{std::nullopt, std::move(message)}; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--script") {
+            if (!value(text)) return fail("--script needs a file");
+            options.script = text;
+        } else if (arg == "--display") {
+            if (!value(text) || text.empty()) return fail("--display needs a path");
+            options.display = text;
+        } else if (arg == "--memory") {
+            if (!value(text)) return fail("--memory needs a number of kilobytes");
+            uint32_t kb = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), kb);
+            if (ec != std::errc{} || end != text.data() + text.size() || kb > 1024)
+                return fail("--memory takes a number of kilobytes from 0 to 1024");
+            options.memoryKilobytes = kb;
+        } else if (arg == "--help" || arg == "-h") {
+            options.showHelp = true;
+        } else if (arg == "--version") {
+            options.showVersion = true;
+        } else {
+            return fail("unknown option " + arg);
+        }
+    }
+    if (options.headless && options.script.empty() && !options.showHelp && !options.showVersion)
+        return fail("--headless needs --script FILE");
+    if (!options.headless && !options.script.empty()) return fail("--script is for --headless runs");
+    return {options, {}};
+}
+
+} // namespace miravelt

@@ -1,0 +1,77 @@
+#include "hosts/headless/headless_host.h"
+
+#include "core/program.h"
+#include "platform/png_writer.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace miravelt {
+
+bool HeadlessHost::deliverTypeahead(Machine& machine) {
+    // Typed-ahead keys wait until everything before them has been read.
+    if (!machine.keyboardBuffer().empty()) return false;
+    bool delivered = false;
+    while (next_ < items_.size()) {
+        const auto* typed = std::get_if<ScriptTypeahead>(&items_[next_]);
+        if (!typed) break;
+        machine.keyboardBuffer().put(typed->code);
+        ++next_;
+        delivered = true;
+    }
+    return delivered;
+}
+
+void HeadlessHost::pollInput(Machine& machine) { deliverTypeahead(machine); }
+
+void HeadlessHost::writeOutput(Machine& machine, const ScriptItem& item) {
+    bool ok = true;
+    std::string path;
+    if (const auto* dump = std::get_if<ScriptDump>(&item)) {
+        path = dump->path;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        const auto bytes = machine.display.bytes();
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ok = static_cast<bool>(out);
+    } else if (const auto* shot = std::get_if<ScriptScreenshot>(&item)) {
+        path = shot->path;
+        const auto frame = renderer_.render(machine.display.bytes());
+        ok = writePng(path, frame, ScreenWidth, ScreenHeight);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "miravelt: cannot write %s\n", path.c_str());
+        outputFailed_ = true;
+    }
+}
+
+void HeadlessHost::waitForInput(Machine& machine) {
+    while (next_ < items_.size()) {
+        if (deliverTypeahead(machine)) return;
+        const ScriptItem& item = items_[next_++];
+        if (const auto* k = std::get_if<ScriptKey>(&item)) {
+            machine.keyboardBuffer().put(k->code);
+            return;
+        }
+        if (const auto* t = std::get_if<ScriptTypeahead>(&item)) {
+            machine.keyboardBuffer().put(t->code);
+            return;
+        }
+        if (const auto* m = std::get_if<ScriptMouse>(&item)) {
+            // Lost while no mouse is installed on port 1.
+            if (machine.serial.receive(1, m->bytes)) return;
+            continue;
+        }
+        writeOutput(machine, item);
+    }
+    machine.requestShutdown();
+}
+
+int runHeadless(Machine& machine, std::vector<ScriptItem> items) {
+    HeadlessHost host(std::move(items));
+    machine.attachHost(&host);
+    const int status = runProgram(machine);
+    machine.attachHost(nullptr);
+    return status;
+}
+
+} // namespace miravelt

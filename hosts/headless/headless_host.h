@@ -1,0 +1,37 @@
+#pragma once
+// Runs the program with its input from a script and no window.
+
+#include "hosts/headless/script.h"
+#include "platform/machine.h"
+#include "platform/screen_renderer.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace miravelt {
+
+class HeadlessHost : public InputHost {
+  public:
+    explicit HeadlessHost(std::vector<ScriptItem> items) : items_(std::move(items)) {}
+
+    // Input arrives only when the program waits: one key or one mouse line at a time.
+    void waitForInput(Machine& machine) override;
+    // Only typed-ahead keys arrive without a wait.
+    void pollInput(Machine& machine) override;
+
+    bool outputFailed() const { return outputFailed_; }
+
+  private:
+    bool deliverTypeahead(Machine& machine);
+    void writeOutput(Machine& machine, const ScriptItem& item);
+
+    std::vector<ScriptItem> items_;
+    std::size_t next_ = 0;
+    ScreenRenderer renderer_;
+    bool outputFailed_ = false;
+};
+
+// Parses the script file, runs the program on the machine, gives the exit status.
+int runHeadless(Machine& machine, std::vector<ScriptItem> items);
+
+} // namespace miravelt

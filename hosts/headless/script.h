@@ -1,0 +1,56 @@
+#pragma once
+// The headless script: input for a run without a window, read and checked
+// whole before the program starts.
+//
+//   key K ...          keys, each a name or four hex digits, optionally *N to repeat
+//   type TEXT          the characters after the first space, each as its key code
+//   mouse B ...        hex bytes arriving together on mouse port 1
+//   typeahead K ...    keys that enter the buffer as soon as earlier input is consumed
+//   dump PATH          the display memory, when the program next waits for input
+//   screenshot PATH    a PNG of the screen, when the program next waits for input
+//   # ...              a comment; blank lines are skipped
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace miravelt {
+
+struct ScriptKey {
+    uint16_t code;
+};
+struct ScriptTypeahead {
+    uint16_t code;
+};
+struct ScriptMouse {
+    std::vector<uint8_t> bytes;
+};
+struct ScriptDump {
+    std::string path;
+};
+struct ScriptScreenshot {
+    std::string path;
+};
+
+using ScriptItem = std::variant<ScriptKey, ScriptTypeahead, ScriptMouse, ScriptDump, ScriptScreenshot>;
+
+struct ScriptError {
+    int line;
+    std::string message;
+};
+
+struct ParsedScript {
+    std::vector<ScriptItem> items;
+    std::optional<ScriptError> error;
+};
+
+inline constexpr std::size_t MaxScriptItems = 1'000'000;
+
+ParsedScript parseScript(std::string_view text);
+// The code of a key name ("Enter", "FineLeft") or of four hex digits.
+std::optional<uint16_t> keyCodeOfName(std::string_view name);
+
+} // namespace miravelt

@@ -1,0 +1,86 @@
+#pragma once
+// The TIPC display memory: three graphics plane windows, the 80 x 25 text
+// screen with its attribute latch, and the three palette bytes.
+//
+// Byte layout of the whole memory (also the display file and the script's dump):
+//
+//   offset      size     content
+//   0           32,768   blue plane window  (segment C000h)
+//   32,768      32,768   red plane window   (segment C800h)
+//   65,536      32,768   green plane window (segment D000h)
+//   98,304      2,000    text characters, row by row (segment DE00h)
+//   100,304     2,000    text attributes, one per character cell
+//   102,304     3        palette bytes: blue gun, red gun, green gun (DF00h + 10h, 20h, 30h)
+//   = 102,307 bytes
+//
+// In each plane window a row is 92 bytes (46 little-endian words, bit 15 of a
+// word the leftmost pixel); 300 rows fill bytes 0 to 27,599 and the 36 rows of
+// the strip save area follow from 27,600.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace miravelt {
+
+enum class Plane : uint8_t { Blue = 0, Red = 1, Green = 2 };
+inline constexpr Plane AllPlanes[] = {Plane::Blue, Plane::Red, Plane::Green};
+
+enum class PaletteGun : uint8_t { Blue = 0, Red = 1, Green = 2 };
+
+inline constexpr std::size_t PlaneWindowBytes = 32768;
+inline constexpr int RowBytes = 92;
+inline constexpr int CanvasWidth = 720;
+inline constexpr int CanvasHeight = 300;
+inline constexpr int CanvasBytes = RowBytes * CanvasHeight; // 27,600
+inline constexpr int StripSaveOffset = CanvasBytes;
+inline constexpr int TextColumns = 80;
+inline constexpr int TextRows = 25;
+inline constexpr int TextCells = TextColumns * TextRows;
+
+inline constexpr std::size_t TextCharsOffset = 3 * PlaneWindowBytes;
+inline constexpr std::size_t TextAttrsOffset = TextCharsOffset + TextCells;
+inline constexpr std::size_t PaletteOffset = TextAttrsOffset + TextCells;
+inline constexpr std::size_t DisplayMemoryBytes = PaletteOffset + 3; // 102,307
+
+class DisplayMemory {
+  public:
+    // The bytes must stay valid for the life of this object.
+    explicit DisplayMemory(std::span<uint8_t> bytes);
+
+    // Plane words at a byte offset of one window; a word that would reach past
+    // the window is read as 0 and never written.
+    uint16_t readWord(Plane plane, int offset) const;
+    void writeWord(Plane plane, int offset, uint16_t value);
+    void andWord(Plane plane, int offset, uint16_t mask);
+    void orWord(Plane plane, int offset, uint16_t mask);
+    void xorWord(Plane plane, int offset, uint16_t mask);
+
+    // Direct access to one window's 32,768 bytes for bulk copies and fills.
+    std::span<uint8_t> planeBytes(Plane plane);
+    std::span<const uint8_t> planeBytes(Plane plane) const;
+
+    // Text screen: every stored character takes the attribute in the latch.
+    void setAttributeLatch(uint8_t attribute) { latch_ = attribute; }
+    uint8_t attributeLatch() const { return latch_; }
+    void storeChar(int cell, uint8_t character);
+    void storeRun(int cell, std::span<const uint8_t> characters);
+    void storeText(int cell, const char* text, int length);
+    void fillRun(int cell, int count, uint8_t character);
+    uint8_t readChar(int cell) const;
+    uint8_t readAttribute(int cell) const;
+    // Every cell to one character and attribute, the latch untouched.
+    void clearText(uint8_t character, uint8_t attribute);
+
+    void writePalette(PaletteGun gun, uint8_t value);
+    uint8_t palette(PaletteGun gun) const;
+
+    std::span<const uint8_t> bytes() const { return bytes_; }
+
+  private:
+    uint8_t* window(Plane plane) const { return bytes_.data() + PlaneWindowBytes * static_cast<int>(plane); }
+    std::span<uint8_t> bytes_;
+    uint8_t latch_ = 0x0F;
+};
+
+} // namespace miravelt

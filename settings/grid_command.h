@@ -1,0 +1,9 @@
+#pragma once
+#include "core/command.h"
+
+namespace miravelt {
+
+// The Grid command.
+Next gridCommand(Context& ctx);
+
+} // namespace miravelt

@@ -1,0 +1,157 @@
+#include "core/menu_strip.h"
+#include "core/status_row.h"
+#include "support/test_rig.h"
+
+#include <gtest/gtest.h>
+
+namespace miravelt {
+namespace {
+
+using test::Rig;
+
+TEST(MenuStrip, ShowAndHideRestoreTheRowsUnderIt) {
+    for (StripPosition hidden : {StripPosition::BottomHidden, StripPosition::TopHidden}) {
+        Rig rig;
+        test::paintTestPattern(rig.machine.display);
+        const auto before = rig.planesCopy();
+        rig.ctx.strip.position = hidden;
+        saveMenuStrip(rig.ctx);
+        EXPECT_TRUE(stripIsShown(rig.ctx));
+        // The strip's text band is black.
+        const int band = hidden == StripPosition::TopHidden ? 0 : 286;
+        for (int x = 0; x < 720; x += 7) EXPECT_EQ(rig.pixel(x, band + 5), 0);
+        restoreMenuStrip(rig.ctx);
+        EXPECT_EQ(rig.ctx.strip.position, hidden);
+        const auto after = rig.planesCopy();
+        for (int p = 0; p < 3; ++p)
+            for (int i = 0; i < 27600; ++i)
+                ASSERT_EQ(after[static_cast<std::size_t>(p * 32768 + i)], before[static_cast<std::size_t>(p * 32768 + i)]);
+    }
+}
+
+TEST(MenuStrip, IconsTwiceBringsTheStripBack) {
+    Rig rig;
+    test::paintTestPattern(rig.machine.display);
+    const auto before = rig.planesCopy();
+    saveMenuStrip(rig.ctx);
+    iconsCommand(rig.ctx);
+    EXPECT_EQ(rig.ctx.strip.position, StripPosition::TopShown);
+    iconsCommand(rig.ctx);
+    EXPECT_EQ(rig.ctx.strip.position, StripPosition::BottomShown);
+    restoreMenuStrip(rig.ctx);
+    const auto after = rig.planesCopy();
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + 27600, before.begin()));
+
+    rig.ctx.grid.TemporaryGrid.shown = true;
+    iconsCommand(rig.ctx);
+    EXPECT_EQ(rig.ctx.strip.position, StripPosition::BottomHidden);
+}
+
+TEST(MenuStrip, SelectColorPaintsTheCurrentColourBox) {
+    Rig rig;
+    saveMenuStrip(rig.ctx);
+    selectColor(rig.ctx, 6);
+    EXPECT_EQ(rig.ctx.input.CurrentColor, 6);
+    EXPECT_EQ(rig.pixel(1, 265), 6);
+    EXPECT_EQ(rig.pixel(32, 284), 6);
+    EXPECT_EQ(rig.pixel(0, 264), 0); // the frame
+}
+
+TEST(MenuStrip, CommandIconInvertsAndComesBack) {
+    Rig rig;
+    saveMenuStrip(rig.ctx);
+    std::vector<uint8_t> before;
+    for (int x = 200; x < 240; ++x) before.push_back(rig.pixel(x, 270));
+    rig.ctx.input.ActiveCommand = 12;
+    toggleCommandIcon(rig.ctx);
+    for (int x = 200; x < 240; ++x) EXPECT_EQ(rig.pixel(x, 270), 7 - before[static_cast<std::size_t>(x - 200)]);
+    toggleCommandIcon(rig.ctx);
+    for (int x = 200; x < 240; ++x) EXPECT_EQ(rig.pixel(x, 270), before[static_cast<std::size_t>(x - 200)]);
+}
+
+struct LabelCase {
+    Point cursor;
+    uint8_t chosen;
+    int column;
+    std::string_view label;
+    uint8_t attribute;
+};
+
+TEST(IconLabel, TheItemUnderTheCursor) {
+    const LabelCase cases[] = {
+        {{100, 280}, 8, 11, "5-cyan", 0x0D},   {{100, 270}, 4, 11, "1-blue", 0x09},
+        {{719, 270}, 24, 76, "Quit", 0x0F},    {{80, 264}, 3, 9, "0-black", 0x1F},
+        {{159, 285}, 10, 16, "7-white", 0x0F}, {{160, 270}, 11, 18, "Icons", 0x0F},
+        {{20, 270}, 1, 0, "Current color is blue", 0x0F},
+        {{50, 270}, 2, 0, "Paint mix is blue & blue", 0x0F},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        saveMenuStrip(rig.ctx);
+        rig.ctx.input.cursor = c.cursor;
+        showIconLabel(rig.ctx);
+        EXPECT_EQ(rig.ctx.input.ChosenIndex, c.chosen);
+        const std::string row = rig.menuRowText();
+        EXPECT_EQ(row.substr(static_cast<std::size_t>(c.column), c.label.size()), c.label);
+        EXPECT_EQ(rig.machine.display.readAttribute(24 * 80 + c.column), c.attribute) << c.label;
+    }
+}
+
+TEST(IconLabel, LowerSwatchRowAtTheTop) {
+    Rig rig;
+    rig.ctx.strip.position = StripPosition::TopHidden;
+    saveMenuStrip(rig.ctx);
+    rig.ctx.input.cursor = {100, 25};
+    showIconLabel(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, 8);
+    rig.ctx.input.cursor = {100, 24};
+    showIconLabel(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, 4);
+    EXPECT_EQ(rig.menuRowText(0).substr(11, 6), "1-blue");
+}
+
+TEST(CoordinateField, CartesianAndOffset) {
+    Rig rig;
+    rig.ctx.input.cursor = {90, 80};
+    rig.ctx.system.CoordinateOrigin = {100, 100};
+    rig.ctx.system.xSign = 1;
+    rig.ctx.system.ySign = -1;
+    EXPECT_EQ(coordinateField(rig.ctx), "x:- 10  y:  20");
+    rig.ctx.system.CoordinateOrigin = {0, 0};
+    rig.ctx.system.ySign = 1;
+    rig.ctx.input.cursor = {719, 0};
+    EXPECT_EQ(coordinateField(rig.ctx), "x: 719  y:    0");
+    rig.ctx.system.coordinateMode = CoordinateMode::Offset;
+    rig.ctx.input.cursor = {17, 1};
+    EXPECT_EQ(coordinateField(rig.ctx), "o:005E  b:4000 ");
+}
+
+TEST(StatusRow, PromptMarksCoordinatesAndSwatch) {
+    Rig rig;
+    saveMenuStrip(rig.ctx);
+    rig.ctx.input.cursor = {5, 7};
+    setPixel(rig.machine.display, 5, 7, 3);
+    rig.ctx.input.PointPrompt = "Straight line";
+    rig.ctx.input.anchorMode = AnchorMode::AnchorFixed;
+    rig.ctx.input.WidthInUse = true;
+    rig.ctx.lines.LineWidth = 5;
+    showStatusRow(rig.ctx);
+    const std::string row = rig.menuRowText();
+    EXPECT_EQ(row.substr(0, 13), "Straight line");
+    EXPECT_EQ(rig.machine.display.readAttribute(24 * 80), 0x0C);
+    EXPECT_EQ(row.substr(44, 6), "Wide\xDB\xDB");
+    EXPECT_EQ(row.substr(50, 6), "Anchor");
+    EXPECT_EQ(rig.machine.display.readAttribute(24 * 80 + 50), 0x1C);
+    EXPECT_EQ(row.substr(63, 15), "x:   5  y:    7");
+    EXPECT_EQ(rig.machine.display.readAttribute(24 * 80 + 78), 0x0B);
+
+    rig.ctx.lines.PenMode = true;
+    rig.ctx.input.BlockOutlineMode = true;
+    showStatusRow(rig.ctx);
+    const std::string pen = rig.menuRowText();
+    EXPECT_EQ(pen.substr(50, 6), "Pen\xDB\xDB\xDB");
+    EXPECT_EQ(pen.substr(56), std::string(24, ' '));
+}
+
+} // namespace
+} // namespace miravelt

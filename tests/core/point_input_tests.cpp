@@ -1,0 +1,225 @@
+#include "core/keys.h"
+#include "core/menu_strip.h"
+#include "core/point_input.h"
+#include "support/test_rig.h"
+
+#include <gtest/gtest.h>
+
+namespace miravelt {
+namespace {
+
+using test::Rig;
+
+struct StepCase {
+    Point cursor;
+    AnchorMode mode;
+    uint16_t key;
+    Point cursorAfter;
+    Point anchorAfter; // anchor starts at (100, 100)
+};
+
+TEST(PointInput, CursorStepsClampAndTheAnchorFollowsTheStepMade) {
+    const StepCase cases[] = {
+        {{5, 50}, AnchorMode::AnchorFollows, key::Left, {0, 50}, {95, 100}},
+        {{710, 50}, AnchorMode::AnchorFollows, key::Right, {719, 50}, {109, 100}},
+        {{50, 4}, AnchorMode::AnchorFollows, key::Up, {50, 0}, {100, 96}},
+        {{50, 295}, AnchorMode::AnchorNone, key::Down, {50, 299}, {100, 104}},
+        {{50, 50}, AnchorMode::AnchorFixed, key::Right, {68, 50}, {100, 100}},
+        {{50, 50}, AnchorMode::AnchorFollows, key::FineLeft, {49, 50}, {99, 100}},
+        {{50, 50}, AnchorMode::AnchorFollows, key::AltRight, {122, 50}, {172, 100}},
+        {{50, 50}, AnchorMode::AnchorFollows, key::AltDown, {50, 90}, {100, 140}},
+        {{0, 0}, AnchorMode::AnchorFollows, key::Left, {0, 0}, {100, 100}},
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.ctx.input.cursor = c.cursor;
+        rig.ctx.input.anchor = {100, 100};
+        rig.ctx.input.anchorMode = c.mode;
+        rig.keys({c.key, key::Esc});
+        pointInput(rig.ctx);
+        EXPECT_EQ(rig.ctx.input.cursor, c.cursorAfter) << std::hex << c.key;
+        EXPECT_EQ(rig.ctx.input.anchor, c.anchorAfter) << std::hex << c.key;
+        EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
+    }
+}
+
+TEST(PointInput, AFollowingAnchorMayLeaveTheCanvas) {
+    Rig rig;
+    rig.ctx.input.cursor = {700, 50};
+    rig.ctx.input.anchor = {710, 50};
+    rig.ctx.input.anchorMode = AnchorMode::AnchorFollows;
+    rig.keys({key::Right, key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.anchor.x, 729);
+}
+
+TEST(PointInput, EnterDependsOnTheZone) {
+    Rig rig;
+    saveMenuStrip(rig.ctx); // strip at the bottom
+    rig.ctx.input.cursor = {300, 290}; // text band: nothing
+    rig.keys({key::Enter, key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
+
+    rig.ctx.input.cursor = {300, 100};
+    rig.keys({key::Enter});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, 0);
+
+    restoreMenuStrip(rig.ctx); // hidden: Enter anywhere is a point
+    rig.ctx.input.cursor = {300, 290};
+    rig.keys({key::Enter});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
+}
+
+TEST(PointInput, CommandKeysAndIcons) {
+    Rig rig;
+    saveMenuStrip(rig.ctx);
+    rig.keys({'q'});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, 24);
+
+    rig.ctx.input.cursor = {250, 270}; // on the Lines icon
+    rig.keys({key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, 13);
+
+    rig.keys({key::Enter});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, 13);
+}
+
+TEST(PointInput, DigitsChooseColoursAndInputGoesOn) {
+    Rig rig;
+    saveMenuStrip(rig.ctx);
+    rig.keys({'5', key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.CurrentColor, 5);
+    EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
+}
+
+TEST(PointInput, InsertAndHomeNeedAnAnchor) {
+    Rig rig;
+    saveMenuStrip(rig.ctx);
+    rig.ctx.input.BlockOutlineMode = true;
+    rig.ctx.input.anchorMode = AnchorMode::AnchorNone;
+    rig.keys({key::Insert, key::Home, key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.anchorMode, AnchorMode::AnchorNone);
+    EXPECT_EQ(rig.ctx.input.cursor, (Point{360, 150}));
+
+    rig.ctx.input.anchorMode = AnchorMode::AnchorFollows;
+    rig.keys({key::Insert, key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.anchorMode, AnchorMode::AnchorFixed);
+
+    rig.keys({key::Home, key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.anchorMode, AnchorMode::AnchorFollows);
+    EXPECT_EQ(rig.ctx.input.cursor, (Point{719, 0}));
+    EXPECT_EQ(rig.ctx.input.anchor, (Point{0, 263}));
+}
+
+TEST(PointInput, AngleKeysTurnTheirTarget) {
+    Rig rig;
+    rig.ctx.input.AngleKeyTarget = 1;
+    rig.keys({key::AngleDown, key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, 357);
+    EXPECT_EQ(rig.ctx.conics.TiltAngle.cosine, 999);
+    EXPECT_EQ(rig.ctx.conics.TiltAngle.sine9, -52 * 9);
+    rig.keys({key::AngleUp, key::AngleUp, key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, 3);
+    EXPECT_EQ(rig.ctx.conics.TiltAngle.sine5, 52 * 5);
+
+    rig.ctx.input.AngleKeyTarget = 0;
+    rig.keys({key::AngleUp, key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, 3);
+}
+
+TEST(PointInput, SpaceHidesAndShowsTheStripUnlessDisabled) {
+    Rig rig;
+    saveMenuStrip(rig.ctx);
+    rig.keys({key::Space, key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.strip.position, StripPosition::BottomHidden);
+    rig.keys({key::Space, key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.strip.position, StripPosition::BottomShown);
+    rig.ctx.input.StripToggleEnabled = false;
+    rig.keys({key::Space, key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.strip.position, StripPosition::BottomShown);
+}
+
+TEST(PointInput, PassesLeaveThePictureUnchanged) {
+    Rig rig;
+    test::paintTestPattern(rig.machine.display);
+    const auto before = rig.planesCopy();
+    rig.ctx.input.BlockOutlineMode = true;
+    rig.ctx.input.anchorMode = AnchorMode::AnchorFollows;
+    rig.ctx.input.anchor = {10, 10};
+    rig.keys({key::Right, key::Down, key::Insert, key::Left, key::Esc});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.planesCopy(), before);
+}
+
+TEST(PointInputMouse, LeftPressIsEscAndMovesNothing) {
+    Rig rig;
+    rig.installMouseOnPort1();
+    rig.mouse({0x83, 10, 0, 0, 0}); // left down, 10 to the right
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
+    EXPECT_EQ(rig.ctx.input.cursor, (Point{360, 150}));
+    EXPECT_FALSE(rig.ctx.mouse.EscLatch);
+    EXPECT_TRUE(rig.ctx.mouse.EnterLatch);
+}
+
+TEST(PointInputMouse, MotionMovesTheCursorAndTheRightButtonFixesTheAnchor) {
+    Rig second;
+    second.installMouseOnPort1();
+    second.ctx.input.anchorMode = AnchorMode::AnchorFollows;
+    second.ctx.input.anchor = {0, 0};
+    second.mouse({0x86, 5, 4, 3, 0}); // right button down
+    pointInput(second.ctx);           // then the input runs dry: Esc
+    EXPECT_EQ(second.ctx.input.cursor, (Point{368, 148}));
+    EXPECT_EQ(second.ctx.input.anchorMode, AnchorMode::AnchorFixed);
+    EXPECT_EQ(second.ctx.input.anchor, (Point{0, 0}));
+}
+
+TEST(PointInputMouse, HeldMiddleButtonGivesOneEnter) {
+    Rig rig;
+    rig.installMouseOnPort1();
+    rig.ctx.input.cursor = {100, 100};
+    rig.mouse({0x85, 1, 0, 0, 0});
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
+    EXPECT_EQ(rig.ctx.input.cursor, (Point{101, 100}));
+
+    rig.mouse({0x85, 1, 0, 0, 0}); // still held: no second Enter
+    pointInput(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
+}
+
+TEST(WaitKeyOrButton, ButtonsGiveTheirCodes) {
+    Rig rig;
+    rig.installMouseOnPort1();
+    rig.mouse({0x87, 9, 9, 9, 9, 0x83, 0, 0, 0, 0});
+    EXPECT_EQ(waitKeyOrButton(rig.ctx), key::Esc);
+    rig.mouse({0x83, 0, 0, 0, 0, 0x87, 0, 0, 0, 0, 0x85, 0, 0, 0, 0});
+    EXPECT_EQ(waitKeyOrButton(rig.ctx), key::Enter);
+    rig.mouse({0x86, 0, 0, 0, 0});
+    EXPECT_EQ(waitKeyOrButton(rig.ctx), key::Insert);
+    rig.keys({'x'});
+    EXPECT_EQ(waitKeyOrButton(rig.ctx), 'x');
+}
+
+} // namespace
+} // namespace miravelt

@@ -1,0 +1,91 @@
+#include "support/test_rig.h"
+
+#include <gtest/gtest.h>
+
+namespace miravelt {
+namespace {
+
+using test::Rig;
+
+struct MaskCase {
+    Point anchor, cursor;
+    uint16_t widthWords, leftMask, leftBit, leftBitAlone, rightMask, rightBit;
+};
+
+TEST(NormaliseBlock, MasksOfTheEdgeWords) {
+    const MaskCase cases[] = {
+        {{18, 10}, {21, 20}, 1, 0x3C00, 0x2400, 0x2000, 0xFC00, 0x0400}, // inside one word
+        {{15, 10}, {16, 10}, 2, 0x0001, 0x0001, 0x0001, 0x8000, 0x8000}, // across a word boundary
+        {{0, 0}, {719, 0}, 45, 0xFFFF, 0x8000, 0x8000, 0xFFFF, 0x0001},
+        {{21, 20}, {18, 10}, 1, 0x3C00, 0x2400, 0x2000, 0xFC00, 0x0400}, // corners exchanged
+    };
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.ctx.input.anchor = c.anchor;
+        rig.ctx.input.cursor = c.cursor;
+        normaliseBlock(rig.ctx);
+        const BlockRect& r = rig.ctx.block.rect;
+        EXPECT_EQ(r.WidthWords, c.widthWords);
+        EXPECT_EQ(r.LeftMask, c.leftMask);
+        EXPECT_EQ(r.LeftBit, c.leftBit);
+        EXPECT_EQ(r.LeftBitAlone, c.leftBitAlone);
+        EXPECT_EQ(r.RightMask, c.rightMask);
+        EXPECT_EQ(r.RightBit, c.rightBit);
+        EXPECT_EQ(rig.ctx.block.BlockInBounds, 1);
+    }
+}
+
+TEST(NormaliseBlock, ClipsACopyOfTheAnchor) {
+    Rig rig;
+    rig.ctx.strip.position = StripPosition::BottomShown;
+    rig.ctx.input.anchor = {-30, 400};
+    rig.ctx.input.cursor = {100, 100};
+    normaliseBlock(rig.ctx);
+    EXPECT_EQ(rig.ctx.block.BlockInBounds, 0);
+    EXPECT_EQ(rig.ctx.block.rect.TopLeftOffset, pixelAddress(0, 100).offset);
+    EXPECT_EQ(rig.ctx.block.rect.HeightRows, 263 - 100 + 1);
+    EXPECT_EQ(rig.ctx.input.anchor, (Point{-30, 400}));
+
+    rig.ctx.strip.position = StripPosition::TopShown;
+    rig.ctx.input.anchor = {50, 10};
+    normaliseBlock(rig.ctx);
+    EXPECT_EQ(rig.ctx.block.BlockInBounds, 0);
+    EXPECT_EQ(rig.ctx.block.rect.TopLeftOffset, pixelAddress(48, 36).offset);
+}
+
+// Counts how often each pixel of a row range was inverted by one outline.
+std::vector<std::pair<int, int>> outlinePixels(Point anchor, Point cursor) {
+    Rig rig;
+    rig.ctx.input.anchor = anchor;
+    rig.ctx.input.cursor = cursor;
+    toggleBlockOutline(rig.ctx);
+    std::vector<std::pair<int, int>> set;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 720; ++x)
+            if (rig.pixel(x, y) == 7) set.emplace_back(x, y);
+            else EXPECT_EQ(rig.pixel(x, y), 0);
+    return set;
+}
+
+TEST(ToggleBlockOutline, OutlinesOfThinBlocks) {
+    using P = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(outlinePixels({10, 5}, {12, 5}), (P{{10, 5}, {11, 5}, {12, 5}}));                   // one row
+    EXPECT_EQ(outlinePixels({10, 5}, {11, 6}), (P{{10, 5}, {11, 5}, {10, 6}, {11, 6}}));           // two rows
+    EXPECT_EQ(outlinePixels({30, 5}, {30, 8}), (P{{30, 5}, {30, 6}, {30, 7}, {30, 8}}));           // one column
+    EXPECT_EQ(outlinePixels({14, 1}, {17, 3}),
+              (P{{14, 1}, {15, 1}, {16, 1}, {17, 1}, {14, 2}, {17, 2}, {14, 3}, {15, 3}, {16, 3}, {17, 3}}));
+}
+
+TEST(ToggleBlockOutline, TwiceRestores) {
+    Rig rig;
+    test::paintTestPattern(rig.machine.display);
+    const auto before = rig.planesCopy();
+    rig.ctx.input.anchor = {3, 250};
+    rig.ctx.input.cursor = {700, 20};
+    toggleBlockOutline(rig.ctx);
+    toggleBlockOutline(rig.ctx);
+    EXPECT_EQ(rig.planesCopy(), before);
+}
+
+} // namespace
+} // namespace miravelt
