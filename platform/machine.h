@@ -46,6 +46,9 @@ struct MachineConfig {
 inline constexpr uint16_t KeyEsc = 0x001B;
 
 class Machine {
+    // Declared first: the display below may be built over it.
+    std::vector<uint8_t> ownDisplay_;
+
   public:
     explicit Machine(MachineConfig config = {});
     Machine(const Machine&) = delete;
@@ -84,7 +87,6 @@ class Machine {
     bool shutdownRequested() const { return shutdown_; }
 
   private:
-    std::vector<uint8_t> ownDisplay_;
     std::function<void(const std::string&)> textOutput_;
     InputHost* host_ = nullptr;
     KeyboardBuffer keys_;

@@ -116,11 +116,11 @@ TEST(CoordinateField, CartesianAndOffset) {
     rig.ctx.system.CoordinateOrigin = {100, 100};
     rig.ctx.system.xSign = 1;
     rig.ctx.system.ySign = -1;
-    EXPECT_EQ(coordinateField(rig.ctx), "x:- 10  y:  20");
+    EXPECT_EQ(coordinateField(rig.ctx), "x:- 10  y:  20 ");
     rig.ctx.system.CoordinateOrigin = {0, 0};
     rig.ctx.system.ySign = 1;
     rig.ctx.input.cursor = {719, 0};
-    EXPECT_EQ(coordinateField(rig.ctx), "x: 719  y:    0");
+    EXPECT_EQ(coordinateField(rig.ctx), "x: 719  y:   0 ");
     rig.ctx.system.coordinateMode = CoordinateMode::Offset;
     rig.ctx.input.cursor = {17, 1};
     EXPECT_EQ(coordinateField(rig.ctx), "o:005E  b:4000 ");
@@ -142,7 +142,7 @@ TEST(StatusRow, PromptMarksCoordinatesAndSwatch) {
     EXPECT_EQ(row.substr(44, 6), "Wide\xDB\xDB");
     EXPECT_EQ(row.substr(50, 6), "Anchor");
     EXPECT_EQ(rig.machine.display.readAttribute(24 * 80 + 50), 0x1C);
-    EXPECT_EQ(row.substr(63, 15), "x:   5  y:    7");
+    EXPECT_EQ(row.substr(63, 15), "x:   5  y:   7 ");
     EXPECT_EQ(rig.machine.display.readAttribute(24 * 80 + 78), 0x0B);
 
     rig.ctx.lines.PenMode = true;

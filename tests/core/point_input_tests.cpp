@@ -45,12 +45,12 @@ TEST(PointInput, CursorStepsClampAndTheAnchorFollowsTheStepMade) {
 
 TEST(PointInput, AFollowingAnchorMayLeaveTheCanvas) {
     Rig rig;
-    rig.ctx.input.cursor = {700, 50};
-    rig.ctx.input.anchor = {710, 50};
+    rig.ctx.input.cursor = {710, 50};
+    rig.ctx.input.anchor = {715, 50};
     rig.ctx.input.anchorMode = AnchorMode::AnchorFollows;
     rig.keys({key::Right, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.anchor.x, 729);
+    EXPECT_EQ(rig.ctx.input.anchor.x, 724); // moved by the 9 the cursor could go
 }
 
 TEST(PointInput, EnterDependsOnTheZone) {

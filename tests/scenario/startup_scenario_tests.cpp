@@ -72,13 +72,13 @@ TEST(StartupScenario, TheCursorMovesAndIsClamped) {
     const auto run = runScript(dir, "key Enter Left*30 Up*20\ndump corner.mem\nkey FineRight*5 FineDown*7\ndump moved.mem\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const auto corner = readBytes(dir / "corner.mem");
-    EXPECT_EQ(dumpTextRow(corner, 24).substr(63, 15), "x:   0  y:    0");
+    EXPECT_EQ(dumpTextRow(corner, 24).substr(63, 15), "x:   0  y:   0 ");
     // The crosshair's right arm at (2..4, 0) is inverted over black.
     EXPECT_EQ(dumpPixel(corner, 2, 0), 7);
     EXPECT_EQ(dumpPixel(corner, 0, 0), 0);
     EXPECT_EQ(dumpPixel(corner, 0, 2), 7);
     const auto moved = readBytes(dir / "moved.mem");
-    EXPECT_EQ(dumpTextRow(moved, 24).substr(63, 15), "x:   5  y:    7");
+    EXPECT_EQ(dumpTextRow(moved, 24).substr(63, 15), "x:   5  y:   7 ");
 }
 
 TEST(StartupScenario, ScreenshotIsAPngOfTheScreen) {
