@@ -10,11 +10,19 @@
 
 namespace {
 
-std::vector<uint8_t> busyDisplay() {
+// A picture of noise under the given number of text rows full of characters:
+// one row is the usual screen (the menu row), 25 a full text page.
+std::vector<uint8_t> busyDisplay(int textRows) {
     std::vector<uint8_t> bytes(miravelt::DisplayMemoryBytes);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
     // A full text screen of characters, some reversed.
+    const int textCells = textRows * miravelt::TextColumns;
     for (int cell = 0; cell < miravelt::TextCells; ++cell) {
+        if (cell >= textCells) {
+            bytes[miravelt::TextCharsOffset + cell] = ' ';
+            bytes[miravelt::TextAttrsOffset + cell] = 0x0F;
+            continue;
+        }
         bytes[miravelt::TextCharsOffset + cell] = static_cast<uint8_t>('A' + cell % 26);
         bytes[miravelt::TextAttrsOffset + cell] = static_cast<uint8_t>(cell % 3 == 0 ? 0x1D : 0x0F);
     }
@@ -25,7 +33,7 @@ std::vector<uint8_t> busyDisplay() {
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-    const auto display = busyDisplay();
+    const auto display = busyDisplay(static_cast<int>(state.range(0)));
     std::vector<uint32_t> frame(miravelt::ScreenPixels);
     miravelt::ScreenRenderer renderer;
     for (auto _ : state) {
@@ -35,7 +43,7 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * miravelt::ScreenPixels * 4);
 }
-BENCHMARK(BM_RenderFrame);
+BENCHMARK(BM_RenderFrame)->ArgName("textRows")->Arg(0)->Arg(1)->Arg(25);
 
 void BM_MemcpyFrame(benchmark::State& state) {
     std::vector<uint32_t> source(miravelt::ScreenPixels, 0xFF123456u), frame(miravelt::ScreenPixels);

@@ -27,37 +27,55 @@ std::array<uint32_t, 8> paletteColors(std::span<const uint8_t> bytes) {
     return colors;
 }
 
-void drawTextCell(std::span<uint32_t> frame, int cell, uint8_t character, uint8_t attribute) {
+// All-ones for every set pixel of a 9-pixel glyph row, bit 8 leftmost.
+struct RowMasks {
+    std::array<std::array<uint32_t, GlyphWidth>, 512> masks{};
+    RowMasks() {
+        for (int bits = 0; bits < 512; ++bits)
+            for (int col = 0; col < GlyphWidth; ++col)
+                masks[static_cast<std::size_t>(bits)][static_cast<std::size_t>(col)] =
+                    (bits & (0x100 >> col)) ? 0xFFFFFFFFu : 0u;
+    }
+};
+
+// One glyph row of a text cell over the picture row already drawn.
+void drawTextCellRow(uint32_t* out, const RowMasks& rows, const Glyph& glyph, uint8_t attribute, int glyphRow) {
     const bool reverse = attribute & 0x10;
-    if (!reverse && character == 0x20) return;
     const uint32_t ink = colorRgb(attribute & 7);
-    const uint32_t black = colorRgb(0);
-    const Glyph& glyph = textFont()[character];
-    const int left = (cell % TextColumns) * GlyphWidth;
-    const int top = (cell / TextColumns) * GlyphHeight;
-    for (int row = 0; row < GlyphHeight; ++row) {
-        uint32_t* out = frame.data() + (top + row) * ScreenWidth + left;
-        const uint16_t bits = glyph[static_cast<std::size_t>(row)];
-        for (int col = 0; col < GlyphWidth; ++col) {
-            const bool set = bits & (0x100 >> col);
-            if (reverse)
-                out[col] = set ? black : ink;
-            else if (set)
-                out[col] = ink;
-        }
+    // Reverse video: the glyph in black on a cell of its colour; otherwise the
+    // glyph in its colour over the picture.
+    const uint32_t glyphColor = reverse ? colorRgb(0) : ink;
+    const auto& mask = rows.masks[glyph[static_cast<std::size_t>(glyphRow)] & 0x1FF];
+    if (reverse) {
+        for (int col = 0; col < GlyphWidth; ++col) out[col] = ink ^ ((ink ^ glyphColor) & mask[static_cast<std::size_t>(col)]);
+    } else {
+        for (int col = 0; col < GlyphWidth; ++col) out[col] ^= (out[col] ^ ink) & mask[static_cast<std::size_t>(col)];
     }
 }
 
+bool cellShows(uint8_t character, uint8_t attribute) { return (attribute & 0x10) || character != 0x20; }
+
 } // namespace
 
-void ScreenRenderer::buildNibbleTable(const std::array<uint32_t, 8>& colors) {
-    for (int index = 0; index < 4096; ++index) {
-        const int blue = index & 15, red = (index >> 4) & 15, green = index >> 8;
-        auto& four = nibbleTable_[static_cast<std::size_t>(index)];
-        for (int i = 0; i < 4; ++i) {
-            const int bit = 3 - i; // bit 3 of a nibble is its leftmost pixel
-            const int c = ((blue >> bit) & 1) | (((red >> bit) & 1) << 1) | (((green >> bit) & 1) << 2);
-            four[static_cast<std::size_t>(i)] = colors[static_cast<std::size_t>(c)];
+// For a plane byte, its four pixel pairs (left pair first) as 2-bit fields
+// at bits 8k and 8k + 1; shifted by 2 for red and by 4 for green, the three
+// planes OR together into four 6-bit pair-table indices.
+constexpr std::array<uint32_t, 256> PairSpread = [] {
+    std::array<uint32_t, 256> t{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        for (unsigned k = 0; k < 4; ++k) {
+            const unsigned pair = (byte >> (6 - 2 * k)) & 3; // bit 1 the left pixel
+            t[byte] |= pair << (8 * k);
+        }
+    return t;
+}();
+
+void ScreenRenderer::buildPairTable(const std::array<uint32_t, 8>& colors) {
+    for (unsigned index = 0; index < 64; ++index) {
+        for (unsigned i = 0; i < 2; ++i) {
+            const unsigned bit = 1 - i; // bit 1 of each plane's pair is the left pixel
+            const unsigned c = ((index >> bit) & 1) | (((index >> (2 + bit)) & 1) << 1) | (((index >> (4 + bit)) & 1) << 2);
+            pairTable_[index][i] = colors[c];
         }
     }
     tableColors_ = colors;
@@ -67,29 +85,43 @@ void ScreenRenderer::buildNibbleTable(const std::array<uint32_t, 8>& colors) {
 void ScreenRenderer::render(std::span<const uint8_t> bytes, std::span<uint32_t> frame) {
     if (bytes.size() < DisplayMemoryBytes || frame.size() < static_cast<std::size_t>(ScreenPixels)) return;
     const auto colors = paletteColors(bytes);
-    if (!tableBuilt_ || colors != tableColors_) buildNibbleTable(colors);
+    if (!tableBuilt_ || colors != tableColors_) buildPairTable(colors);
 
     const uint8_t* blue = bytes.data();
     const uint8_t* red = blue + PlaneWindowBytes;
     const uint8_t* green = red + PlaneWindowBytes;
-    uint32_t* out = frame.data();
+    const uint8_t* chars = bytes.data() + TextCharsOffset;
+    const uint8_t* attrs = bytes.data() + TextAttrsOffset;
+    std::array<bool, TextRows> rowHasText{};
+    for (int cell = 0; cell < TextCells; ++cell)
+        if (cellShows(chars[cell], attrs[cell])) rowHasText[static_cast<std::size_t>(cell / TextColumns)] = true;
+
+    static const RowMasks rowMasks;
+    const auto& font = textFont();
+    // Row by row, the text over the picture while the row is still in the cache.
     for (int y = 0; y < ScreenHeight; ++y) {
+        uint32_t* const rowOut = frame.data() + y * ScreenWidth;
+        uint32_t* out = rowOut;
         const int rowStart = y * RowBytes;
         // 45 shown words a row; the high byte of each word holds its left eight pixels.
         for (int byte = 0; byte < 90; ++byte) {
             const int offset = rowStart + (byte ^ 1);
-            const unsigned b = blue[offset], r = red[offset], g = green[offset];
-            const unsigned high = (b >> 4) | (r & 0xF0) | ((g & 0xF0) << 4);
-            const unsigned low = (b & 15) | ((r & 15) << 4) | ((g & 15) << 8);
-            std::memcpy(out, nibbleTable_[high].data(), 16);
-            std::memcpy(out + 4, nibbleTable_[low].data(), 16);
+            const uint32_t pairs = PairSpread[blue[offset]] | (PairSpread[red[offset]] << 2) | (PairSpread[green[offset]] << 4);
+            std::memcpy(out, pairTable_[pairs & 0xFF].data(), 8);
+            std::memcpy(out + 2, pairTable_[(pairs >> 8) & 0xFF].data(), 8);
+            std::memcpy(out + 4, pairTable_[(pairs >> 16) & 0xFF].data(), 8);
+            std::memcpy(out + 6, pairTable_[pairs >> 24].data(), 8);
             out += 8;
         }
+        const int textRow = y / GlyphHeight;
+        if (!rowHasText[static_cast<std::size_t>(textRow)]) continue;
+        const int glyphRow = y % GlyphHeight;
+        for (int column = 0; column < TextColumns; ++column) {
+            const int cell = textRow * TextColumns + column;
+            if (cellShows(chars[cell], attrs[cell]))
+                drawTextCellRow(rowOut + column * GlyphWidth, rowMasks, font[chars[cell]], attrs[cell], glyphRow);
+        }
     }
-
-    const uint8_t* chars = bytes.data() + TextCharsOffset;
-    const uint8_t* attrs = bytes.data() + TextAttrsOffset;
-    for (int cell = 0; cell < TextCells; ++cell) drawTextCell(frame, cell, chars[cell], attrs[cell]);
 }
 
 std::vector<uint32_t> ScreenRenderer::render(std::span<const uint8_t> bytes) {

@@ -26,9 +26,10 @@ class ScreenRenderer {
     std::vector<uint32_t> render(std::span<const uint8_t> displayBytes);
 
   private:
-    void buildNibbleTable(const std::array<uint32_t, 8>& colors);
-    // Four pixels for every combination of a blue, red and green nibble.
-    std::vector<std::array<uint32_t, 4>> nibbleTable_ = std::vector<std::array<uint32_t, 4>>(4096);
+    void buildPairTable(const std::array<uint32_t, 8>& colors);
+    // Two pixels for every combination of two blue, red and green bits: small
+    // enough to stay in the first-level cache.
+    std::array<std::array<uint32_t, 2>, 64> pairTable_{};
     std::array<uint32_t, 8> tableColors_{};
     bool tableBuilt_ = false;
 };
