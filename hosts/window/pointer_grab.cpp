@@ -1,0 +1,93 @@
+#include "hosts/window/pointer_grab.h"
+
+#include <cstring>
+#include <langinfo.h>
+
+namespace miravelt {
+
+namespace {
+
+constexpr const char* PlainTitle = "MIRAVELT";
+
+// SDL hands X11 the title through the C library's character set; outside a
+// UTF-8 locale a dash beyond ASCII would come out garbled or not at all.
+const char* grabbedTitle() {
+    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    return utf8 ? "MIRAVELT \xE2\x80\x94 pointer grabbed, Ctrl+Alt releases"
+                : "MIRAVELT - pointer grabbed, Ctrl+Alt releases";
+}
+
+} // namespace
+
+bool mousePortAccepts(const Machine& machine) {
+    return !machine.serial.lineMasked(HostMousePort) && machine.serial.configuredForMouse(HostMousePort);
+}
+
+void PointerGrab::grab() {
+    if (grabbed_) return;
+    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return;
+    grabbed_ = true;
+    motion_.forgetFractions();
+    pending_ = {};
+    buttons_ = {};
+    showState();
+}
+
+void PointerGrab::release(Machine& machine) {
+    if (!grabbed_) return;
+    if (buttons_ != MouseButtons{}) {
+        buttons_ = {};
+        pending_ = {};
+        send(machine);
+    }
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    grabbed_ = false;
+    showState();
+}
+
+void PointerGrab::move(int pointsRight, int pointsDown) {
+    if (!grabbed_) return;
+    const MouseCounts counts = motion_.add(pointsRight, pointsDown);
+    pending_.dx += counts.dx;
+    pending_.dyUp += counts.dyUp;
+}
+
+bool PointerGrab::button(Machine& machine, uint8_t sdlButton, bool down) {
+    if (!grabbed_) return false;
+    MouseButtons next = buttons_;
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        next.left = down;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        next.middle = down;
+        break;
+    case SDL_BUTTON_RIGHT:
+        next.right = down;
+        break;
+    default:
+        return false;
+    }
+    if (next == buttons_) return false;
+    // Motion before the press belongs to the old button state.
+    const bool moved = flush(machine);
+    buttons_ = next;
+    return send(machine) || moved;
+}
+
+bool PointerGrab::flush(Machine& machine) {
+    if (!grabbed_ || pending_ == MouseCounts{}) return false;
+    return send(machine);
+}
+
+bool PointerGrab::send(Machine& machine) {
+    const auto bytes = encodeMouseMotion(pending_.dx, pending_.dyUp, buttons_);
+    pending_ = {};
+    return machine.serial.receive(HostMousePort, bytes);
+}
+
+void PointerGrab::showState() {
+    SDL_SetWindowTitle(window_, grabbed_ ? grabbedTitle() : PlainTitle);
+}
+
+} // namespace miravelt

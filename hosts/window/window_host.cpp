@@ -1,0 +1,129 @@
+#include "hosts/window/window_host.h"
+
+#include "core/program.h"
+#include "hosts/window/screen_view.h"
+#include "hosts/window/signal_watcher.h"
+#include "hosts/window/view_geometry.h"
+#include "hosts/window/window_input.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace miravelt {
+
+namespace {
+
+void reportNoWindow(const std::string& reason) {
+    std::fprintf(stderr,
+                 "miravelt: cannot open a window (%s).\n"
+                 "Without a display, run it headless: miravelt --headless --script FILE\n",
+                 reason.c_str());
+}
+
+// SDL_Quit however the run ends.
+struct SdlVideo {
+    bool started = false;
+    SdlVideo() {
+        // The program ends on SIGTERM and SIGHUP through its own handlers, and
+        // Ctrl-C in the window is just a key.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // An editor left open should let the screen saver and the compositor work.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a window
+    // there would wait for input that can never come. They count only when
+    // asked for by name.
+    bool showsNothing() const {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0))
+            return false;
+        const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        return !wanted || std::strstr(wanted, driver) == nullptr;
+    }
+    ~SdlVideo() {
+        if (started) SDL_Quit();
+    }
+};
+
+struct WindowCloser {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowCloser>;
+
+WindowPtr openWindow(bool fullScreen) {
+    SDL_Rect usable{0, 0, 1366, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const WindowSize size = defaultWindowSize(usable.w, usable.h);
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    WindowPtr window(
+        SDL_CreateWindow("MIRAVELT", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags));
+    if (window) SDL_SetWindowMinimumSize(window.get(), ScreenWidth / 2, ScreenWidth * 3 / 8);
+    return window;
+}
+
+// The machine must not keep a host that is gone, however the program ends.
+struct HostAttachment {
+    Machine& machine;
+    HostAttachment(Machine& m, InputHost& host) : machine(m) { machine.attachHost(&host); }
+    ~HostAttachment() { machine.attachHost(nullptr); }
+    HostAttachment(const HostAttachment&) = delete;
+    HostAttachment& operator=(const HostAttachment&) = delete;
+};
+
+uint32_t registerWakeEvent() {
+    const Uint32 type = SDL_RegisterEvents(1);
+    return type == static_cast<Uint32>(-1) ? static_cast<uint32_t>(SDL_USEREVENT) : type;
+}
+
+} // namespace
+
+int runWindowHost(Machine& machine, const WindowHostOptions& options) {
+    SdlVideo video;
+    if (!video.started) {
+        reportNoWindow(SDL_GetError());
+        return NoDisplayStatus;
+    }
+    if (video.showsNothing()) {
+        reportNoWindow("no display");
+        return NoDisplayStatus;
+    }
+    WindowPtr window = openWindow(options.fullScreen);
+    if (!window) {
+        reportNoWindow(SDL_GetError());
+        return NoDisplayStatus;
+    }
+    std::string error;
+    std::unique_ptr<ScreenView> view = ScreenView::create(window.get(), error);
+    if (!view) {
+        reportNoWindow(error);
+        return NoDisplayStatus;
+    }
+    SDL_StartTextInput();
+
+    const uint32_t wakeEvent = registerWakeEvent();
+    WindowInput input(window.get(), *view, options, wakeEvent);
+    int status = 0;
+    {
+        // Runs on its own thread: ends the run at once and wakes the wait.
+        SignalWatcher signals([&machine, wakeEvent] {
+            machine.requestShutdown();
+            SDL_Event wake{};
+            wake.type = wakeEvent;
+            SDL_PushEvent(&wake);
+        });
+        HostAttachment attached(machine, input);
+        status = runProgram(machine);
+    }
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_StopTextInput();
+    return status;
+}
+
+} // namespace miravelt

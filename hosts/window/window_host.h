@@ -1,0 +1,30 @@
+#pragma once
+// The program in an SDL window: the screen shown sharply at 4:3, the host
+// keyboard as TIPC keys, the host pointer as the serial mouse on port 1.
+//
+//   F11        full screen on and off
+//   F12        the screen as miravelt-YYYYmmdd-HHMMSS.png in the screenshot folder
+//   click      grabs the pointer for the mouse, while the program has one installed
+//   Ctrl+Alt   lets the pointer go
+//
+// Closing the window, SIGTERM and SIGHUP end the run as Quit does.
+
+#include "platform/machine.h"
+
+#include <filesystem>
+
+namespace miravelt {
+
+struct WindowHostOptions {
+    std::filesystem::path screenshotFolder = ".";
+    bool fullScreen = false;
+};
+
+// Exit status for a run that could not open a window.
+inline constexpr int NoDisplayStatus = 2;
+
+// Runs the program on this thread in a window and gives its exit status, or
+// NoDisplayStatus (with a message on standard error) when there is no display.
+int runWindowHost(Machine& machine, const WindowHostOptions& options);
+
+} // namespace miravelt
