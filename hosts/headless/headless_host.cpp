@@ -2,6 +2,7 @@
 
 #include "core/program.h"
 #include "platform/png_writer.h"
+#include "platform/signal_watcher.h"
 
 #include <cstdio>
 #include <fstream>
@@ -68,6 +69,8 @@ void HeadlessHost::waitForInput(Machine& machine) {
 
 int runHeadless(Machine& machine, std::vector<ScriptItem> items) {
     HeadlessHost host(std::move(items));
+    // SIGTERM and SIGHUP end the run as the end of the script does.
+    SignalWatcher signals([&machine] { machine.requestShutdown(); });
     machine.attachHost(&host);
     const int status = runProgram(machine);
     machine.attachHost(nullptr);

@@ -2,7 +2,7 @@
 
 #include "core/program.h"
 #include "hosts/window/screen_view.h"
-#include "hosts/window/signal_watcher.h"
+#include "platform/signal_watcher.h"
 #include "hosts/window/view_geometry.h"
 #include "hosts/window/window_input.h"
 

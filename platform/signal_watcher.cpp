@@ -1,4 +1,4 @@
-#include "hosts/window/signal_watcher.h"
+#include "platform/signal_watcher.h"
 
 #include <cerrno>
 #include <fcntl.h>
