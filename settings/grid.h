@@ -8,4 +8,9 @@ struct Context;
 // while no temporary grid is shown.
 void toggleGrid(Context& ctx);
 
+// Makes the rectangle between the anchor (bottom-left) and the cursor
+// (top-right) the temporary grid and shows it. Refuses (false) a lattice that
+// would leave the drawable area.
+bool placeTemporaryGrid(Context& ctx);
+
 } // namespace miravelt

@@ -1,8 +1,175 @@
 #include "settings/grid_command.h"
 
+#include "block/block_bounds.h"
+#include "core/context.h"
+#include "core/menu_line.h"
+#include "core/menu_strip.h"
+#include "core/point_input.h"
+#include "core/undo.h"
+#include "settings/grid.h"
+#include "settings/grid_snap.h"
+#include "settings/permanent_grid.h"
+
+#include <array>
+#include <optional>
+
 namespace miravelt {
 
-// Not built yet: choosing it does nothing.
-Next gridCommand(Context&) { return Next::mainLoop(); }
+namespace {
+
+constexpr uint8_t GridCommandIndex = 20;
+
+constexpr MenuItem GridItems[] = {{7, 'P'}, {18, 'T'}, {29, 'F'}, {37, 'S'}, {43, 'X'}, {54, 'Y'}};
+constexpr MenuLine GridMenu{"Grid:", "  Permanent  Temporary  Format  Size  X-spacing  Y-spacing", GridItems};
+static_assert(menuLineIsConsistent(GridMenu));
+
+constexpr MenuItem FormatItems[] = {{14, 'S'}, {21, 'D'}};
+constexpr MenuLine FormatMenu{"Line format:", "  Solid  Dotted", FormatItems};
+static_assert(menuLineIsConsistent(FormatMenu));
+
+constexpr MenuItem SizeItems[] = {{7, 'V'}, {17, 'F'}};
+constexpr MenuLine SizeMenu{"Size:", "  Variable  Fixed", SizeItems};
+static_assert(menuLineIsConsistent(SizeMenu));
+
+constexpr NumberPrompt XSpacingPrompt{"X-spacing: ", 2, 1, 99, 1, false};
+constexpr NumberPrompt YSpacingPrompt{"Y-spacing: ", 2, 1, 99, 1, false};
+
+// Nothing: back to the Grid menu. A Next: another command was chosen.
+using GridItemEnd = std::optional<Next>;
+
+// The first rectangle: one spacing each way, the cursor at its top-right corner.
+void placeFirstRectangle(Context& ctx, std::string_view prompt) {
+    InteractionState& in = ctx.input;
+    const GridSettings& s = ctx.grid.settings;
+    in.anchor = {static_cast<int16_t>(in.cursor.x - s.XSpacing),
+                 static_cast<int16_t>(in.cursor.y + s.YSpacing)};
+    in.pointCallback = snapGridRectangle;
+    in.PointPrompt = prompt;
+    in.BlockOutlineMode = true;
+}
+
+void endRectangle(Context& ctx) {
+    InteractionState& in = ctx.input;
+    in.BlockOutlineMode = false;
+    in.anchorMode = AnchorMode::AnchorNone;
+    in.pointCallback = nullptr;
+}
+
+GridItemEnd permanentGrid(Context& ctx) {
+    InteractionState& in = ctx.input;
+    placeFirstRectangle(ctx, "Permanent grid");
+    // The status row shows "Wide" for lines drawn with a wide brush.
+    in.WidthInUse = ctx.grid.settings.LineFormat == GridLineFormat::Solid;
+    for (;;) {
+        resetGridSnap(ctx);
+        in.anchorMode = AnchorMode::AnchorFollows;
+        pointInput(ctx);
+        if (in.EnterFlag == 0) {
+            endRectangle(ctx);
+            in.WidthInUse = false;
+            return std::nullopt;
+        }
+        if (in.ChosenIndex != 0) {
+            endRectangle(ctx);
+            return handOver(ctx);
+        }
+        normaliseBlock(ctx);
+        if (!ctx.block.BlockInBounds) {
+            checkBlockBounds(ctx);
+            continue;
+        }
+        toggleGrid(ctx);
+        drawPermanentGrid(ctx, in.anchor, in.cursor);
+        toggleGrid(ctx);
+    }
+}
+
+void endTemporaryRectangle(Context& ctx) {
+    ctx.input.StripToggleEnabled = true;
+    endRectangle(ctx);
+}
+
+GridItemEnd temporaryGrid(Context& ctx) {
+    InteractionState& in = ctx.input;
+    // Until a new grid is placed there is none; Esc leaves it so.
+    toggleGrid(ctx);
+    ctx.grid.TemporaryGrid.shown = false;
+    placeFirstRectangle(ctx, "Temporary grid");
+    in.anchorMode = AnchorMode::AnchorFollows;
+    // The strip stays where it is, so no dot can come to lie under it.
+    in.StripToggleEnabled = false;
+    for (;;) {
+        resetGridSnap(ctx);
+        pointInput(ctx);
+        if (in.EnterFlag == 0) {
+            endTemporaryRectangle(ctx);
+            return std::nullopt;
+        }
+        if (in.ChosenIndex != 0) {
+            endTemporaryRectangle(ctx);
+            return handOver(ctx);
+        }
+        normaliseBlock(ctx);
+        if (!ctx.block.BlockInBounds || !placeTemporaryGrid(ctx)) {
+            checkBlockBounds(ctx);
+            continue;
+        }
+        endTemporaryRectangle(ctx);
+        return std::nullopt;
+    }
+}
+
+template <typename Setting> void chooseSetting(Context& ctx, const MenuLine& menu, Setting& setting) {
+    ctx.menu.CurrentItem = static_cast<uint16_t>(static_cast<int>(setting) + 1);
+    const uint16_t item = showAndChoose(ctx, menu);
+    if (item != 0) setting = static_cast<Setting>(item - 1);
+}
+
+GridItemEnd lineFormat(Context& ctx) {
+    chooseSetting(ctx, FormatMenu, ctx.grid.settings.LineFormat);
+    return std::nullopt;
+}
+
+GridItemEnd gridSize(Context& ctx) {
+    chooseSetting(ctx, SizeMenu, ctx.grid.settings.Size);
+    return std::nullopt;
+}
+
+GridItemEnd xSpacing(Context& ctx) {
+    readNumber(ctx, XSpacingPrompt, ctx.grid.settings.XSpacing);
+    return std::nullopt;
+}
+
+GridItemEnd ySpacing(Context& ctx) {
+    readNumber(ctx, YSpacingPrompt, ctx.grid.settings.YSpacing);
+    return std::nullopt;
+}
+
+// In menu item order.
+constexpr std::array<GridItemEnd (*)(Context&), 6> GridItemHandlers = {
+    permanentGrid, temporaryGrid, lineFormat, gridSize, xSpacing, ySpacing,
+};
+static_assert(GridItemHandlers.size() == std::size(GridItems));
+
+} // namespace
+
+Next gridCommand(Context& ctx) {
+    // One snapshot: undo takes back every permanent grid drawn since.
+    takeUndoSnapshot(ctx);
+    ctx.menu.CurrentItem = 1;
+    ctx.input.ActiveCommand = GridCommandIndex;
+    toggleCommandIcon(ctx);
+    for (;;) {
+        showStripIfHidden(ctx);
+        const uint16_t item = showAndChoose(ctx, GridMenu);
+        if (item == 0) {
+            toggleCommandIcon(ctx);
+            return Next::mainLoop();
+        }
+        if (const GridItemEnd end = GridItemHandlers[item - 1](ctx)) return *end;
+        // Back to the menu on the item that was chosen.
+        ctx.menu.CurrentItem = item;
+    }
+}
 
 } // namespace miravelt

@@ -1,0 +1,107 @@
+#include "block/block_copy_move.h"
+
+#include "block/block_bounds.h"
+#include "block/block_buffer.h"
+#include "core/context.h"
+#include "core/point_input.h"
+#include "settings/grid.h"
+
+#include <string_view>
+
+namespace miravelt {
+
+namespace {
+
+struct Transfer {
+    std::string_view sourcePrompt;
+    std::string_view destinationPrompt;
+    bool clearsSource;
+};
+
+constexpr Transfer CopyTransfer{"Copy: source block", "Copy: destination block", false};
+constexpr Transfer MoveTransfer{"Move: source block", "Move: destination block", true};
+
+enum class PointResult { Esc, Command, Block };
+
+// One point request for a block that must fit: asks again after "Out of
+// bounds" without touching AnchorMode.
+PointResult requestFittingBlock(Context& ctx) {
+    for (;;) {
+        pointInput(ctx);
+        if (ctx.input.EnterFlag == 0) return PointResult::Esc;
+        if (ctx.input.ChosenIndex != 0) return PointResult::Command;
+        normaliseBlock(ctx);
+        if (ctx.block.BlockInBounds) return PointResult::Block;
+        checkBlockBounds(ctx);
+    }
+}
+
+void recordSource(Context& ctx) {
+    const BlockRect& r = ctx.block.rect;
+    ctx.blocks.moveSource = {r.TopLeftOffset, r.HeightRows, r.WidthWords, r.LeftMask, r.RightMask};
+}
+
+void clearRecordedSource(Context& ctx) {
+    const MoveSourceRecord& s = ctx.blocks.moveSource;
+    BlockRect& r = ctx.block.rect;
+    r = BlockRect{};
+    r.TopLeftOffset = s.TopLeftOffset;
+    r.HeightRows = s.HeightRows;
+    r.WidthWords = s.WidthWords;
+    r.LeftMask = s.LeftMask;
+    r.RightMask = s.RightMask;
+    fillBlock(ctx, 0);
+}
+
+BlockOperationEnd transfer(Context& ctx, const Transfer& t) {
+    InteractionState& in = ctx.input;
+    placeFirstAnchor(ctx);
+    for (;;) {
+        in.PointPrompt = t.sourcePrompt;
+        in.pointCallback = keepSourceSize;
+        in.BlockOutlineMode = true;
+        in.anchorMode = AnchorMode::AnchorFollows;
+        switch (requestFittingBlock(ctx)) {
+        case PointResult::Esc:
+            return backToMenu(ctx);
+        case PointResult::Command:
+            return handOver(ctx);
+        case PointResult::Block:
+            break;
+        }
+        toggleGrid(ctx);
+        const bool captured = captureBlock(ctx);
+        toggleGrid(ctx);
+        if (!captured) continue;
+        if (t.clearsSource) recordSource(ctx);
+
+        // The outline starts on the source and keeps its size.
+        in.PointPrompt = t.destinationPrompt;
+        in.pointCallback = nullptr;
+        in.anchorMode = AnchorMode::AnchorNone;
+        for (;;) {
+            const PointResult got = requestFittingBlock(ctx);
+            if (got == PointResult::Esc) break;
+            if (got == PointResult::Command) return handOver(ctx);
+            toggleGrid(ctx);
+            // The source was captured before anything is written, so an
+            // overlapping destination still gets the pixels as they were.
+            if (t.clearsSource) clearRecordedSource(ctx);
+            normaliseBlock(ctx);
+            pasteBlock(ctx);
+            toggleGrid(ctx);
+            if (t.clearsSource) break;
+        }
+    }
+}
+
+} // namespace
+
+BlockOperationEnd blockCopy(Context& ctx) {
+    return transfer(ctx, CopyTransfer);
+}
+BlockOperationEnd blockMove(Context& ctx) {
+    return transfer(ctx, MoveTransfer);
+}
+
+} // namespace miravelt

@@ -1,0 +1,32 @@
+#include "block/block_fill.h"
+
+#include "block/block_buffer.h"
+#include "core/context.h"
+#include "core/mouse.h"
+#include "core/point_input.h"
+#include "settings/grid.h"
+
+namespace miravelt {
+
+BlockOperationEnd blockFill(Context& ctx) {
+    InteractionState& in = ctx.input;
+    placeFirstAnchor(ctx);
+    in.PointPrompt = "Fill block with current color";
+    in.pointCallback = nullptr;
+    for (;;) {
+        in.anchorMode = AnchorMode::AnchorFollows;
+        pointInput(ctx);
+        if (in.EnterFlag == 0) return backToMenu(ctx);
+        if (in.ChosenIndex != 0) return handOver(ctx);
+        // No bounds report: an anchor off the drawing area is pulled in and
+        // the rectangle that gives is filled.
+        const uint8_t color = in.CurrentColor;
+        toggleGrid(ctx);
+        normaliseBlock(ctx);
+        fillBlock(ctx, color);
+        toggleGrid(ctx);
+        rearmEnterLatch(ctx);
+    }
+}
+
+} // namespace miravelt

@@ -1,0 +1,10 @@
+#pragma once
+// Fill of the Block menu: blocks filled with the current colour.
+
+#include "block/block_placement.h"
+
+namespace miravelt {
+
+BlockOperationEnd blockFill(Context& ctx);
+
+} // namespace miravelt

@@ -1,0 +1,294 @@
+#include "block/block_bounds.h"
+#include "block/block_command.h"
+#include "block/block_placement.h"
+#include "block/paced_host.h"
+#include "block/plane_model.h"
+#include "core/keys.h"
+#include "core/menu_strip.h"
+#include "support/test_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace miravelt {
+namespace {
+
+using test::firstDifference;
+using test::PlaneModel;
+
+const std::string OutOfBoundsRow = "Out of bounds" + std::string(67, ' ');
+
+// A patterned picture with the strip shown at one edge; keys all in the buffer
+// at once, or paced one a wait through the host.
+struct BlockRig : test::Rig {
+    explicit BlockRig(StripPosition hidden = StripPosition::BottomHidden) {
+        ctx.blocks.BlockBuffer.assign(BlockBufferBytes, 0);
+        test::paintTestPattern(machine.display);
+        ctx.strip.position = hidden;
+        saveMenuStrip(ctx);
+        before = PlaneModel::of(machine.display);
+        colors = test::canvasColors(machine.display);
+    }
+    Next paced(std::initializer_list<uint16_t> codes) {
+        host.keys = codes;
+        machine.attachHost(&host);
+        return blockCommand(ctx);
+    }
+    PlaneModel before;
+    std::vector<uint8_t> colors;
+    test::PacedHost host{ctx, colors};
+};
+
+// Copies w x h pixels of one model into another.
+void copyPixels(const PlaneModel& from, PlaneModel& to, int sx, int sy, int dx, int dy, int w, int h) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            to.setColor(dx + x, dy + y, from.color(sx + x, sy + y));
+}
+
+// The first block of every operation: 18 x 10 with the cursor (360, 150) at its top-right corner.
+constexpr int FirstX = 343, FirstY = 150, FirstW = 18, FirstH = 10;
+
+TEST(BlockCommand, CopyStampsTheBlockAgainAndAgain) {
+    BlockRig rig;
+    rig.keys({'c', key::Enter, key::Right, key::Enter, key::Down, key::Enter});
+    EXPECT_EQ(blockCommand(rig.ctx).to, Next::To::MainLoop);
+    PlaneModel expected = rig.before;
+    copyPixels(rig.before, expected, FirstX, FirstY, FirstX + 18, FirstY, FirstW, FirstH);
+    copyPixels(rig.before, expected, FirstX, FirstY, FirstX + 18, FirstY + 10, FirstW, FirstH);
+    EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
+    EXPECT_FALSE(rig.ctx.input.BlockOutlineMode);
+}
+
+TEST(BlockCommand, EscInTheDestinationStepGoesBackToTheSourceWhereTheOutlineIs) {
+    BlockRig rig;
+    // The second source is the block where the first destination outline was left.
+    rig.keys({'C', key::Enter, key::Right, key::Esc, key::Enter, key::Down, key::Enter});
+    blockCommand(rig.ctx);
+    PlaneModel expected = rig.before;
+    copyPixels(rig.before, expected, FirstX + 18, FirstY, FirstX + 18, FirstY + 10, FirstW, FirstH);
+    EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
+}
+
+TEST(BlockCommand, MoveClearsTheUncoveredPartOfTheOldPlace) {
+    struct MoveCase {
+        uint16_t key;
+        int times, dx, dy;
+    };
+    const MoveCase cases[] = {
+        {key::FineRight, 1, 1, 0}, {key::FineLeft, 3, -3, 0}, {key::FineUp, 3, 0, -3},
+        {key::FineDown, 3, 0, 3},  {key::Right, 1, 18, 0},
+    };
+    for (const MoveCase& c : cases) {
+        BlockRig rig;
+        rig.keys({'M', key::Enter});
+        for (int i = 0; i < c.times; ++i)
+            rig.keys({c.key});
+        rig.keys({key::Enter});
+        blockCommand(rig.ctx);
+        PlaneModel expected = rig.before;
+        expected.fill(FirstX, FirstY, FirstX + FirstW - 1, FirstY + FirstH - 1, 0);
+        copyPixels(rig.before, expected, FirstX, FirstY, FirstX + c.dx, FirstY + c.dy, FirstW, FirstH);
+        EXPECT_EQ(firstDifference(expected, rig.machine.display), "") << c.dx << "," << c.dy;
+    }
+}
+
+TEST(BlockCommand, MoveGoesBackToTheSourceStepAroundTheMovedBlock) {
+    BlockRig rig;
+    rig.keys({'M', key::Enter, key::FineRight, key::Enter, key::Enter, key::FineDown, key::Enter});
+    blockCommand(rig.ctx);
+    PlaneModel once = rig.before;
+    once.fill(FirstX, FirstY, FirstX + FirstW - 1, FirstY + FirstH - 1, 0);
+    copyPixels(rig.before, once, FirstX, FirstY, FirstX + 1, FirstY, FirstW, FirstH);
+    PlaneModel twice = once;
+    twice.fill(FirstX + 1, FirstY, FirstX + FirstW, FirstY + FirstH - 1, 0);
+    copyPixels(once, twice, FirstX + 1, FirstY, FirstX + 1, FirstY + 1, FirstW, FirstH);
+    EXPECT_EQ(firstDifference(twice, rig.machine.display), "");
+}
+
+TEST(BlockCommand, TheSourceSizeRuleDragsTheAnchor) {
+    struct SizeCase {
+        Point cursor, anchor, anchorAfter;
+    };
+    const SizeCase cases[] = {
+        {{500, 100}, {200, 120}, {228, 120}}, // too wide, anchor left
+        {{100, 100}, {400, 120}, {372, 120}}, // too wide, anchor right
+        {{100, 10}, {110, 200}, {110, 159}},  // too high, anchor below
+        {{100, 200}, {110, 10}, {110, 51}},   // too high, anchor above
+        {{372, 159}, {100, 10}, {100, 10}},   // exactly 273 x 150: left alone
+        {{719, 0}, {-400, 400}, {447, 149}},
+    };
+    for (const SizeCase& c : cases) {
+        test::Rig rig;
+        rig.ctx.input.cursor = c.cursor;
+        rig.ctx.input.anchor = c.anchor;
+        keepSourceSize(rig.ctx);
+        EXPECT_EQ(rig.ctx.input.anchor, c.anchorAfter) << c.cursor.x << "," << c.cursor.y;
+        EXPECT_EQ(rig.ctx.input.cursor, c.cursor);
+    }
+
+    // Stretching the source with a fixed anchor drags it along.
+    BlockRig rig;
+    rig.paced({'C',        key::Insert, key::Right, key::Right, key::Right, key::Right, key::Right,
+               key::Right, key::Right,  key::Right, key::Right, key::Right, key::Right, key::Right,
+               key::Right, key::Right,  key::Right, key::Right, key::Right, key::Right, key::Right,
+               key::Right, key::Up,     key::Up,    key::Up,    key::Up,    key::Up,    key::Up,
+               key::Up,    key::Up,     key::Up,    key::Up,    key::Up,    key::Up,    key::Up,
+               key::Up,    key::Up,     key::Enter});
+    EXPECT_EQ(rig.ctx.input.cursor, (Point{719, 0}));
+    EXPECT_EQ(rig.ctx.input.anchor, (Point{447, 149}));
+    EXPECT_EQ(rig.ctx.blocks.BlockBufferWords, 18);
+}
+
+TEST(BlockCommand, OutOfBoundsShowsTheMessageAndWaitsWithoutTakingTheKey) {
+    test::Rig rig;
+    saveMenuStrip(rig.ctx); // strip at the bottom: the menu row is text row 24
+    rig.keys({key::Right});
+    checkBlockBounds(rig.ctx);
+    EXPECT_EQ(rig.menuRowText(24), OutOfBoundsRow);
+    for (int k = 0; k < 80; ++k)
+        EXPECT_EQ(rig.machine.display.readAttribute(24 * 80 + k), 0x0E) << k;
+    ASSERT_TRUE(rig.machine.keyWaiting());
+    EXPECT_EQ(rig.machine.readKey(), key::Right);
+}
+
+TEST(BlockCommand, AnAnchorAboveTheDrawableRowsIsOutOfBoundsForCopy) {
+    BlockRig rig(StripPosition::TopHidden); // drawable rows 36 to 299
+    rig.ctx.input.cursor = {360, 40};
+    // The anchor is fixed at row 29 while the cursor goes back down into the drawing area.
+    rig.paced({'C', key::Up, key::Up, key::Insert, key::Down, key::Down, key::Enter});
+    const auto& w = rig.host.waits;
+    const auto report =
+        std::find_if(w.begin(), w.end(), [](const auto& s) { return s.topRow == OutOfBoundsRow; });
+    ASSERT_NE(report, w.end());
+    // The wait comes after the outline has been taken away.
+    EXPECT_FALSE(report->cursorPixelInverted);
+    EXPECT_EQ(rig.ctx.blocks.BlockBufferWords, 0); // nothing captured
+    EXPECT_EQ(firstDifference(rig.before, rig.machine.display), "");
+}
+
+TEST(BlockCommand, AnArrowKeyEndsTheOutOfBoundsWaitAndMovesTheBlock) {
+    BlockRig rig;
+    rig.ctx.input.cursor = {10, 100}; // the first anchor lies at x = -7
+    rig.paced({'C', key::Enter, key::Right, key::Enter, key::Down, key::Down, key::Down, key::Down, key::Down,
+               key::Enter});
+    const auto& w = rig.host.waits;
+    EXPECT_TRUE(std::any_of(w.begin(), w.end(), [](const auto& s) { return s.bottomRow == OutOfBoundsRow; }));
+    PlaneModel expected = rig.before;
+    copyPixels(rig.before, expected, 11, 100, 11, 150, 18, 10);
+    EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
+}
+
+TEST(BlockCommand, AMoveDestinationUnderTheStripIsRefusedAndNothingIsCleared) {
+    BlockRig rig;
+    // Ten steps down put the block's bottom row (the anchor) on row 259; the
+    // eleventh on 269, under the strip.
+    rig.paced({'M', key::Enter, key::Down, key::Down, key::Down, key::Down, key::Down, key::Down, key::Down,
+               key::Down, key::Down, key::Down, key::Down, key::Enter, key::Up, key::Enter});
+    const auto& w = rig.host.waits;
+    EXPECT_TRUE(std::any_of(w.begin(), w.end(), [](const auto& s) { return s.bottomRow == OutOfBoundsRow; }));
+    PlaneModel expected = rig.before;
+    expected.fill(FirstX, FirstY, FirstX + FirstW - 1, FirstY + FirstH - 1, 0);
+    copyPixels(rig.before, expected, FirstX, FirstY, FirstX, FirstY + 100, FirstW, FirstH);
+    EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
+}
+
+TEST(BlockCommand, WithTheStripHiddenOutOfBoundsNeitherTellsNorWaits) {
+    BlockRig rig;
+    rig.ctx.input.cursor = {10, 100};
+    // Space hides the strip and waits once itself; every later wait is a point request's.
+    rig.paced({'C', key::Space, key::Enter, key::Right, key::Enter, key::Down, key::Enter});
+    const auto& w = rig.host.waits;
+    ASSERT_GE(w.size(), 6u);
+    EXPECT_FALSE(w[2].cursorPixelInverted);
+    for (std::size_t i = 3; i + 1 < w.size(); ++i)
+        EXPECT_TRUE(w[i].cursorPixelInverted) << i;
+    for (const auto& s : w) {
+        EXPECT_EQ(s.topRow.find("Out of bounds"), std::string::npos);
+        EXPECT_EQ(s.bottomRow.find("Out of bounds"), std::string::npos);
+    }
+    // The strip was shown again for the menu; below it nothing but the copy changed.
+    PlaneModel expected = rig.before;
+    copyPixels(rig.before, expected, 11, 100, 11, 110, 18, 10);
+    EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
+}
+
+TEST(BlockCommand, FillSetsBlocksToTheCurrentColour) {
+    BlockRig rig;
+    rig.ctx.input.CurrentColor = 5;
+    rig.keys({'F', key::Enter, key::Right, key::Down, key::Enter});
+    blockCommand(rig.ctx);
+    PlaneModel expected = rig.before;
+    expected.fill(FirstX, FirstY, FirstX + FirstW - 1, FirstY + FirstH - 1, 5);
+    expected.fill(FirstX + 18, FirstY + 10, FirstX + 18 + FirstW - 1, FirstY + 10 + FirstH - 1, 5);
+    EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
+}
+
+TEST(BlockCommand, FillWithTheAnchorAboveTheDrawableRowsFillsTheDrawablePart) {
+    BlockRig rig(StripPosition::TopHidden);
+    rig.ctx.input.cursor = {360, 40};
+    rig.ctx.input.CurrentColor = 7;
+    rig.keys({'F', key::Up, key::Up, key::Insert, key::Down, key::Down, key::Enter});
+    blockCommand(rig.ctx);
+    PlaneModel expected = rig.before;
+    expected.fill(343, 36, 360, 40, 7);
+    EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
+}
+
+TEST(BlockCommand, FillRearmsTheEnterLatchUnderTheContinuousBrush) {
+    for (BrushMode mode : {BrushMode::Continuous, BrushMode::Singular}) {
+        BlockRig rig;
+        rig.ctx.system.brushMode = mode;
+        rig.ctx.mouse.EnterLatch = false;
+        rig.keys({'F', key::Enter});
+        blockCommand(rig.ctx);
+        EXPECT_EQ(rig.ctx.mouse.EnterLatch, mode == BrushMode::Continuous);
+    }
+}
+
+// The item whose word stands in the highlight attribute on the menu row.
+int highlightedColumn(const test::WaitSnapshot& s) {
+    const auto at = s.bottomAttributes.find('\x1D');
+    return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+TEST(BlockCommand, EscFromAnOperationComesBackToTheMenuOnItsItem) {
+    struct MenuCase {
+        uint16_t item;
+        int column;
+    };
+    // Copy, Move and Fill come back after Esc in their point request; the items
+    // whose operations are not there yet show the menu again at once.
+    const MenuCase cases[] = {{'C', 8},  {'M', 14}, {'F', 20}, {'S', 26},
+                              {'R', 33}, {'T', 41}, {'B', 52}, {'P', 61}};
+    for (const MenuCase& c : cases) {
+        BlockRig rig;
+        const bool operation = c.item == 'C' || c.item == 'M' || c.item == 'F';
+        if (operation)
+            rig.paced({c.item, key::Esc, key::Esc});
+        else
+            rig.paced({c.item, key::Esc});
+        const auto& w = rig.host.waits;
+        ASSERT_GE(w.size(), 2u);
+        const auto& back = w.back(); // the menu, after the operation or at once
+        EXPECT_EQ(w.size(), operation ? 3u : 2u);
+        EXPECT_EQ(back.bottomRow.substr(0, 68),
+                  "Block:  Copy  Move  Fill  Scale  Rotate  Transpose  Boolean  Palette");
+        EXPECT_EQ(highlightedColumn(back), c.column) << static_cast<char>(c.item);
+        EXPECT_EQ(firstDifference(rig.before, rig.machine.display), "");
+    }
+}
+
+TEST(BlockCommand, ACommandKeyDuringAPointRequestStartsThatCommand) {
+    BlockRig rig;
+    rig.keys({'C', key::Enter, 'l'});
+    const Next next = blockCommand(rig.ctx);
+    EXPECT_EQ(next.to, Next::To::Dispatch);
+    EXPECT_EQ(next.chosenIndex, 13);
+    // Nothing pasted, and the Block icon is back to normal.
+    EXPECT_EQ(firstDifference(rig.before, rig.machine.display), "");
+}
+
+} // namespace
+} // namespace miravelt

@@ -1,0 +1,171 @@
+#include "block/plane_model.h"
+#include "core/menu_strip.h"
+#include "core/undo.h"
+#include "settings/grid.h"
+#include "settings/grid_lattice.h"
+#include "settings/grid_snap.h"
+#include "support/test_rig.h"
+
+#include <gtest/gtest.h>
+
+namespace miravelt {
+namespace {
+
+using test::firstDifference;
+using test::PlaneModel;
+
+TEST(GridLattice, ColumnsAndRowsOfTheRectangle) {
+    struct LatticeCase {
+        GridSize size;
+        uint16_t xs, ys;
+        int w, h;
+        GridLattice want;
+    };
+    const LatticeCase cases[] = {
+        {GridSize::Variable, 10, 10, 100, 50, {10, 11, 5, 11}},
+        {GridSize::Fixed, 10, 10, 30, 20, {10, 4, 10, 3}},
+        {GridSize::Fixed, 1, 1, 1, 1, {1, 2, 1, 2}},
+        {GridSize::Variable, 3, 99, 3, 99, {1, 4, 1, 100}},
+        {GridSize::Fixed, 7, 5, 70, 5, {7, 11, 5, 2}},
+    };
+    for (const LatticeCase& c : cases) {
+        const GridLattice l = gridLattice({c.xs, c.ys, c.size, GridLineFormat::Solid}, c.w, c.h);
+        EXPECT_EQ(l.stepX, c.want.stepX);
+        EXPECT_EQ(l.columns, c.want.columns);
+        EXPECT_EQ(l.stepY, c.want.stepY);
+        EXPECT_EQ(l.rows, c.want.rows);
+    }
+}
+
+struct GridRig : test::Rig {
+    GridRig() {
+        test::paintTestPattern(machine.display);
+        saveMenuStrip(ctx); // strip at the bottom
+    }
+    void showGrid(Point origin, uint16_t stepX, uint16_t stepY, uint16_t countX, uint16_t countY) {
+        ctx.grid.TemporaryGrid = {true, origin, stepX, stepY, countX, countY};
+        toggleGrid(ctx);
+    }
+};
+
+PlaneModel withDots(PlaneModel m, Point origin, int stepX, int stepY, int countX, int countY) {
+    for (int i = 0; i < countX; ++i)
+        for (int j = 0; j < countY; ++j)
+            m.invert(origin.x + i * stepX, origin.y + j * stepY);
+    return m;
+}
+
+TEST(TemporaryGrid, ToggleInvertsEveryDotAndASecondToggleRestoresThem) {
+    GridRig rig;
+    setPixel(rig.machine.display, 100, 50, 7);
+    setPixel(rig.machine.display, 110, 50, 1);
+    const PlaneModel picture = PlaneModel::of(rig.machine.display);
+    rig.showGrid({100, 50}, 10, 7, 30, 20);
+    EXPECT_EQ(rig.pixel(100, 50), 0); // white shows black
+    EXPECT_EQ(rig.pixel(110, 50), 6); // blue shows colour 6
+    EXPECT_EQ(firstDifference(withDots(picture, {100, 50}, 10, 7, 30, 20), rig.machine.display), "");
+    toggleGrid(rig.ctx);
+    EXPECT_EQ(firstDifference(picture, rig.machine.display), "");
+}
+
+TEST(TemporaryGrid, DotsReachTheLastColumnAndRowOfTheDrawableArea) {
+    GridRig rig;
+    const PlaneModel picture = PlaneModel::of(rig.machine.display);
+    rig.showGrid({0, 0}, 719, 263, 2, 2);
+    EXPECT_EQ(firstDifference(withDots(picture, {0, 0}, 719, 263, 2, 2), rig.machine.display), "");
+}
+
+TEST(TemporaryGrid, ToggleWithoutAGridChangesNothing) {
+    GridRig rig;
+    const auto before = rig.planesCopy();
+    rig.ctx.grid.TemporaryGrid = {false, {100, 50}, 10, 10, 5, 5};
+    toggleGrid(rig.ctx);
+    EXPECT_TRUE(rig.planesCopy() == before);
+}
+
+TEST(TemporaryGrid, AnUndoSnapshotNeverHoldsTheDots) {
+    GridRig rig;
+    for (auto& block : rig.ctx.undo.UndoBuffer)
+        block.assign(UndoBlockParagraphs * 16, 0);
+    rig.ctx.undo.UndoState = UndoAvailability::On;
+    const PlaneModel picture = PlaneModel::of(rig.machine.display);
+    rig.showGrid({40, 30}, 9, 11, 12, 10);
+    takeUndoSnapshot(rig.ctx);
+    for (int p = 0; p < 3; ++p) {
+        const auto& held = rig.ctx.undo.UndoBuffer[static_cast<std::size_t>(p)];
+        // Rows 0 to 263: the strip rows of the snapshot come from the save area.
+        EXPECT_TRUE(std::equal(picture.planes[p].begin(), picture.planes[p].begin() + 264 * RowBytes,
+                               held.begin() + RowBytes))
+            << p;
+    }
+    // A change between a pair of toggles, then undo: the dots stay where they were.
+    toggleGrid(rig.ctx);
+    setPixel(rig.machine.display, 40, 30, 3);
+    toggleGrid(rig.ctx);
+    swapUndo(rig.ctx);
+    EXPECT_EQ(firstDifference(withDots(picture, {40, 30}, 9, 11, 12, 10), rig.machine.display), "");
+}
+
+// One pass of point input as the callback sees it: before the wait, then after.
+void pass(Context& ctx) {
+    snapGridRectangle(ctx);
+    snapGridRectangle(ctx);
+}
+
+TEST(GridSnap, LeftoversSlideTheRectangleUntilTheyMakeAWholeCell) {
+    test::Rig rig;
+    rig.ctx.input.anchor = {100, 200};
+    rig.ctx.input.cursor = {130, 150};
+    resetGridSnap(rig.ctx);
+    pass(rig.ctx);
+    for (int move = 1; move <= 9; ++move) {
+        ++rig.ctx.input.cursor.x; // the anchor is fixed
+        pass(rig.ctx);
+        EXPECT_EQ(rig.ctx.input.anchor.x, 100 + move) << move; // width 30, slid by one
+    }
+    ++rig.ctx.input.cursor.x;
+    pass(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.anchor.x, 100); // old left edge, width 40
+    EXPECT_EQ(rig.ctx.input.cursor.x, 140);
+    EXPECT_EQ(rig.ctx.input.anchor.y, 200); // height 50 untouched
+
+    // The same downwards with the anchor below the cursor.
+    for (int move = 1; move <= 9; ++move) {
+        --rig.ctx.input.cursor.y;
+        pass(rig.ctx);
+        EXPECT_EQ(rig.ctx.input.anchor.y, 200 - move) << move;
+    }
+    --rig.ctx.input.cursor.y;
+    pass(rig.ctx);
+    EXPECT_EQ(rig.ctx.input.anchor.y, 200);
+    EXPECT_EQ(rig.ctx.input.cursor.y, 140);
+}
+
+TEST(GridSnap, TheRectangleIsAtLeastOneSpacingAndWholeSpacings) {
+    struct SnapCase {
+        uint16_t xs, ys;
+        Point anchor, cursor, anchorAfter;
+    };
+    const SnapCase cases[] = {
+        {10, 10, {100, 100}, {130, 50}, {100, 100}}, // whole spacings: unchanged
+        {10, 10, {140, 40}, {130, 50}, {120, 60}},   // anchor right of and above the cursor
+        {10, 10, {125, 100}, {130, 50}, {120, 100}}, // narrower than a spacing
+        {10, 10, {100, 100}, {137, 50}, {107, 100}}, // a first leftover of 7 slides it
+        {1, 1, {100, 100}, {101, 99}, {100, 100}},   // spacing 1 never changes a width of 1 or more
+        {1, 1, {3, 250}, {700, 10}, {3, 250}},       {99, 99, {0, 263}, {719, 0}, {26, 198}},
+    };
+    for (const SnapCase& c : cases) {
+        test::Rig rig;
+        rig.ctx.grid.settings.XSpacing = c.xs;
+        rig.ctx.grid.settings.YSpacing = c.ys;
+        rig.ctx.input.anchor = c.anchor;
+        rig.ctx.input.cursor = c.cursor;
+        resetGridSnap(rig.ctx);
+        pass(rig.ctx);
+        EXPECT_EQ(rig.ctx.input.anchor, c.anchorAfter) << c.anchor.x << "," << c.anchor.y;
+        EXPECT_EQ(rig.ctx.input.cursor, c.cursor);
+    }
+}
+
+} // namespace
+} // namespace miravelt
