@@ -3,6 +3,11 @@
 #include <array>
 #include <charconv>
 
+// GCC 12 warns, wrongly, about moving std::variant items when the vector grows.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace miravelt {
 
 namespace {
@@ -80,9 +85,9 @@ ParsedScript parseScript(std::string_view text) {
     ParsedScript script;
     int lineNumber = 0;
     auto fail = [&](std::string message) {
-        script.items.clear();
-        script.error = ScriptError{lineNumber, std::move(message)};
-        return script;
+        ParsedScript failed;
+        failed.error = ScriptError{lineNumber, std::move(message)};
+        return failed;
     };
     std::size_t pos = 0;
     while (pos <= text.size()) {
