@@ -1,8 +1,195 @@
 #include "draw/paint_command.h"
 
+#include "block/block_bounds.h"
+#include "core/context.h"
+#include "core/menu_strip.h"
+#include "core/mouse.h"
+#include "core/point_input.h"
+#include "core/undo.h"
+#include "draw/fill_area.h"
+#include "draw/paint_box.h"
+#include "draw/paint_menus.h"
+#include "draw/paint_pattern.h"
+#include "draw/paint_spray.h"
+#include "settings/grid.h"
+
+#include <array>
+#include <optional>
+
 namespace miravelt {
 
-// Not built yet: choosing it does nothing.
-Next paintCommand(Context&) { return Next::mainLoop(); }
+namespace {
+
+using namespace paint_menus;
+
+constexpr uint8_t PaintIndex = 16;
+
+// What an item leaves to: nothing for the Paint menu, otherwise where the
+// command goes next.
+using ItemResult = std::optional<Next>;
+
+enum class PointResult { Esc, Command, Point };
+
+PointResult takePoint(Context& ctx) {
+    pointInput(ctx);
+    if (ctx.input.EnterFlag == 0) return PointResult::Esc;
+    if (ctx.input.ChosenIndex >= 12) return PointResult::Command;
+    return PointResult::Point;
+}
+
+void setPointInput(Context& ctx, std::string_view prompt, PointCallback callback, bool blockOutline) {
+    ctx.input.PointPrompt = prompt;
+    ctx.input.pointCallback = callback;
+    ctx.input.BlockOutlineMode = blockOutline;
+}
+
+// The block of Spray and Pattern starts 32 x 20 with the cursor at its top right.
+void placeFirstAnchor(Context& ctx) {
+    ctx.input.anchor = {static_cast<int16_t>(ctx.input.cursor.x - (PatternMaxWidth - 1)),
+                        static_cast<int16_t>(ctx.input.cursor.y + (PatternMaxHeight - 1))};
+}
+
+void leaveBlockMode(Context& ctx) {
+    ctx.input.anchorMode = AnchorMode::AnchorNone;
+    ctx.input.BlockOutlineMode = false;
+}
+
+// Fills at each point until Esc. Neither fill re-arms the Enter latch: each
+// fill takes a fresh press of the mouse button.
+ItemResult fillAtPoints(Context& ctx, FillMode mode) {
+    for (;;) {
+        switch (takePoint(ctx)) {
+        case PointResult::Esc:
+            return std::nullopt;
+        case PointResult::Command:
+            return handOver(ctx);
+        case PointResult::Point:
+            ctx.paint.fillMode = mode;
+            toggleGrid(ctx);
+            fillArea(ctx);
+            toggleGrid(ctx);
+            break;
+        }
+    }
+}
+
+ItemResult replacementItem(Context& ctx) {
+    setPointInput(ctx, ReplacementPrompt, nullptr, false);
+    ctx.input.anchorMode = AnchorMode::AnchorNone;
+    return fillAtPoints(ctx, FillMode::Replacement);
+}
+
+ItemResult borderItem(Context& ctx) {
+    ctx.menu.CurrentItem = 1;
+    for (;;) {
+        showStripIfHidden(ctx);
+        const uint16_t color = showAndChoose(ctx, BorderMenu);
+        if (color == 0) {
+            ctx.menu.CurrentItem = BorderItem;
+            return std::nullopt;
+        }
+        ctx.paint.BorderColor = static_cast<uint8_t>(color - 1);
+        setPointInput(ctx, BorderPrompt, nullptr, false);
+        ctx.input.anchorMode = AnchorMode::AnchorNone;
+        // Esc comes back to the Border menu on the colour chosen last.
+        if (ItemResult leave = fillAtPoints(ctx, FillMode::Border)) return leave;
+    }
+}
+
+ItemResult sprayItem(Context& ctx) {
+    setPointInput(ctx, SprayPrompt, limitPaintBlock, true);
+    placeFirstAnchor(ctx);
+    for (;;) {
+        ctx.input.anchorMode = AnchorMode::AnchorFollows;
+        switch (takePoint(ctx)) {
+        case PointResult::Esc:
+            leaveBlockMode(ctx);
+            return std::nullopt;
+        case PointResult::Command:
+            return handOver(ctx);
+        case PointResult::Point:
+            toggleGrid(ctx);
+            normaliseBlock(ctx);
+            sprayBlock(ctx);
+            toggleGrid(ctx);
+            rearmEnterLatch(ctx);
+            break;
+        }
+    }
+}
+
+ItemResult mixItem(Context& ctx) {
+    ctx.menu.CurrentItem = 1;
+    for (;;) {
+        showStripIfHidden(ctx);
+        const uint16_t first = showAndChoose(ctx, MixMenus[0]);
+        if (first == 0) {
+            ctx.menu.CurrentItem = MixItem;
+            return std::nullopt;
+        }
+        // The second line starts on the colour just chosen; Esc there goes
+        // back to the first line on that colour, changing nothing.
+        const uint16_t second = showAndChoose(ctx, MixMenus[1]);
+        if (second == 0) {
+            ctx.menu.CurrentItem = first;
+            continue;
+        }
+        completeMix(ctx, static_cast<uint8_t>(first - 1), static_cast<uint8_t>(second - 1));
+        ctx.menu.CurrentItem = MixItem;
+        return std::nullopt;
+    }
+}
+
+ItemResult patternItem(Context& ctx) {
+    // The captured pattern is current again at once, even if the user leaves.
+    restorePatternBackup(ctx);
+    placeFirstAnchor(ctx);
+    setPointInput(ctx, PatternPrompt, limitPaintBlock, true);
+    for (;;) {
+        ctx.input.anchorMode = AnchorMode::AnchorFollows;
+        ctx.input.BlockOutlineMode = true;
+        switch (takePoint(ctx)) {
+        case PointResult::Esc:
+            leaveBlockMode(ctx);
+            return std::nullopt;
+        case PointResult::Command:
+            return handOver(ctx);
+        case PointResult::Point:
+            normaliseBlock(ctx);
+            if (!ctx.block.BlockInBounds) {
+                checkBlockBounds(ctx);
+                break;
+            }
+            toggleGrid(ctx);
+            leaveBlockMode(ctx);
+            capturePattern(ctx);
+            toggleGrid(ctx);
+            drawPaintBox(ctx);
+            return std::nullopt;
+        }
+    }
+}
+
+// Paint menu item i is handled by entry i - 1.
+constexpr std::array<ItemResult (*)(Context&), 5> ItemHandlers = {replacementItem, borderItem, sprayItem,
+                                                                  mixItem, patternItem};
+
+} // namespace
+
+Next paintCommand(Context& ctx) {
+    takeUndoSnapshot(ctx);
+    ctx.menu.CurrentItem = ReplacementItem;
+    ctx.input.ActiveCommand = PaintIndex;
+    toggleCommandIcon(ctx);
+    for (;;) {
+        showStripIfHidden(ctx);
+        const uint16_t item = showAndChoose(ctx, PaintMenu);
+        if (item == 0 || item > ItemHandlers.size()) {
+            toggleCommandIcon(ctx);
+            return Next::mainLoop();
+        }
+        if (ItemResult leave = ItemHandlers[item - 1](ctx)) return *leave;
+    }
+}
 
 } // namespace miravelt

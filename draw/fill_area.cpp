@@ -1,0 +1,289 @@
+#include "draw/fill_area.h"
+
+#include "core/context.h"
+#include "core/strip_geometry.h"
+#include "draw/fill_queue.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+// Pixels are tested and painted sixteen at a time: a scan reads the three
+// plane words once, finds how far the run reaches in them and writes them
+// once. That gives the same runs, lengths and changed flags as stepping pixel
+// by pixel, since no scan tests a pixel it has already painted.
+
+namespace miravelt {
+
+namespace {
+
+// Words 0 to 44 of a row hold columns 0 to 719; word 45 is never shown.
+constexpr int CanvasWords = CanvasWidth / 16;
+
+struct PlaneWords {
+    uint16_t blue = 0;
+    uint16_t red = 0;
+    uint16_t green = 0;
+};
+
+// The pattern laid along a whole row, in plane words, once for each pattern
+// row, so that a scan paints a word with three masked exclusive-ors.
+using TiledRow = std::array<PlaneWords, CanvasWords>;
+using TiledPattern = std::array<TiledRow, PatternMaxHeight>;
+
+// Plane words are little-endian in display memory.
+inline uint16_t loadWord(const uint8_t* at) {
+    uint16_t value;
+    std::memcpy(&value, at, 2);
+    if constexpr (std::endian::native == std::endian::big)
+        value = static_cast<uint16_t>(value << 8 | value >> 8);
+    return value;
+}
+inline void storeWord(uint8_t* at, uint16_t value) {
+    if constexpr (std::endian::native == std::endian::big)
+        value = static_cast<uint16_t>(value << 8 | value >> 8);
+    std::memcpy(at, &value, 2);
+}
+
+// Pixels b to b + n - 1 of a word (bit 15 is pixel 0), for b + n <= 16.
+constexpr uint16_t runMask(int b, int n) {
+    return static_cast<uint16_t>((0xFFFFu >> b) & ~(0xFFFFu >> (b + n)));
+}
+
+// Lays each pattern row along the row, cell column 0 on the seed column.
+void tilePattern(const PaintPattern& pattern, int width, int height, int seedX, TiledPattern& tiles) {
+    const int phaseAtZero = ((-seedX) % width + width) % width;
+    for (int r = 0; r < height; ++r) {
+        // Each plane's row of cells, repeated MSB first through 64 bits, so
+        // that any 16 pixels from a phase below 32 can be shifted out of it.
+        std::array<uint64_t, 3> repeated{};
+        for (int k = 0; k < width; ++k) {
+            const uint8_t color = pattern.cells[static_cast<std::size_t>(r * width + k)];
+            for (int p = 0; p < 3; ++p)
+                if (color & (1 << p)) repeated[static_cast<std::size_t>(p)] |= uint64_t{1} << (63 - k);
+        }
+        for (uint64_t& bits : repeated)
+            for (int filled = width; filled < 64; filled *= 2)
+                bits |= bits >> filled;
+        int phase = phaseAtZero;
+        for (int w = 0; w < CanvasWords; ++w) {
+            tiles[static_cast<std::size_t>(r)][static_cast<std::size_t>(w)] = {
+                static_cast<uint16_t>((repeated[0] << phase) >> 48),
+                static_cast<uint16_t>((repeated[1] << phase) >> 48),
+                static_cast<uint16_t>((repeated[2] << phase) >> 48)};
+            phase = (phase + 16) % width;
+        }
+    }
+}
+
+// What a scan of one row works on: the row in the three planes, the pattern
+// laid along it and the passable test. Scans take it by value, so that the
+// compiler can keep it in registers across their stores into the planes.
+struct RowAccess {
+    uint8_t* blue = nullptr; // the row's first byte in each plane
+    uint8_t* red = nullptr;
+    uint8_t* green = nullptr;
+    const PlaneWords* tile = nullptr;
+    // A pixel is passable when it has the target colour (Replacement, invert
+    // FFFFh) or differs from the border colour (Border, invert 0).
+    PlaneWords compare;
+    uint16_t invert = 0;
+
+    PlaneWords load(int word) const {
+        const int at = 2 * word;
+        return {loadWord(blue + at), loadWord(red + at), loadWord(green + at)};
+    }
+    uint16_t passable(const PlaneWords& w) const {
+        return static_cast<uint16_t>(
+            invert ^ ((w.blue ^ compare.blue) | (w.red ^ compare.red) | (w.green ^ compare.green)));
+    }
+    // Gives each masked pixel of the word its cell colour; gives the pixels
+    // that changed. The word is written only when one did, once.
+    uint16_t paint(int word, const PlaneWords& w, uint16_t mask) const {
+        const PlaneWords& t = tile[word];
+        const auto db = static_cast<uint16_t>((w.blue ^ t.blue) & mask);
+        const auto dr = static_cast<uint16_t>((w.red ^ t.red) & mask);
+        const auto dg = static_cast<uint16_t>((w.green ^ t.green) & mask);
+        const auto changed = static_cast<uint16_t>(db | dr | dg);
+        if (changed == 0) return 0;
+        const int at = 2 * word;
+        storeWord(blue + at, static_cast<uint16_t>(w.blue ^ db));
+        storeWord(red + at, static_cast<uint16_t>(w.red ^ dr));
+        storeWord(green + at, static_cast<uint16_t>(w.green ^ dg));
+        return changed;
+    }
+};
+
+struct Scan {
+    int end;     // right scan: the stop position; left scan: the leftmost pixel passed, or x
+    int painted; // pixels passed
+    bool changed;
+};
+
+// From the first pixel of a word to the right while passable and on the Canvas.
+Scan scanRight(const RowAccess row, int word) {
+    int painted = 0;
+    bool changed = false;
+    for (; word < CanvasWords; ++word) {
+        const PlaneWords w = row.load(word);
+        const int n = std::countl_one(row.passable(w));
+        if (n > 0) {
+            changed |= row.paint(word, w, runMask(0, n)) != 0;
+            painted += n;
+        }
+        if (n < 16) return {16 * word + n, painted, changed};
+    }
+    return {CanvasWidth, painted, changed};
+}
+
+// From the last pixel of a word to the left while passable and on the Canvas.
+Scan scanLeft(const RowAccess row, int word) {
+    int painted = 0;
+    bool changed = false;
+    for (; word >= 0; --word) {
+        const PlaneWords w = row.load(word);
+        const int n = std::countr_one(row.passable(w));
+        if (n > 0) {
+            changed |= row.paint(word, w, runMask(16 - n, n)) != 0;
+            painted += n;
+        }
+        if (n < 16) return {16 * word + 16 - n, painted, changed};
+    }
+    return {0, painted, changed};
+}
+
+} // namespace
+
+void fillArea(Context& ctx) {
+    const Point seed = ctx.input.cursor;
+    const RowRange rows = drawableRows(ctx.strip.position);
+    if (seed.x < 0 || seed.x >= CanvasWidth || !rows.contains(seed.y)) return;
+    const int firstOffset = RowBytes * rows.first;
+    const int endOffset = RowBytes * (rows.last + 1);
+    uint8_t* const blue = ctx.display.planeBytes(Plane::Blue).data();
+    uint8_t* const red = ctx.display.planeBytes(Plane::Red).data();
+    uint8_t* const green = ctx.display.planeBytes(Plane::Green).data();
+
+    const PaintState& paintState = ctx.paint;
+    const int width = std::clamp<int>(paintState.pattern.width, 1, PatternMaxWidth);
+    const int height = std::clamp<int>(paintState.pattern.height, 1, PatternMaxHeight);
+    TiledPattern tiles;
+    tilePattern(paintState.pattern, width, height, seed.x, tiles);
+    std::array<const PlaneWords*, CanvasHeight> rowTiles; // the tiled pattern row of each row
+    for (int y = 0, r = ((-seed.y) % height + height) % height; y < CanvasHeight;
+         ++y, r = r + 1 == height ? 0 : r + 1)
+        rowTiles[static_cast<std::size_t>(y)] = tiles[static_cast<std::size_t>(r)].data();
+
+    // The row being walked, the direction it was reached in, what is left of
+    // the parent span and whether a pixel of it was skipped.
+    RowAccess row;
+    int rowOffset = 0;
+    bool up = true;
+    int remaining = 0;
+    bool skipped = false;
+    auto startRow = [&](int y) {
+        rowOffset = RowBytes * y;
+        row.blue = blue + rowOffset;
+        row.red = red + rowOffset;
+        row.green = green + rowOffset;
+        row.tile = rowTiles[static_cast<std::size_t>(y)];
+    };
+
+    startRow(seed.y);
+    const PlaneWords seedWords = row.load(seed.x >> 4);
+    const int seedShift = 15 - (seed.x & 15);
+    const int seedColor = ((seedWords.blue >> seedShift) & 1) | (((seedWords.red >> seedShift) & 1) << 1) |
+                          (((seedWords.green >> seedShift) & 1) << 2);
+    int compareColor = seedColor;
+    row.invert = 0xFFFF;
+    if (paintState.fillMode == FillMode::Border) {
+        if (seedColor == (paintState.BorderColor & 7)) return;
+        compareColor = paintState.BorderColor & 7;
+        row.invert = 0;
+    }
+    row.compare = {static_cast<uint16_t>(compareColor & 1 ? 0xFFFF : 0),
+                   static_cast<uint16_t>(compareColor & 2 ? 0xFFFF : 0),
+                   static_cast<uint16_t>(compareColor & 4 ? 0xFFFF : 0)};
+
+    FillQueue queue;
+    auto queueRun = [&](int left, int length, bool upwards) {
+        const int offset = rowOffset + 2 * (left >> 4);
+        queue.put({static_cast<uint16_t>(offset | (upwards ? FillDirectionUp : 0)),
+                   static_cast<uint16_t>(0x8000u >> (left & 15)), static_cast<uint16_t>(length)});
+    };
+
+    // The seed's run comes first, with remaining 0 and the direction up, so
+    // that it queues the row below first and the row above second. Each later
+    // pass walks one span taken from the queue.
+    int x = seed.x;
+    for (;;) {
+        do {
+            const int word = x >> 4;
+            const int bit = x & 15;
+            const PlaneWords w = row.load(word);
+            const uint16_t pass = row.passable(w);
+            // The pixels before the next passable one are skipped, at most to
+            // the end of the word or of the span.
+            const int skip = std::countl_zero(static_cast<uint16_t>(pass << bit));
+            if (skip > 0) {
+                const int limit = std::min(16 - bit, remaining);
+                skipped = true;
+                const int skipping = std::min(skip, limit);
+                remaining -= skipping;
+                x += skipping;
+                if (skip >= limit) continue;
+            }
+            // A run at x. The right and the left scan share the word of x,
+            // which is painted once for both. Only a run at the first pixel
+            // under its parent span looks left: after a skipped pixel the run
+            // starts at its own left end.
+            const int at = x & 15;
+            const int right = std::countl_one(static_cast<uint16_t>(pass << at));
+            const int left =
+                !skipped && at > 0 ? std::countr_one(static_cast<uint16_t>(pass >> (16 - at))) : 0;
+            const uint16_t rightMask = runMask(at, right);
+            const uint16_t leftMask = runMask(at - left, left);
+            const uint16_t changed = row.paint(word, w, static_cast<uint16_t>(rightMask | leftMask));
+            Scan rightScan{16 * word + at + right, right, (changed & rightMask) != 0};
+            if (at + right == 16) {
+                const Scan more = scanRight(row, word + 1);
+                rightScan = {more.end, right + more.painted, rightScan.changed || more.changed};
+            }
+            Scan leftScan{x - left, left, (changed & leftMask) != 0};
+            if (!skipped && left == at && word > 0) {
+                const Scan more = scanLeft(row, word - 1);
+                leftScan = {more.end, left + more.painted, leftScan.changed || more.changed};
+            }
+            remaining -= rightScan.painted;
+            const int length = rightScan.painted + leftScan.painted;
+            if (leftScan.changed || remaining < 0) queueRun(leftScan.end, length, !up);
+            if (rightScan.changed || leftScan.changed) queueRun(leftScan.end, length, up);
+            // If the span goes on beyond the run, the walk goes on from the stop position.
+            x = rightScan.end;
+            skipped = false;
+        } while (remaining > 0 && x < CanvasWidth);
+
+        // The next span.
+        if (ctx.machine.keyWaiting()) {
+            ctx.machine.flushKeys();
+            return;
+        }
+        int offset = 0;
+        FillEntry entry;
+        do {
+            if (queue.empty()) return;
+            entry = queue.take();
+            up = (entry.offsetAndDirection & FillDirectionUp) != 0;
+            offset = (entry.offsetAndDirection & ~FillDirectionUp) + (up ? -RowBytes : RowBytes);
+        } while (offset < firstOffset || offset >= endOffset); // beyond the rows: dropped
+        const int y = offset / RowBytes;
+        const int inRow = offset - RowBytes * y;
+        startRow(y);
+        remaining = entry.length;
+        skipped = false;
+        x = 8 * inRow + std::countl_zero(entry.mask);
+    }
+}
+
+} // namespace miravelt

@@ -1,0 +1,55 @@
+#pragma once
+// The spans an area fill still has to look beyond: a first-in first-out ring
+// of at most 100 entries of three words (600 bytes), so that a fill never
+// allocates. An entry that arrives while the ring is full is dropped.
+
+#include <array>
+#include <cstdint>
+
+namespace miravelt {
+
+// A span already painted. The offset of the word holding its leftmost pixel
+// never reaches bit 15 (a plane holds 27,600 bytes), so bit 15 carries the
+// direction: set, the row above is to be looked at next; clear, the row below.
+struct FillEntry {
+    uint16_t offsetAndDirection = 0;
+    uint16_t mask = 0; // the leftmost pixel's one-bit mask
+    uint16_t length = 0;
+};
+
+inline constexpr uint16_t FillDirectionUp = 0x8000;
+
+class FillQueue {
+  public:
+    static constexpr uint16_t Capacity = 100;
+
+    bool empty() const { return count_ == 0; }
+    uint16_t size() const { return count_; }
+
+    // Gives false, and keeps nothing, when the ring is full.
+    bool put(const FillEntry& entry) {
+        if (count_ == Capacity) return false;
+        ring_[write_] = entry;
+        write_ = write_ + 1 == Capacity ? 0 : static_cast<uint16_t>(write_ + 1);
+        ++count_;
+        return true;
+    }
+
+    // The oldest entry; only when not empty.
+    FillEntry take() {
+        const FillEntry entry = ring_[read_];
+        read_ = read_ + 1 == Capacity ? 0 : static_cast<uint16_t>(read_ + 1);
+        --count_;
+        return entry;
+    }
+
+  private:
+    std::array<FillEntry, Capacity> ring_{};
+    uint16_t count_ = 0;
+    uint16_t read_ = 0;
+    uint16_t write_ = 0;
+};
+
+static_assert(sizeof(FillEntry) == 6);
+
+} // namespace miravelt
