@@ -35,9 +35,8 @@ std::vector<uint8_t> busyDisplay(int textRows) {
 void BM_RenderFrame(benchmark::State& state) {
     const auto display = busyDisplay(static_cast<int>(state.range(0)));
     std::vector<uint32_t> frame(miravelt::ScreenPixels);
-    miravelt::ScreenRenderer renderer;
     for (auto _ : state) {
-        renderer.render(display, frame);
+        miravelt::renderScreen(display, frame);
         benchmark::DoNotOptimize(frame.data());
         benchmark::ClobberMemory();
     }

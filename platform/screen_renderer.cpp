@@ -2,7 +2,12 @@
 
 #include "platform/text_font.h"
 
+#include <array>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace miravelt {
 
@@ -15,118 +20,171 @@ uint32_t colorRgb(int colorNumber) {
 
 namespace {
 
-std::array<uint32_t, 8> paletteColors(std::span<const uint8_t> bytes) {
-    const uint8_t blueGun = bytes[PaletteOffset + 0];
-    const uint8_t redGun = bytes[PaletteOffset + 1];
-    const uint8_t greenGun = bytes[PaletteOffset + 2];
-    std::array<uint32_t, 8> colors{};
-    for (int c = 0; c < 8; ++c) {
-        const int shown = ((blueGun >> c) & 1) | (((redGun >> c) & 1) << 1) | (((greenGun >> c) & 1) << 2);
-        colors[static_cast<std::size_t>(c)] = colorRgb(shown);
+// Eight pixels of one colour channel: for each set bit of a byte (bit 7 the
+// leftmost pixel) the channel's byte of that pixel is FFh.
+struct alignas(32) EightPixels {
+    std::array<uint32_t, 8> pixel{};
+};
+
+constexpr std::array<EightPixels, 256> channelTable(int shift, uint32_t always) {
+    std::array<EightPixels, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        for (unsigned i = 0; i < 8; ++i)
+            table[byte].pixel[i] = always | (((byte >> (7 - i)) & 1) ? (0xFFu << shift) : 0u);
+    return table;
+}
+
+// The alpha byte rides in the blue table so that every pixel gets it.
+constexpr auto BlueChannel = channelTable(0, 0xFF000000u);
+constexpr auto GreenChannel = channelTable(8, 0);
+constexpr auto RedChannel = channelTable(16, 0);
+
+using RowBytesOfGun = std::array<uint8_t, 90>;
+
+// Which pixels of a row light one gun, byte by byte in screen order: the
+// gun's palette byte is a truth table over the colour numbers, evaluated on
+// whole plane bytes at once.
+void lightGun(uint8_t palette, const uint8_t* blue, const uint8_t* red, const uint8_t* green, RowBytesOfGun& lit) {
+    // The high byte of each word holds its left eight pixels.
+    auto planeInScreenOrder = [](const uint8_t* plane, RowBytesOfGun& out) {
+        for (int byte = 0; byte < 90; ++byte) out[static_cast<std::size_t>(byte)] = plane[byte ^ 1];
+    };
+    switch (palette) {
+    case 0x00: lit.fill(0); return;
+    case 0xFF: lit.fill(0xFF); return;
+    case 0xAA: planeInScreenOrder(blue, lit); return; // the identity map: each gun follows its own plane
+    case 0xCC: planeInScreenOrder(red, lit); return;
+    case 0xF0: planeInScreenOrder(green, lit); return;
+    default: break;
     }
-    return colors;
+    for (int byte = 0; byte < 90; ++byte) {
+        const unsigned b = blue[byte ^ 1], r = red[byte ^ 1], g = green[byte ^ 1];
+        unsigned on = 0;
+        for (unsigned c = 0; c < 8; ++c)
+            if ((palette >> c) & 1) on |= (c & 1 ? b : ~b) & (c & 2 ? r : ~r) & (c & 4 ? g : ~g);
+        lit[static_cast<std::size_t>(byte)] = static_cast<uint8_t>(on);
+    }
+}
+
+// out = a | b | c for eight pixels; the tables are 32-byte aligned.
+inline void orEightPixels(const uint32_t* a, const uint32_t* b, const uint32_t* c, uint32_t* out) {
+#if defined(__SSE2__)
+    for (int half = 0; half < 8; half += 4) {
+        const __m128i va = _mm_load_si128(reinterpret_cast<const __m128i*>(a + half));
+        const __m128i vb = _mm_load_si128(reinterpret_cast<const __m128i*>(b + half));
+        const __m128i vc = _mm_load_si128(reinterpret_cast<const __m128i*>(c + half));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + half), _mm_or_si128(_mm_or_si128(va, vb), vc));
+    }
+#else
+    for (int i = 0; i < 8; ++i) out[i] = a[i] | b[i] | c[i];
+#endif
+}
+
+void expandRow(const uint8_t* blueLit, const uint8_t* redLit, const uint8_t* greenLit, int step, uint32_t* out) {
+    for (int byte = 0; byte < 90; ++byte) {
+        const int at = byte ^ step;
+        orEightPixels(BlueChannel[blueLit[at]].pixel.data(), RedChannel[redLit[at]].pixel.data(),
+                      GreenChannel[greenLit[at]].pixel.data(), out);
+        out += 8;
+    }
+}
+
+void renderPictureRow(const uint8_t* blue, const uint8_t* red, const uint8_t* green, const uint8_t (&palette)[3],
+                      uint32_t* out) {
+    // The identity map, the usual case: each gun follows its own plane, read
+    // straight from the planes (the high byte of each word is its left half).
+    if (palette[0] == 0xAA && palette[1] == 0xCC && palette[2] == 0xF0) {
+        expandRow(blue, red, green, 1, out);
+        return;
+    }
+    RowBytesOfGun blueLit, redLit, greenLit;
+    lightGun(palette[0], blue, red, green, blueLit);
+    lightGun(palette[1], blue, red, green, redLit);
+    lightGun(palette[2], blue, red, green, greenLit);
+    expandRow(blueLit.data(), redLit.data(), greenLit.data(), 0, out);
 }
 
 // All-ones for every set pixel of a 9-pixel glyph row, bit 8 leftmost.
-struct RowMasks {
+constexpr auto GlyphRowMasks = [] {
     std::array<std::array<uint32_t, GlyphWidth>, 512> masks{};
-    RowMasks() {
-        for (int bits = 0; bits < 512; ++bits)
-            for (int col = 0; col < GlyphWidth; ++col)
-                masks[static_cast<std::size_t>(bits)][static_cast<std::size_t>(col)] =
-                    (bits & (0x100 >> col)) ? 0xFFFFFFFFu : 0u;
-    }
-};
-
-// One glyph row of a text cell over the picture row already drawn.
-void drawTextCellRow(uint32_t* out, const RowMasks& rows, const Glyph& glyph, uint8_t attribute, int glyphRow) {
-    const bool reverse = attribute & 0x10;
-    const uint32_t ink = colorRgb(attribute & 7);
-    // Reverse video: the glyph in black on a cell of its colour; otherwise the
-    // glyph in its colour over the picture.
-    const uint32_t glyphColor = reverse ? colorRgb(0) : ink;
-    const auto& mask = rows.masks[glyph[static_cast<std::size_t>(glyphRow)] & 0x1FF];
-    if (reverse) {
-        for (int col = 0; col < GlyphWidth; ++col) out[col] = ink ^ ((ink ^ glyphColor) & mask[static_cast<std::size_t>(col)]);
-    } else {
-        for (int col = 0; col < GlyphWidth; ++col) out[col] ^= (out[col] ^ ink) & mask[static_cast<std::size_t>(col)];
-    }
-}
+    for (unsigned bits = 0; bits < 512; ++bits)
+        for (unsigned col = 0; col < GlyphWidth; ++col) masks[bits][col] = (bits & (0x100u >> col)) ? 0xFFFFFFFFu : 0u;
+    return masks;
+}();
 
 bool cellShows(uint8_t character, uint8_t attribute) { return (attribute & 0x10) || character != 0x20; }
 
-} // namespace
-
-// For a plane byte, its four pixel pairs (left pair first) as 2-bit fields
-// at bits 8k and 8k + 1; shifted by 2 for red and by 4 for green, the three
-// planes OR together into four 6-bit pair-table indices.
-constexpr std::array<uint32_t, 256> PairSpread = [] {
-    std::array<uint32_t, 256> t{};
-    for (unsigned byte = 0; byte < 256; ++byte)
-        for (unsigned k = 0; k < 4; ++k) {
-            const unsigned pair = (byte >> (6 - 2 * k)) & 3; // bit 1 the left pixel
-            t[byte] |= pair << (8 * k);
-        }
-    return t;
+constexpr std::array<uint32_t, 8> TextColors = [] {
+    std::array<uint32_t, 8> colors{};
+    for (int c = 0; c < 8; ++c)
+        colors[static_cast<std::size_t>(c)] =
+            0xFF000000u | ((c & 2) ? 0xFF0000u : 0u) | ((c & 4) ? 0xFF00u : 0u) | ((c & 1) ? 0xFFu : 0u);
+    return colors;
 }();
 
-void ScreenRenderer::buildPairTable(const std::array<uint32_t, 8>& colors) {
-    for (unsigned index = 0; index < 64; ++index) {
-        for (unsigned i = 0; i < 2; ++i) {
-            const unsigned bit = 1 - i; // bit 1 of each plane's pair is the left pixel
-            const unsigned c = ((index >> bit) & 1) | (((index >> (2 + bit)) & 1) << 1) | (((index >> (4 + bit)) & 1) << 2);
-            pairTable_[index][i] = colors[c];
-        }
+// One glyph row of a text cell over the picture row already drawn: reverse
+// video is the glyph in black on a cell of its colour, otherwise the glyph in
+// its colour over the picture.
+void drawTextCellRow(uint32_t* out, uint16_t glyphBits, uint8_t attribute) {
+    const uint32_t ink = TextColors[attribute & 7];
+    const uint32_t* mask = GlyphRowMasks[glyphBits & 0x1FF].data();
+    const bool reverse = attribute & 0x10;
+#if defined(__SSE2__)
+    const __m128i inks = _mm_set1_epi32(static_cast<int>(ink));
+    for (int half = 0; half < 8; half += 4) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + half));
+        __m128i* at = reinterpret_cast<__m128i*>(out + half);
+        // Reverse: black where the glyph is (ink with its colour bits cleared), ink elsewhere.
+        const __m128i pixels = reverse ? _mm_andnot_si128(_mm_and_si128(m, _mm_set1_epi32(0x00FFFFFF)), inks)
+                                       : _mm_or_si128(_mm_and_si128(m, inks), _mm_andnot_si128(m, _mm_loadu_si128(at)));
+        _mm_storeu_si128(at, pixels);
     }
-    tableColors_ = colors;
-    tableBuilt_ = true;
+    const int last = GlyphWidth - 1;
+#else
+    const int last = 0;
+#endif
+    for (int col = last; col < GlyphWidth; ++col) {
+        const uint32_t under = reverse ? ink : out[col];
+        const uint32_t glyph = reverse ? TextColors[0] : ink;
+        out[col] = (glyph & mask[col]) | (under & ~mask[col]);
+    }
 }
 
-void ScreenRenderer::render(std::span<const uint8_t> bytes, std::span<uint32_t> frame) {
-    if (bytes.size() < DisplayMemoryBytes || frame.size() < static_cast<std::size_t>(ScreenPixels)) return;
-    const auto colors = paletteColors(bytes);
-    if (!tableBuilt_ || colors != tableColors_) buildPairTable(colors);
+} // namespace
 
+void renderScreen(std::span<const uint8_t> bytes, std::span<uint32_t> frame) {
+    if (bytes.size() < DisplayMemoryBytes || frame.size() < static_cast<std::size_t>(ScreenPixels)) return;
+    const uint8_t palette[3] = {bytes[PaletteOffset], bytes[PaletteOffset + 1], bytes[PaletteOffset + 2]};
     const uint8_t* blue = bytes.data();
     const uint8_t* red = blue + PlaneWindowBytes;
     const uint8_t* green = red + PlaneWindowBytes;
     const uint8_t* chars = bytes.data() + TextCharsOffset;
     const uint8_t* attrs = bytes.data() + TextAttrsOffset;
+
     std::array<bool, TextRows> rowHasText{};
     for (int cell = 0; cell < TextCells; ++cell)
         if (cellShows(chars[cell], attrs[cell])) rowHasText[static_cast<std::size_t>(cell / TextColumns)] = true;
 
-    static const RowMasks rowMasks;
     const auto& font = textFont();
     // Row by row, the text over the picture while the row is still in the cache.
     for (int y = 0; y < ScreenHeight; ++y) {
         uint32_t* const rowOut = frame.data() + y * ScreenWidth;
-        uint32_t* out = rowOut;
         const int rowStart = y * RowBytes;
-        // 45 shown words a row; the high byte of each word holds its left eight pixels.
-        for (int byte = 0; byte < 90; ++byte) {
-            const int offset = rowStart + (byte ^ 1);
-            const uint32_t pairs = PairSpread[blue[offset]] | (PairSpread[red[offset]] << 2) | (PairSpread[green[offset]] << 4);
-            std::memcpy(out, pairTable_[pairs & 0xFF].data(), 8);
-            std::memcpy(out + 2, pairTable_[(pairs >> 8) & 0xFF].data(), 8);
-            std::memcpy(out + 4, pairTable_[(pairs >> 16) & 0xFF].data(), 8);
-            std::memcpy(out + 6, pairTable_[pairs >> 24].data(), 8);
-            out += 8;
-        }
+        renderPictureRow(blue + rowStart, red + rowStart, green + rowStart, palette, rowOut);
         const int textRow = y / GlyphHeight;
         if (!rowHasText[static_cast<std::size_t>(textRow)]) continue;
-        const int glyphRow = y % GlyphHeight;
+        const auto glyphRow = static_cast<std::size_t>(y % GlyphHeight);
         for (int column = 0; column < TextColumns; ++column) {
             const int cell = textRow * TextColumns + column;
             if (cellShows(chars[cell], attrs[cell]))
-                drawTextCellRow(rowOut + column * GlyphWidth, rowMasks, font[chars[cell]], attrs[cell], glyphRow);
+                drawTextCellRow(rowOut + column * GlyphWidth, font[chars[cell]][glyphRow], attrs[cell]);
         }
     }
 }
 
-std::vector<uint32_t> ScreenRenderer::render(std::span<const uint8_t> bytes) {
+std::vector<uint32_t> renderScreen(std::span<const uint8_t> bytes) {
     std::vector<uint32_t> frame(ScreenPixels, 0);
-    render(bytes, frame);
+    renderScreen(bytes, frame);
     return frame;
 }
 

@@ -4,7 +4,6 @@
 
 #include "platform/display_memory.h"
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -18,20 +17,8 @@ inline constexpr int ScreenPixels = ScreenWidth * ScreenHeight;
 // Pixels are 0xAARRGGBB.
 uint32_t colorRgb(int colorNumber);
 
-class ScreenRenderer {
-  public:
-    // The frame depends on nothing but the display bytes; the renderer only
-    // keeps look-up tables between calls.
-    void render(std::span<const uint8_t> displayBytes, std::span<uint32_t> frame);
-    std::vector<uint32_t> render(std::span<const uint8_t> displayBytes);
-
-  private:
-    void buildPairTable(const std::array<uint32_t, 8>& colors);
-    // Two pixels for every combination of two blue, red and green bits: small
-    // enough to stay in the first-level cache.
-    std::array<std::array<uint32_t, 2>, 64> pairTable_{};
-    std::array<uint32_t, 8> tableColors_{};
-    bool tableBuilt_ = false;
-};
+// The frame depends on nothing but the display bytes.
+void renderScreen(std::span<const uint8_t> displayBytes, std::span<uint32_t> frame);
+std::vector<uint32_t> renderScreen(std::span<const uint8_t> displayBytes);
 
 } // namespace miravelt

@@ -36,7 +36,7 @@ void HeadlessHost::writeOutput(Machine& machine, const ScriptItem& item) {
         ok = static_cast<bool>(out);
     } else if (const auto* shot = std::get_if<ScriptScreenshot>(&item)) {
         path = shot->path;
-        const auto frame = renderer_.render(machine.display.bytes());
+        const auto frame = renderScreen(machine.display.bytes());
         ok = writePng(path, frame, ScreenWidth, ScreenHeight);
     }
     if (!ok) {

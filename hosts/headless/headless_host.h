@@ -27,7 +27,6 @@ class HeadlessHost : public InputHost {
 
     std::vector<ScriptItem> items_;
     std::size_t next_ = 0;
-    ScreenRenderer renderer_;
     bool outputFailed_ = false;
 };
 

@@ -70,7 +70,7 @@ void ScreenView::recreateTextures() {
 }
 
 bool ScreenView::update(std::span<const uint8_t> displayBytes) {
-    screenRenderer_.render(displayBytes, rendered_);
+    renderScreen(displayBytes, rendered_);
     if (rendered_ == shown_) return false;
     std::swap(rendered_, shown_);
     rendered_.resize(ScreenPixels);

@@ -49,7 +49,6 @@ class ScreenView {
     int maxTextureWidth_ = 0;
     int maxTextureHeight_ = 0;
     ViewRect view_{};
-    ScreenRenderer screenRenderer_;
     std::vector<uint32_t> rendered_ = std::vector<uint32_t>(ScreenPixels, 0);
     std::vector<uint32_t> shown_;
 };

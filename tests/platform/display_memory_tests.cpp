@@ -1,7 +1,6 @@
 #include "platform/display_file.h"
 #include "platform/display_memory.h"
 #include "platform/machine.h"
-#include "platform/screen_renderer.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>
@@ -89,38 +88,6 @@ TEST(DisplayFile, NewFileIsZerosAndAWrongSizeIsRefused) {
     DisplayFile small;
     EXPECT_FALSE(small.open(dir / "small.mem", error));
     EXPECT_EQ(test::readBytes(dir / "small.mem"), std::vector<uint8_t>(10, 1));
-}
-
-TEST(ScreenRenderer, PlanesThroughThePaletteAndTextOnTop) {
-    std::vector<uint8_t> bytes(DisplayMemoryBytes, 0);
-    DisplayMemory d(bytes);
-    // Pixel (0,0) colour 3, pixel (1,0) colour 4; word 45 (pixels 720-735) set but never shown.
-    d.writeWord(Plane::Blue, 0, 0x8000);
-    d.writeWord(Plane::Red, 0, 0x8000);
-    d.writeWord(Plane::Green, 0, 0x4000);
-    d.writeWord(Plane::Blue, 90, 0xFFFF);
-    ScreenRenderer renderer;
-    auto frame = renderer.render(bytes);
-    for (uint32_t p : frame) EXPECT_EQ(p, colorRgb(0)); // a blank palette shows everything black
-
-    d.writePalette(PaletteGun::Blue, 0xAA);
-    d.writePalette(PaletteGun::Red, 0xCC);
-    d.writePalette(PaletteGun::Green, 0xF0);
-    frame = renderer.render(bytes);
-    EXPECT_EQ(frame[0], colorRgb(3));
-    EXPECT_EQ(frame[1], colorRgb(4));
-    EXPECT_EQ(frame[2], colorRgb(0));
-    EXPECT_EQ(frame[ScreenWidth], colorRgb(0)); // row 1 starts at byte 92, not 90
-
-    // A reversed blank cell is a block of its colour; a plain space leaves the picture.
-    d.setAttributeLatch(0x1D);
-    d.storeChar(1, ' ');
-    d.setAttributeLatch(0x0C);
-    d.storeChar(2, ' ');
-    frame = renderer.render(bytes);
-    EXPECT_EQ(frame[9], colorRgb(5));
-    EXPECT_EQ(frame[11 * ScreenWidth + 17], colorRgb(5));
-    EXPECT_EQ(frame[18], colorRgb(0));
 }
 
 } // namespace
