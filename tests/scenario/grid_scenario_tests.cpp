@@ -10,13 +10,7 @@ namespace {
 
 using test::PlaneModel;
 
-std::vector<uint8_t> patternedDisplay() {
-    std::vector<uint8_t> bytes(DisplayMemoryBytes, 0);
-    for (int p = 0; p < 3; ++p)
-        for (int i = 0; i < CanvasBytes; ++i)
-            bytes[static_cast<std::size_t>(p * 32768 + i)] = static_cast<uint8_t>((i * (p + 3)) ^ (i / 92));
-    return bytes;
-}
+using test::patternedDisplay;
 
 std::string difference(const PlaneModel& expected, std::vector<uint8_t>& bytes, int rows) {
     if (bytes.size() != DisplayMemoryBytes) return "no display file";

@@ -33,10 +33,7 @@ TEST(ShutdownScenario, EndingMidCommandLeavesOnlyThePicture) {
         {"quit menu", "key Enter\ntype Q\n"},
         {"strip at the top", "key Enter\ntype I\n"},
     };
-    std::vector<uint8_t> picture(DisplayMemoryBytes, 0);
-    for (int p = 0; p < 3; ++p)
-        for (int i = 0; i < CanvasBytes; ++i)
-            picture[static_cast<std::size_t>(p * 32768 + i)] = static_cast<uint8_t>((i * 7 + p * 31) ^ (i / 92));
+    const auto picture = test::patternedDisplay();
     for (const auto& c : cases) {
         ScratchDir cut, backedOut;
         test::writeBytes(cut / "display.mem", picture);

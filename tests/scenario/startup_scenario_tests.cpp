@@ -17,13 +17,7 @@ using test::readBytes;
 using test::runScript;
 using test::ScratchDir;
 
-std::vector<uint8_t> patternedDisplay() {
-    std::vector<uint8_t> bytes(DisplayMemoryBytes, 0);
-    for (int p = 0; p < 3; ++p)
-        for (int i = 0; i < CanvasBytes; ++i)
-            bytes[static_cast<std::size_t>(p * 32768 + i)] = static_cast<uint8_t>((i * (p + 5)) ^ (i / 92));
-    return bytes;
-}
+using test::patternedDisplay;
 
 bool canvasEqual(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     for (int p = 0; p < 3; ++p)

@@ -50,6 +50,14 @@ ScenarioRun runScript(const ScratchDir& dir, const std::string& script, const st
     return run;
 }
 
+std::vector<uint8_t> patternedDisplay() {
+    std::vector<uint8_t> bytes(DisplayMemoryBytes, 0);
+    for (int p = 0; p < 3; ++p)
+        for (int i = 0; i < CanvasBytes; ++i)
+            bytes[static_cast<std::size_t>(p * 32768 + i)] = static_cast<uint8_t>((i * (p + 5)) ^ (i / 92));
+    return bytes;
+}
+
 std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
     const std::string text = readText(path);
     return {text.begin(), text.end()};

@@ -30,6 +30,9 @@ class ScratchDir {
 ScenarioRun runScript(const ScratchDir& dir, const std::string& script, const std::vector<std::string>& extraArgs = {},
                       const std::string& displayName = "display.mem");
 
+// A display memory whose Canvas holds a pattern that differs in every plane and row.
+std::vector<uint8_t> patternedDisplay();
+
 std::vector<uint8_t> readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
