@@ -74,7 +74,8 @@ int runHeadless(Machine& machine, std::vector<ScriptItem> items) {
     machine.attachHost(&host);
     const int status = runProgram(machine);
     machine.attachHost(nullptr);
-    return status;
+    // A dump or screenshot that could not be written fails the run for whoever reads it.
+    return status == 0 && host.outputFailed() ? 1 : status;
 }
 
 } // namespace miravelt

@@ -87,6 +87,14 @@ TEST(StartupScenario, ScreenshotIsAPngOfTheScreen) {
     EXPECT_EQ((png[20] << 24) | (png[21] << 16) | (png[22] << 8) | png[23], 300);
 }
 
+TEST(StartupScenario, ADumpThatCannotBeWrittenFailsTheRun) {
+    ScratchDir dir;
+    const auto run = runScript(dir, "key Enter\ndump no/such/folder/d.mem\ndump ok.mem\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no/such/folder/d.mem"), std::string::npos) << run.err;
+    EXPECT_EQ(readBytes(dir / "ok.mem").size(), DisplayMemoryBytes);
+}
+
 TEST(StartupScenario, ADisplayFileOfAnotherSizeIsRefusedAndLeftAlone) {
     ScratchDir dir;
     const std::vector<uint8_t> odd(1000, 0x5A);
