@@ -33,15 +33,12 @@ static_assert(BlockOperations.size() == std::size(BlockItems));
 Next blockCommand(Context& ctx) {
     // One snapshot: undo goes back to the picture as it was when Block began.
     takeUndoSnapshot(ctx);
-    ctx.menu.CurrentItem = 1;
-    ctx.input.ActiveCommand = BlockCommandIndex;
-    toggleCommandIcon(ctx);
+    enterCommand(ctx, BlockCommandIndex, 1);
     for (;;) {
         showStripIfHidden(ctx);
         const uint16_t item = showAndChoose(ctx, BlockMenu);
         if (item == 0) {
-            toggleCommandIcon(ctx);
-            return Next::mainLoop();
+            return leaveCommand(ctx);
         }
         const BlockOperation operation = BlockOperations[item - 1];
         if (!operation) continue;

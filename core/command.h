@@ -21,6 +21,12 @@ struct Next {
 
 using CommandHandler = Next (*)(Context&);
 
+// What every handler does first: the item its menu starts on, its index as
+// the active command, its icon inverted.
+void enterCommand(Context& ctx, uint8_t commandIndex, uint16_t firstItem);
+// Esc at a handler's own menu: its icon back to normal, back to the main loop.
+Next leaveCommand(Context& ctx);
+
 // What a handler does when point input ended on another command: its icon
 // goes back to normal and the chosen command starts at once.
 Next handOver(Context& ctx);

@@ -12,6 +12,17 @@
 
 namespace miravelt {
 
+void enterCommand(Context& ctx, uint8_t commandIndex, uint16_t firstItem) {
+    ctx.menu.CurrentItem = firstItem;
+    ctx.input.ActiveCommand = commandIndex;
+    toggleCommandIcon(ctx);
+}
+
+Next leaveCommand(Context& ctx) {
+    toggleCommandIcon(ctx);
+    return Next::mainLoop();
+}
+
 Next handOver(Context& ctx) {
     toggleCommandIcon(ctx);
     return Next::dispatch(ctx.input.ChosenIndex);

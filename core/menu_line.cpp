@@ -93,23 +93,11 @@ uint16_t readMenuInput(Context& ctx) {
         if (!taken) continue;
         const PacketMotion& packet = *taken;
         MouseState& mouse = ctx.mouse;
-        if (leftDown(packet.status)) {
-            if (mouse.EscLatch) {
-                mouse.EscLatch = false;
-                mouse.EnterLatch = true;
-                return key::Esc;
-            }
-        } else {
-            mouse.EscLatch = true;
-        }
-        if (middleDown(packet.status)) {
-            if (mouse.EnterLatch) {
-                mouse.EnterLatch = false;
-                return key::Enter;
-            }
-        } else {
+        if (pressCounts(mouse.EscLatch, leftDown(packet.status))) {
             mouse.EnterLatch = true;
+            return key::Esc;
         }
+        if (pressCounts(mouse.EnterLatch, middleDown(packet.status))) return key::Enter;
         const int sum = ctx.menu.mouseAccumulator + packet.horizontal;
         ctx.menu.mouseAccumulator = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
         if (ctx.menu.mouseAccumulator <= -20) return key::Left;

@@ -53,6 +53,18 @@ std::optional<PacketMotion> takePacket(Context& ctx);
 
 InputEvent readInputEvent(Context& ctx);
 
+// A button press counts once: true when the button is down and its latch was
+// set (the latch is then cleared); a packet showing the button up sets it again.
+constexpr bool pressCounts(bool& latch, bool down) {
+    if (!down) {
+        latch = true;
+        return false;
+    }
+    if (!latch) return false;
+    latch = false;
+    return true;
+}
+
 // After an operation at a point: under the Continuous brush the middle button,
 // still held, gives the next Enter with the next motion.
 void rearmEnterLatch(Context& ctx);

@@ -103,28 +103,16 @@ PassResult turnTarget(Context& ctx, int stepDegrees) {
 PassResult mouseEvent(Context& ctx, const InputEvent& event) {
     InteractionState& in = ctx.input;
     MouseState& mouse = ctx.mouse;
-    if (leftDown(event.status)) {
-        if (mouse.EscLatch) {
-            mouse.EscLatch = false;
-            mouse.EnterLatch = true;
-            return returnWith(ctx, 0);
-        }
-    } else {
-        mouse.EscLatch = true;
+    if (pressCounts(mouse.EscLatch, leftDown(event.status))) {
+        mouse.EnterLatch = true;
+        return returnWith(ctx, 0);
     }
     if (in.anchorMode != AnchorMode::AnchorNone)
         in.anchorMode = rightDown(event.status) ? AnchorMode::AnchorFixed : AnchorMode::AnchorFollows;
     stepCursor(ctx, event.horizontal, 0);
     stepCursor(ctx, 0, -event.vertical);
-    if (middleDown(event.status)) {
-        if (mouse.EnterLatch) {
-            mouse.EnterLatch = false;
-            // Read as Enter by the next pass, with zone and status for the new position.
-            ctx.machine.putKey(key::Enter);
-        }
-    } else {
-        mouse.EnterLatch = true;
-    }
+    // Read as Enter by the next pass, with zone and status for the new position.
+    if (pressCounts(mouse.EnterLatch, middleDown(event.status))) ctx.machine.putKey(key::Enter);
     return PassResult::NextPass;
 }
 
@@ -276,22 +264,8 @@ uint16_t waitKeyOrButton(Context& ctx) {
         const auto packet = takePacket(ctx);
         if (!packet) continue;
         const uint8_t status = packet->status;
-        if (leftDown(status)) {
-            if (mouse.EscLatch) {
-                mouse.EscLatch = false;
-                return key::Esc;
-            }
-        } else {
-            mouse.EscLatch = true;
-        }
-        if (middleDown(status)) {
-            if (mouse.EnterLatch) {
-                mouse.EnterLatch = false;
-                return key::Enter;
-            }
-        } else {
-            mouse.EnterLatch = true;
-        }
+        if (pressCounts(mouse.EscLatch, leftDown(status))) return key::Esc;
+        if (pressCounts(mouse.EnterLatch, middleDown(status))) return key::Enter;
         if (rightDown(status)) return key::Insert;
     }
 }

@@ -28,14 +28,9 @@ void endProgram(Context& ctx) {
 }
 
 Next quitCommand(Context& ctx) {
-    ctx.menu.CurrentItem = 1;
-    ctx.input.ActiveCommand = 24;
-    toggleCommandIcon(ctx);
+    enterCommand(ctx, 24, 1);
     showStripIfHidden(ctx);
-    if (showAndChoose(ctx, QuitMenu) != 1) {
-        toggleCommandIcon(ctx);
-        return Next::mainLoop();
-    }
+    if (showAndChoose(ctx, QuitMenu) != 1) return leaveCommand(ctx);
     // The icon goes back to normal so that no trace of the menu is left.
     toggleCommandIcon(ctx);
     return Next::endProgram();

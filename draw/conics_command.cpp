@@ -96,10 +96,8 @@ void tiltEntry(Context& ctx) {
 
 Next conicsCommand(Context& ctx) {
     takeUndoSnapshot(ctx);
-    ctx.menu.CurrentItem = Circle;
     ctx.input.WidthInUse = true;
-    ctx.input.ActiveCommand = ConicsIndex;
-    toggleCommandIcon(ctx);
+    enterCommand(ctx, ConicsIndex, Circle);
     ConicState& conic = ctx.conics;
     for (;;) {
         showStripIfHidden(ctx);
@@ -107,8 +105,7 @@ Next conicsCommand(Context& ctx) {
         std::optional<Next> next;
         switch (showAndChoose(ctx, ConicsMenu)) {
         case 0:
-            toggleCommandIcon(ctx);
-            return Next::mainLoop();
+            return leaveCommand(ctx);
         case Circle:
             conic.aspect = true;
             // The circle is never tilted.

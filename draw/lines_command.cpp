@@ -109,17 +109,14 @@ void chooseWidth(Context& ctx) {
 
 Next linesCommand(Context& ctx) {
     takeUndoSnapshot(ctx);
-    ctx.menu.CurrentItem = Straight;
     ctx.input.WidthInUse = true;
-    ctx.input.ActiveCommand = LinesIndex;
-    toggleCommandIcon(ctx);
+    enterCommand(ctx, LinesIndex, Straight);
     for (;;) {
         showStripIfHidden(ctx);
         std::optional<Next> next;
         switch (showAndChoose(ctx, LinesMenu)) {
         case 0:
-            toggleCommandIcon(ctx);
-            return Next::mainLoop();
+            return leaveCommand(ctx);
         case Straight:
             next = straight(ctx);
             break;

@@ -178,15 +178,12 @@ constexpr std::array<ItemResult (*)(Context&), 5> ItemHandlers = {replacementIte
 
 Next paintCommand(Context& ctx) {
     takeUndoSnapshot(ctx);
-    ctx.menu.CurrentItem = ReplacementItem;
-    ctx.input.ActiveCommand = PaintIndex;
-    toggleCommandIcon(ctx);
+    enterCommand(ctx, PaintIndex, ReplacementItem);
     for (;;) {
         showStripIfHidden(ctx);
         const uint16_t item = showAndChoose(ctx, PaintMenu);
         if (item == 0 || item > ItemHandlers.size()) {
-            toggleCommandIcon(ctx);
-            return Next::mainLoop();
+            return leaveCommand(ctx);
         }
         if (ItemResult leave = ItemHandlers[item - 1](ctx)) return *leave;
     }

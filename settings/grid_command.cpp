@@ -156,15 +156,12 @@ static_assert(GridItemHandlers.size() == std::size(GridItems));
 Next gridCommand(Context& ctx) {
     // One snapshot: undo takes back every permanent grid drawn since.
     takeUndoSnapshot(ctx);
-    ctx.menu.CurrentItem = 1;
-    ctx.input.ActiveCommand = GridCommandIndex;
-    toggleCommandIcon(ctx);
+    enterCommand(ctx, GridCommandIndex, 1);
     for (;;) {
         showStripIfHidden(ctx);
         const uint16_t item = showAndChoose(ctx, GridMenu);
         if (item == 0) {
-            toggleCommandIcon(ctx);
-            return Next::mainLoop();
+            return leaveCommand(ctx);
         }
         if (const GridItemEnd end = GridItemHandlers[item - 1](ctx)) return *end;
         // Back to the menu on the item that was chosen.
