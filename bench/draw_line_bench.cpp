@@ -25,12 +25,15 @@ struct Line {
 // A long x-major and a long y-major segment across the Canvas.
 constexpr Line Lines[] = {{{0, 0}, {719, 263}}, {{700, 0}, {500, 299}}};
 
-int pointsOf(const Line& l) { return std::max(std::abs(l.end.x - l.start.x), std::abs(l.end.y - l.start.y)) + 1; }
+int pointsOf(const Line& l) {
+    return std::max(std::abs(l.end.x - l.start.x), std::abs(l.end.y - l.start.y)) + 1;
+}
 
 void perPoint(benchmark::State& state, int64_t points) {
     // Shown as time per point along the line (a brush sets width pixels per point).
-    state.counters["per_point"] = benchmark::Counter(
-        static_cast<double>(points), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_point"] =
+        benchmark::Counter(static_cast<double>(points),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_DrawLineFinal(benchmark::State& state) {
@@ -73,10 +76,14 @@ void previewRedraw(benchmark::State& state, void (*figure)(Context&), Point anch
     }
 }
 
-void BM_PreviewLargestEllipse(benchmark::State& state) { previewRedraw(state, miravelt::drawEllipse, {0, 299}, false); }
+void BM_PreviewLargestEllipse(benchmark::State& state) {
+    previewRedraw(state, miravelt::drawEllipse, {0, 299}, false);
+}
 BENCHMARK(BM_PreviewLargestEllipse)->Unit(benchmark::kMicrosecond);
 
-void BM_PreviewLargestCircle(benchmark::State& state) { previewRedraw(state, miravelt::drawCircle, {94, 297}, true); }
+void BM_PreviewLargestCircle(benchmark::State& state) {
+    previewRedraw(state, miravelt::drawCircle, {94, 297}, true);
+}
 BENCHMARK(BM_PreviewLargestCircle)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -75,9 +75,7 @@ void runFills(benchmark::State& state, const fill_regions::Region& region) {
         seconds * 1e9 / static_cast<double>(state.iterations()) / static_cast<double>(painted);
 }
 
-void BM_AreaFill_WholeCanvas(benchmark::State& state) {
-    runFills(state, fill_regions::openCanvas());
-}
+void BM_AreaFill_WholeCanvas(benchmark::State& state) { runFills(state, fill_regions::openCanvas()); }
 BENCHMARK(BM_AreaFill_WholeCanvas)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_AreaFill_Maze(benchmark::State& state) {

@@ -19,9 +19,7 @@ struct Region {
     int seedY = 0;
 };
 
-inline Region openCanvas() {
-    return {std::vector<uint8_t>(Width * Height, 0), 100, 100};
-}
+inline Region openCanvas() { return {std::vector<uint8_t>(Width * Height, 0), 100, 100}; }
 
 // A perfect maze of corridors `corridor` pixels wide between walls one pixel
 // thick, carved by a depth-first walk with a fixed random sequence: every
@@ -32,8 +30,7 @@ inline Region maze(int corridor) {
     Region region{std::vector<uint8_t>(Width * Height, 1), 1, 1};
     auto open = [&](int x0, int y0, int w, int h) {
         for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x)
-                region.walls[static_cast<std::size_t>(y * Width + x)] = 0;
+            for (int x = x0; x < x0 + w; ++x) region.walls[static_cast<std::size_t>(y * Width + x)] = 0;
     };
     std::vector<uint8_t> visited(static_cast<std::size_t>(columns * rows), 0);
     std::vector<std::pair<int, int>> stack{{0, 0}};

@@ -11,9 +11,7 @@ namespace miravelt {
 namespace {
 
 // Plane words are little-endian, as in display memory.
-uint16_t loadWord(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+uint16_t loadWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 void storeWord(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
@@ -42,16 +40,10 @@ bool liesInDrawableArea(const Context& ctx, const Span& s) {
     return columnsFit(s) && s.rows >= 1 && s.firstRow >= rows.first && s.firstRow + s.rows - 1 <= rows.last;
 }
 
-bool bufferAllocated(const Context& ctx) {
-    return ctx.blocks.BlockBuffer.size() >= 3 * BlockPlaneImageBytes;
-}
+bool bufferAllocated(const Context& ctx) { return ctx.blocks.BlockBuffer.size() >= 3 * BlockPlaneImageBytes; }
 
-uint16_t shiftedLeft(uint16_t v, int by) {
-    return static_cast<uint16_t>(by >= 16 ? 0 : v << by);
-}
-uint16_t shiftedRight(uint16_t v, int by) {
-    return static_cast<uint16_t>(by >= 16 ? 0 : v >> by);
-}
+uint16_t shiftedLeft(uint16_t v, int by) { return static_cast<uint16_t>(by >= 16 ? 0 : v << by); }
+uint16_t shiftedRight(uint16_t v, int by) { return static_cast<uint16_t>(by >= 16 ? 0 : v >> by); }
 
 } // namespace
 
@@ -138,8 +130,7 @@ void fillBlock(Context& ctx, uint8_t color) {
             uint8_t* d = plane + row * RowBytes + s.firstByte;
             apply(d, r.LeftMask);
             if (s.words == 1) continue;
-            for (int j = 1; j < s.words - 1; ++j)
-                apply(d + 2 * j, 0xFFFF);
+            for (int j = 1; j < s.words - 1; ++j) apply(d + 2 * j, 0xFFFF);
             apply(d + 2 * (s.words - 1), r.RightMask);
         }
     }

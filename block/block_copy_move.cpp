@@ -97,11 +97,7 @@ BlockOperationEnd transfer(Context& ctx, const Transfer& t) {
 
 } // namespace
 
-BlockOperationEnd blockCopy(Context& ctx) {
-    return transfer(ctx, CopyTransfer);
-}
-BlockOperationEnd blockMove(Context& ctx) {
-    return transfer(ctx, MoveTransfer);
-}
+BlockOperationEnd blockCopy(Context& ctx) { return transfer(ctx, CopyTransfer); }
+BlockOperationEnd blockMove(Context& ctx) { return transfer(ctx, MoveTransfer); }
 
 } // namespace miravelt

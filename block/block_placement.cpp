@@ -12,9 +12,7 @@ constexpr int FirstAnchorDown = 9;
 constexpr int MaxSourceColumnsApart = 272;
 constexpr int MaxSourceRowsApart = 149;
 
-int16_t toCoordinate(int v) {
-    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
-}
+int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 } // namespace
 
 void placeFirstAnchor(Context& ctx) {

@@ -381,12 +381,8 @@ static_assert(wellFormed(), "every artwork row is its full width of colour digit
 
 } // namespace
 
-const std::array<IconArt, CommandIconCount>& commandIconArtwork() {
-    return CommandIcons;
-}
+const std::array<IconArt, CommandIconCount>& commandIconArtwork() { return CommandIcons; }
 
-const IconArt160& leftBarArtwork() {
-    return LeftBar;
-}
+const IconArt160& leftBarArtwork() { return LeftBar; }
 
 } // namespace miravelt

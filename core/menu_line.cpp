@@ -34,7 +34,9 @@ void paintItem(Context& ctx, uint16_t item, uint8_t attribute) {
     }
 }
 
-uint16_t capital(uint16_t code) { return code >= 'a' && code <= 'z' ? static_cast<uint16_t>(code - 0x20) : code; }
+uint16_t capital(uint16_t code) {
+    return code >= 'a' && code <= 'z' ? static_cast<uint16_t>(code - 0x20) : code;
+}
 
 } // namespace
 
@@ -175,7 +177,8 @@ void showMessage(Context& ctx, std::string_view text) {
     const int row = menuRowCell(ctx.strip.position);
     const std::string_view shown = text.substr(0, TextColumns);
     writeText(ctx, row, attr::Message, shown);
-    ctx.display.fillRun(row + static_cast<int>(shown.size()), TextColumns - static_cast<int>(shown.size()), ' ');
+    ctx.display.fillRun(row + static_cast<int>(shown.size()), TextColumns - static_cast<int>(shown.size()),
+                        ' ');
     if (text.ends_with("Press any key...")) waitKeyOrButton(ctx);
 }
 

@@ -27,7 +27,9 @@ struct MenuLine {
 constexpr bool menuLineIsConsistent(const MenuLine& menu) {
     const std::size_t length = menu.title.size() + menu.items.size();
     if (length > 80 || menu.itemTable.empty()) return false;
-    auto at = [&](std::size_t i) { return i < menu.title.size() ? menu.title[i] : menu.items[i - menu.title.size()]; };
+    auto at = [&](std::size_t i) {
+        return i < menu.title.size() ? menu.title[i] : menu.items[i - menu.title.size()];
+    };
     std::size_t words = 0;
     std::size_t i = menu.title.size();
     while (i < length) {

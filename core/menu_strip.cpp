@@ -13,7 +13,9 @@ namespace miravelt {
 
 namespace {
 
-uint8_t* imagePlane(Context& ctx, int plane) { return ctx.strip.IconBarImage.data() + plane * IconBarPlaneBytes; }
+uint8_t* imagePlane(Context& ctx, int plane) {
+    return ctx.strip.IconBarImage.data() + plane * IconBarPlaneBytes;
+}
 
 StripPosition shifted(StripPosition p, int by) {
     return static_cast<StripPosition>(static_cast<int>(p) + by);
@@ -33,7 +35,8 @@ constexpr std::array<std::array<uint8_t, 5>, 13> IconHighlightTable = [] {
     }
     return table;
 }();
-static_assert(IconHighlightTable[0] == std::array<uint8_t, 5>{24, 27, 26, 29, 28}, "System covers columns 200-239");
+static_assert(IconHighlightTable[0] == std::array<uint8_t, 5>{24, 27, 26, 29, 28},
+              "System covers columns 200-239");
 
 } // namespace
 
@@ -43,7 +46,8 @@ void refreshIconBar(Context& ctx) {
     if (!stripIsShown(ctx)) return;
     const int start = stripGeometry(ctx.strip.position).iconBarFirstRow * RowBytes;
     for (int p = 0; p < 3; ++p)
-        std::memcpy(ctx.display.planeBytes(static_cast<Plane>(p)).data() + start, imagePlane(ctx, p), IconBarPlaneBytes);
+        std::memcpy(ctx.display.planeBytes(static_cast<Plane>(p)).data() + start, imagePlane(ctx, p),
+                    IconBarPlaneBytes);
 }
 
 void saveMenuStrip(Context& ctx) {
@@ -78,7 +82,8 @@ void setIconBarPixel(Context& ctx, int x, int row, uint8_t color) {
     for (int p = 0; p < 3; ++p) {
         uint8_t* word = imagePlane(ctx, p) + a.offset;
         uint16_t value = static_cast<uint16_t>(word[0] | (word[1] << 8));
-        value = (color & (1 << p)) ? static_cast<uint16_t>(value | mask) : static_cast<uint16_t>(value & ~mask);
+        value =
+            (color & (1 << p)) ? static_cast<uint16_t>(value | mask) : static_cast<uint16_t>(value & ~mask);
         word[0] = static_cast<uint8_t>(value);
         word[1] = static_cast<uint8_t>(value >> 8);
     }
@@ -93,7 +98,8 @@ void buildIconBarImage(Context& ctx) {
         for (int x = 0; x < 160 && x < static_cast<int>(leftRow.size()); ++x)
             setIconBarPixel(ctx, x, row, static_cast<uint8_t>((leftRow[x] - '0') & 7));
         for (int k = 0; k < CommandIconCount; ++k) {
-            const std::string_view iconRow = icons[static_cast<std::size_t>(k)][static_cast<std::size_t>(row)];
+            const std::string_view iconRow =
+                icons[static_cast<std::size_t>(k)][static_cast<std::size_t>(row)];
             for (int x = 0; x < IconWidth && x < static_cast<int>(iconRow.size()); ++x)
                 setIconBarPixel(ctx, 160 + 40 * k + x, row, static_cast<uint8_t>((iconRow[x] - '0') & 7));
         }
@@ -120,8 +126,8 @@ void toggleCommandIcon(Context& ctx) {
 void iconsCommand(Context& ctx) {
     if (ctx.grid.TemporaryGrid.shown || ctx.zoom.pixelEditInProgress) return;
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
-    ctx.strip.position =
-        ctx.strip.position == StripPosition::TopHidden ? StripPosition::BottomHidden : StripPosition::TopHidden;
+    ctx.strip.position = ctx.strip.position == StripPosition::TopHidden ? StripPosition::BottomHidden
+                                                                        : StripPosition::TopHidden;
     saveMenuStrip(ctx);
 }
 

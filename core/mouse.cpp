@@ -38,7 +38,8 @@ void installMouse(Context& ctx) {
     ctx.mouse.queue = MouseQueue{};
     // The vector the port had is kept to be put back by removeMouse.
     MouseQueue* queue = &ctx.mouse.queue;
-    port.savedVector = ctx.machine.serial.exchangeVector(port.MousePort, [queue](uint8_t b) { queuePut(*queue, b); });
+    port.savedVector =
+        ctx.machine.serial.exchangeVector(port.MousePort, [queue](uint8_t b) { queuePut(*queue, b); });
     ctx.machine.serial.configureForMouse(port.MousePort);
     ctx.machine.serial.setLineMasked(port.MousePort, false);
 }
@@ -109,7 +110,8 @@ InputEvent readInputEvent(Context& ctx) {
             ctx.mouse.EnterLatch = true;
             continue;
         }
-        return InputEvent{0, static_cast<int16_t>(horizontal), static_cast<int16_t>(halveVertical(vertical)), status};
+        return InputEvent{0, static_cast<int16_t>(horizontal), static_cast<int16_t>(halveVertical(vertical)),
+                          status};
     }
 }
 

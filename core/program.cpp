@@ -17,6 +17,7 @@ namespace miravelt {
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, 14> BannerLines = {
     "              M I R A V E L T               ",
     "                                            ",
@@ -33,6 +34,7 @@ constexpr std::array<std::string_view, 14> BannerLines = {
     "                                            ",
     "                                            ",
 };
+// clang-format on
 constexpr int BannerFirstRow = 6;
 constexpr int BannerColumn = 18;
 

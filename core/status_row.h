@@ -18,6 +18,7 @@ struct IconLabel {
 };
 
 // Labels of CommandIndex 3 to 24.
+// clang-format off
 inline constexpr std::array<IconLabel, 22> IconLabels = {{
     {9, {0x1F, "0-black"}},  {11, {0x09, "1-blue"}},  {14, {0x0A, "2-red"}},   {16, {0x0B, "3-magenta"}},
     {9, {0x0C, "4-green"}},  {11, {0x0D, "5-cyan"}},  {14, {0x0E, "6-yellow"}}, {16, {0x0F, "7-white"}},
@@ -26,11 +27,14 @@ inline constexpr std::array<IconLabel, 22> IconLabels = {{
     {54, {0x0F, "Zoom"}},    {58, {0x0F, "Grid"}},    {63, {0x0F, "File"}},     {67, {0x0F, "Dump"}},
     {72, {0x0F, "Help"}},    {76, {0x0F, "Quit"}},
 }};
+// clang-format on
 
+// clang-format off
 inline constexpr std::array<TextRecord, 8> ColorNames = {{
     {0x1F, "black"}, {0x09, "blue"}, {0x0A, "red"}, {0x0B, "magenta"},
     {0x0C, "green"}, {0x0D, "cyan"}, {0x0E, "yellow"}, {0x0F, "white"},
 }};
+// clang-format on
 
 // The 15 characters of the coordinate field for the cursor.
 std::string coordinateField(const Context& ctx);

@@ -22,8 +22,8 @@ void takeUndoSnapshot(Context& ctx) {
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
     toggleGrid(ctx);
     for (int p = 0; p < 3; ++p)
-        std::memcpy(ctx.undo.UndoBuffer[p].data() + RowBytes, ctx.display.planeBytes(static_cast<Plane>(p)).data(),
-                    CanvasBytes);
+        std::memcpy(ctx.undo.UndoBuffer[p].data() + RowBytes,
+                    ctx.display.planeBytes(static_cast<Plane>(p)).data(), CanvasBytes);
     toggleGrid(ctx);
     saveMenuStrip(ctx);
 }

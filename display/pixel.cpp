@@ -12,7 +12,8 @@ uint8_t pixelColor(const DisplayMemory& display, int x, int y) {
     const PixelAddress a = pixelAddress(x, y);
     uint8_t color = 0;
     for (int p = 0; p < 3; ++p)
-        if (display.readWord(static_cast<Plane>(p), a.offset) & a.mask()) color |= static_cast<uint8_t>(1 << p);
+        if (display.readWord(static_cast<Plane>(p), a.offset) & a.mask())
+            color |= static_cast<uint8_t>(1 << p);
     return color;
 }
 
@@ -70,7 +71,8 @@ void toggleCursor(Context& ctx) {
             if (c.x >= 16) xorCursorWord(ctx.display, offset - 2, static_cast<uint16_t>(row >> (8 + a.bit)));
         } else {
             xorCursorWord(ctx.display, offset, static_cast<uint16_t>(row >> (a.bit - 8)));
-            if (c.x <= 703) xorCursorWord(ctx.display, offset + 2, static_cast<uint16_t>(row << (24 - a.bit)));
+            if (c.x <= 703)
+                xorCursorWord(ctx.display, offset + 2, static_cast<uint16_t>(row << (24 - a.bit)));
         }
         offset += RowBytes;
     }

@@ -15,9 +15,7 @@ struct PixelAddress {
     uint16_t mask() const { return static_cast<uint16_t>(0x8000u >> bit); }
 };
 
-constexpr PixelAddress pixelAddress(int x, int y) {
-    return {RowBytes * y + 2 * (x >> 4), x & 15};
-}
+constexpr PixelAddress pixelAddress(int x, int y) { return {RowBytes * y + 2 * (x >> 4), x & 15}; }
 
 // Colour number 0 to 7 of a pixel on the Canvas.
 uint8_t pixelColor(const DisplayMemory& display, int x, int y);

@@ -36,8 +36,8 @@ constexpr int TableSteps = 120; // 360 degrees
 constexpr int64_t ArcRatioLimit = 175;
 
 int16_t saturate16(int64_t v) {
-    return static_cast<int16_t>(std::clamp<int64_t>(v, std::numeric_limits<int16_t>::min(),
-                                                    std::numeric_limits<int16_t>::max()));
+    return static_cast<int16_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 // Figure points are worked out exactly and only then made 16-bit; a point far
@@ -100,7 +100,8 @@ void circleFigure(Context& ctx, SegmentSink& sink) {
     const int64_t cy = ctx.input.cursor.y;
     const int64_t rx = cx - ctx.input.anchor.x;
     const int64_t ry = rx * 5 / 9;
-    const auto cls = std::ranges::find_if(CircleSegmentCounts, [&](const CircleClass& k) { return rx + ry < k.sizeBelow; });
+    const auto cls = std::ranges::find_if(CircleSegmentCounts,
+                                          [&](const CircleClass& k) { return rx + ry < k.sizeBelow; });
     const int n = cls->segments;
 
     auto mirrorX = [&](Point p) { return pointAt(2 * cx - p.x, p.y); };
@@ -141,7 +142,8 @@ void ellipseFigure(Context& ctx, SegmentSink& sink) {
         const int i = k * step;
         const int64_t u = rx * cosine(i) / 1000;
         const int64_t w = ry * sine(i) / 1000;
-        const Point end = pointAt(cx + u * t.cosine / 1000 - w * t.sine9 / 5000, cy - u * t.sine5 / 9000 - w * t.cosine / 1000);
+        const Point end = pointAt(cx + u * t.cosine / 1000 - w * t.sine9 / 5000,
+                                  cy - u * t.sine5 / 9000 - w * t.cosine / 1000);
         sink.segment(start, end);
         start = end;
     }
@@ -161,7 +163,8 @@ void arcFigure(Context& ctx, SegmentSink& sink) {
     // it passes through the anchor.
     const int64_t count = rx > 0 ? rx : -rx;
     const int64_t dx = rx > 0 ? 2 : -2;
-    const Rotation turn = tiltRotation(ctx, rx > 0 ? ctx.conics.TiltAngle.cosine : -ctx.conics.TiltAngle.cosine);
+    const Rotation turn =
+        tiltRotation(ctx, rx > 0 ? ctx.conics.TiltAngle.cosine : -ctx.conics.TiltAngle.cosine);
 
     // The quotient is taken in 64 bits: flat wide arcs (rx 400, ry 3) give one
     // beyond 16 bits and are drawn like any other.

@@ -26,7 +26,8 @@ constexpr MenuLine ConicsMenu{"Conics:", "  Circle  Ellipse  Arc  Rectangle  Pol
 static_assert(menuLineIsConsistent(ConicsMenu));
 
 constexpr MenuItem PolygonItems[] = {{10, 'T'}, {20, 'S'}, {28, 'P'}, {38, 'H'}, {47, 'O'}, {56, 'D'}};
-constexpr MenuLine PolygonMenu{"Polygon:", "  Triangle  Square  Pentagon  Hexagon  Octagon  Decagon", PolygonItems};
+constexpr MenuLine PolygonMenu{"Polygon:", "  Triangle  Square  Pentagon  Hexagon  Octagon  Decagon",
+                               PolygonItems};
 static_assert(menuLineIsConsistent(PolygonMenu));
 
 // Sides of Triangle, Square, Pentagon, Hexagon, Octagon, Decagon.

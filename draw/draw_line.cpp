@@ -49,7 +49,8 @@ class Surface {
           rows_(rows) {}
 
     bool onCanvas(const Pen& pen) const {
-        return static_cast<unsigned>(pen.x) <= static_cast<unsigned>(CanvasWidth - 1) && rows_.contains(pen.y);
+        return static_cast<unsigned>(pen.x) <= static_cast<unsigned>(CanvasWidth - 1) &&
+               rows_.contains(pen.y);
     }
 
     void invert(const Pen& pen, uint8_t color) const {
@@ -108,13 +109,17 @@ template <bool XMajor> struct BrushPlot {
     int half;
     void operator()(Pen pen) const {
         for (int i = 0; i < half; ++i) {
-            if constexpr (XMajor) stepY<-1>(pen);
-            else stepX<-1>(pen);
+            if constexpr (XMajor)
+                stepY<-1>(pen);
+            else
+                stepX<-1>(pen);
         }
         for (int i = 0; i <= 2 * half; ++i) {
             if (surface.onCanvas(pen)) surface.set(pen, color);
-            if constexpr (XMajor) stepY<1>(pen);
-            else stepX<1>(pen);
+            if constexpr (XMajor)
+                stepY<1>(pen);
+            else
+                stepX<1>(pen);
         }
     }
 };
@@ -126,12 +131,16 @@ void walk(Pen pen, int major, int minor, int points, const Plot& plot) {
     int err = -(major / 2);
     for (int i = 0; i < points; ++i) {
         plot(pen);
-        if constexpr (XMajor) stepX<Sx>(pen);
-        else stepY<Sy>(pen);
+        if constexpr (XMajor)
+            stepX<Sx>(pen);
+        else
+            stepY<Sy>(pen);
         err += minor;
         if (err > 0) {
-            if constexpr (XMajor) stepY<Sy>(pen);
-            else stepX<Sx>(pen);
+            if constexpr (XMajor)
+                stepY<Sy>(pen);
+            else
+                stepX<Sx>(pen);
             err -= major;
         }
     }
@@ -154,7 +163,8 @@ template <bool XMajor, int Sx, int Sy> void drawOctant(const Surface& surface, c
         walk<XMajor, Sx, Sy>(s.start, s.major, s.minor, s.major + 1, SetPlot{surface, s.color});
     } else {
         const int half = (std::min(s.width, 7) - 1) / 2;
-        walk<XMajor, Sx, Sy>(s.start, s.major, s.minor, s.major + 1, BrushPlot<XMajor>{surface, s.color, half});
+        walk<XMajor, Sx, Sy>(s.start, s.major, s.minor, s.major + 1,
+                             BrushPlot<XMajor>{surface, s.color, half});
     }
 }
 
@@ -162,8 +172,8 @@ using OctantRoutine = void (*)(const Surface&, const Segment&);
 
 // Octants 1 to 8: major axis, x step, y step (y grows downwards).
 constexpr std::array<OctantRoutine, 8> OctantRoutines = {
-    drawOctant<true, +1, -1>,  drawOctant<false, +1, -1>, drawOctant<false, -1, -1>, drawOctant<true, -1, -1>,
-    drawOctant<true, -1, +1>,  drawOctant<false, -1, +1>, drawOctant<false, +1, +1>, drawOctant<true, +1, +1>,
+    drawOctant<true, +1, -1>, drawOctant<false, +1, -1>, drawOctant<false, -1, -1>, drawOctant<true, -1, -1>,
+    drawOctant<true, -1, +1>, drawOctant<false, -1, +1>, drawOctant<false, +1, +1>, drawOctant<true, +1, +1>,
 };
 
 } // namespace

@@ -64,8 +64,7 @@ void tilePattern(const PaintPattern& pattern, int width, int height, int seedX, 
                 if (color & (1 << p)) repeated[static_cast<std::size_t>(p)] |= uint64_t{1} << (63 - k);
         }
         for (uint64_t& bits : repeated)
-            for (int filled = width; filled < 64; filled *= 2)
-                bits |= bits >> filled;
+            for (int filled = width; filled < 64; filled *= 2) bits |= bits >> filled;
         int phase = phaseAtZero;
         for (int w = 0; w < CanvasWords; ++w) {
             tiles[static_cast<std::size_t>(r)][static_cast<std::size_t>(w)] = {

@@ -19,8 +19,7 @@ inline constexpr std::array<std::array<uint16_t, 2>, 20> SprayMask = {{
 
 constexpr int sprayDotCount() {
     int dots = 0;
-    for (const auto& row : SprayMask)
-        dots += std::popcount(row[0]) + std::popcount(row[1]);
+    for (const auto& row : SprayMask) dots += std::popcount(row[0]) + std::popcount(row[1]);
     return dots;
 }
 static_assert(sprayDotCount() == 38);

@@ -6,6 +6,7 @@
 
 namespace miravelt {
 
+// clang-format off
 inline constexpr std::array<int16_t, 121> SineTable = {
         0,    52,   105,   156,   208,   259,   309,   358,   407,   454,
       500,   545,   588,   629,   669,   707,   743,   777,   809,   839,
@@ -21,7 +22,9 @@ inline constexpr std::array<int16_t, 121> SineTable = {
      -500,  -454,  -407,  -358,  -309,  -259,  -208,  -156,  -105,   -52,
         0,
 };
+// clang-format on
 
+// clang-format off
 inline constexpr std::array<int16_t, 121> CosineTable = {
      1000,   999,   995,   988,   978,   966,   951,   934,   914,   891,
       866,   839,   809,   777,   743,   707,   669,   629,   588,   545,
@@ -37,5 +40,6 @@ inline constexpr std::array<int16_t, 121> CosineTable = {
       866,   891,   914,   934,   951,   966,   978,   988,   995,   999,
      1000,
 };
+// clang-format on
 
 } // namespace miravelt

@@ -35,7 +35,9 @@ void DisplayMemory::xorWord(Plane plane, int offset, uint16_t mask) {
 }
 
 std::span<uint8_t> DisplayMemory::planeBytes(Plane plane) { return {window(plane), PlaneWindowBytes}; }
-std::span<const uint8_t> DisplayMemory::planeBytes(Plane plane) const { return {window(plane), PlaneWindowBytes}; }
+std::span<const uint8_t> DisplayMemory::planeBytes(Plane plane) const {
+    return {window(plane), PlaneWindowBytes};
+}
 
 void DisplayMemory::storeChar(int cell, uint8_t character) {
     if (!cellFits(cell)) return;
@@ -55,8 +57,12 @@ void DisplayMemory::fillRun(int cell, int count, uint8_t character) {
     for (int i = 0; i < count; ++i) storeChar(cell + i, character);
 }
 
-uint8_t DisplayMemory::readChar(int cell) const { return cellFits(cell) ? bytes_[TextCharsOffset + cell] : 0x20; }
-uint8_t DisplayMemory::readAttribute(int cell) const { return cellFits(cell) ? bytes_[TextAttrsOffset + cell] : 0; }
+uint8_t DisplayMemory::readChar(int cell) const {
+    return cellFits(cell) ? bytes_[TextCharsOffset + cell] : 0x20;
+}
+uint8_t DisplayMemory::readAttribute(int cell) const {
+    return cellFits(cell) ? bytes_[TextAttrsOffset + cell] : 0;
+}
 
 void DisplayMemory::clearText(uint8_t character, uint8_t attribute) {
     std::fill_n(bytes_.begin() + TextCharsOffset, TextCells, character);

@@ -14,7 +14,8 @@ namespace miravelt {
 class DosFiles {
   public:
     // programDataFolder: where the installed program keeps its own files.
-    explicit DosFiles(std::filesystem::path programDataFolder = {}) : dataFolder_(std::move(programDataFolder)) {}
+    explicit DosFiles(std::filesystem::path programDataFolder = {})
+        : dataFolder_(std::move(programDataFolder)) {}
     ~DosFiles();
     DosFiles(const DosFiles&) = delete;
     DosFiles& operator=(const DosFiles&) = delete;

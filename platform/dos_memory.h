@@ -11,7 +11,8 @@ inline constexpr uint32_t ParagraphBytes = 16;
 
 class DosMemory {
   public:
-    explicit DosMemory(uint32_t freeKilobytes = 640) : freeParagraphs_(freeKilobytes * 1024 / ParagraphBytes) {}
+    explicit DosMemory(uint32_t freeKilobytes = 640)
+        : freeParagraphs_(freeKilobytes * 1024 / ParagraphBytes) {}
 
     // A block of the given size, zero-filled, or nothing when too little is free.
     std::optional<std::vector<uint8_t>> allocate(uint32_t paragraphs);

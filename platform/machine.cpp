@@ -18,9 +18,7 @@ Machine::Machine(MachineConfig config)
       memory(config.freeMemoryKilobytes), files(config.programDataFolder),
       textOutput_(std::move(config.textOutput)) {}
 
-void Machine::clearTextScreen() {
-    display.clearText(0x20, 0x0F);
-}
+void Machine::clearTextScreen() { display.clearText(0x20, 0x0F); }
 
 void Machine::clearGraphicsPlanes() {
     for (Plane p : AllPlanes) std::ranges::fill(display.planeBytes(p), uint8_t{0});

@@ -62,17 +62,17 @@ class Machine {
     DosFiles files;
 
     // BIOS video service (interrupt 49h).
-    void clearTextScreen();       // 13h
-    void clearGraphicsPlanes();   // 14h
+    void clearTextScreen();                                           // 13h
+    void clearGraphicsPlanes();                                       // 14h
     void setTextCursorShape(uint16_t shape) { cursorShape_ = shape; } // 01h
     uint16_t textCursorShape() const { return cursorShape_; }
     void endVideo(uint8_t attribute) { endAttribute_ = attribute; } // 16h
 
     // BIOS keyboard service (interrupt 4Ah).
-    uint16_t readKey();           // 00h: waits for a key
-    bool keyWaiting();            // 01h
-    void flushKeys();             // 03h
-    bool putKey(uint16_t code);   // 05h
+    uint16_t readKey();         // 00h: waits for a key
+    bool keyWaiting();          // 01h
+    void flushKeys();           // 03h
+    bool putKey(uint16_t code); // 05h
     KeyboardBuffer& keyboardBuffer() { return keys_; }
 
     // Blocks until a key is waiting or a serial byte arrived (the program's idle wait).

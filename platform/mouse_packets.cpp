@@ -23,9 +23,7 @@ int share(int total, int parts, int index) {
     return whole + (index < rest ? sign : 0);
 }
 
-uint8_t motionByte(int motion) {
-    return static_cast<uint8_t>(static_cast<int8_t>(motion));
-}
+uint8_t motionByte(int motion) { return static_cast<uint8_t>(static_cast<int8_t>(motion)); }
 
 } // namespace
 

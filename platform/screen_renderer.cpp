@@ -44,18 +44,30 @@ using RowBytesOfGun = std::array<uint8_t, 90>;
 // Which pixels of a row light one gun, byte by byte in screen order: the
 // gun's palette byte is a truth table over the colour numbers, evaluated on
 // whole plane bytes at once.
-void lightGun(uint8_t palette, const uint8_t* blue, const uint8_t* red, const uint8_t* green, RowBytesOfGun& lit) {
+void lightGun(uint8_t palette, const uint8_t* blue, const uint8_t* red, const uint8_t* green,
+              RowBytesOfGun& lit) {
     // The high byte of each word holds its left eight pixels.
     auto planeInScreenOrder = [](const uint8_t* plane, RowBytesOfGun& out) {
         for (int byte = 0; byte < 90; ++byte) out[static_cast<std::size_t>(byte)] = plane[byte ^ 1];
     };
     switch (palette) {
-    case 0x00: lit.fill(0); return;
-    case 0xFF: lit.fill(0xFF); return;
-    case 0xAA: planeInScreenOrder(blue, lit); return; // the identity map: each gun follows its own plane
-    case 0xCC: planeInScreenOrder(red, lit); return;
-    case 0xF0: planeInScreenOrder(green, lit); return;
-    default: break;
+    case 0x00:
+        lit.fill(0);
+        return;
+    case 0xFF:
+        lit.fill(0xFF);
+        return;
+    case 0xAA:
+        planeInScreenOrder(blue, lit);
+        return; // the identity map: each gun follows its own plane
+    case 0xCC:
+        planeInScreenOrder(red, lit);
+        return;
+    case 0xF0:
+        planeInScreenOrder(green, lit);
+        return;
+    default:
+        break;
     }
     for (int byte = 0; byte < 90; ++byte) {
         const unsigned b = blue[byte ^ 1], r = red[byte ^ 1], g = green[byte ^ 1];
@@ -80,7 +92,8 @@ inline void orEightPixels(const uint32_t* a, const uint32_t* b, const uint32_t* 
 #endif
 }
 
-void expandRow(const uint8_t* blueLit, const uint8_t* redLit, const uint8_t* greenLit, int step, uint32_t* out) {
+void expandRow(const uint8_t* blueLit, const uint8_t* redLit, const uint8_t* greenLit, int step,
+               uint32_t* out) {
     for (int byte = 0; byte < 90; ++byte) {
         const int at = byte ^ step;
         orEightPixels(BlueChannel[blueLit[at]].pixel.data(), RedChannel[redLit[at]].pixel.data(),
@@ -89,8 +102,8 @@ void expandRow(const uint8_t* blueLit, const uint8_t* redLit, const uint8_t* gre
     }
 }
 
-void renderPictureRow(const uint8_t* blue, const uint8_t* red, const uint8_t* green, const uint8_t (&palette)[3],
-                      uint32_t* out) {
+void renderPictureRow(const uint8_t* blue, const uint8_t* red, const uint8_t* green,
+                      const uint8_t (&palette)[3], uint32_t* out) {
     // The identity map, the usual case: each gun follows its own plane, read
     // straight from the planes (the high byte of each word is its left half).
     if (palette[0] == 0xAA && palette[1] == 0xCC && palette[2] == 0xF0) {
@@ -108,7 +121,8 @@ void renderPictureRow(const uint8_t* blue, const uint8_t* red, const uint8_t* gr
 constexpr auto GlyphRowMasks = [] {
     std::array<std::array<uint32_t, GlyphWidth>, 512> masks{};
     for (unsigned bits = 0; bits < 512; ++bits)
-        for (unsigned col = 0; col < GlyphWidth; ++col) masks[bits][col] = (bits & (0x100u >> col)) ? 0xFFFFFFFFu : 0u;
+        for (unsigned col = 0; col < GlyphWidth; ++col)
+            masks[bits][col] = (bits & (0x100u >> col)) ? 0xFFFFFFFFu : 0u;
     return masks;
 }();
 
@@ -135,8 +149,9 @@ void drawTextCellRow(uint32_t* out, uint16_t glyphBits, uint8_t attribute) {
         const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + half));
         __m128i* at = reinterpret_cast<__m128i*>(out + half);
         // Reverse: black where the glyph is (ink with its colour bits cleared), ink elsewhere.
-        const __m128i pixels = reverse ? _mm_andnot_si128(_mm_and_si128(m, _mm_set1_epi32(0x00FFFFFF)), inks)
-                                       : _mm_or_si128(_mm_and_si128(m, inks), _mm_andnot_si128(m, _mm_loadu_si128(at)));
+        const __m128i pixels =
+            reverse ? _mm_andnot_si128(_mm_and_si128(m, _mm_set1_epi32(0x00FFFFFF)), inks)
+                    : _mm_or_si128(_mm_and_si128(m, inks), _mm_andnot_si128(m, _mm_loadu_si128(at)));
         _mm_storeu_si128(at, pixels);
     }
     const int last = GlyphWidth - 1;
@@ -163,7 +178,8 @@ void renderScreen(std::span<const uint8_t> bytes, std::span<uint32_t> frame) {
 
     std::array<bool, TextRows> rowHasText{};
     for (int cell = 0; cell < TextCells; ++cell)
-        if (cellShows(chars[cell], attrs[cell])) rowHasText[static_cast<std::size_t>(cell / TextColumns)] = true;
+        if (cellShows(chars[cell], attrs[cell]))
+            rowHasText[static_cast<std::size_t>(cell / TextColumns)] = true;
 
     const auto& font = textFont();
     // Row by row, the text over the picture while the row is still in the cache.

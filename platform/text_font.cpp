@@ -1759,8 +1759,7 @@ constexpr std::array<Glyph, 256> buildFont() {
     for (const GlyphArt& art : Drawn) {
         if (drawn[art.code]) throw "a character is drawn twice";
         drawn[art.code] = true;
-        for (std::size_t r = 0; r < art.rows.size(); ++r)
-            font[art.code][r] = rowBits(art.rows[r]);
+        for (std::size_t r = 0; r < art.rows.size(); ++r) font[art.code][r] = rowBits(art.rows[r]);
     }
     return font;
 }
@@ -1769,8 +1768,6 @@ constexpr std::array<Glyph, 256> Font = buildFont();
 
 } // namespace
 
-const std::array<Glyph, 256>& textFont() {
-    return Font;
-}
+const std::array<Glyph, 256>& textFont() { return Font; }
 
 } // namespace miravelt

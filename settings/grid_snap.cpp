@@ -8,9 +8,7 @@ namespace miravelt {
 
 namespace {
 
-int16_t toCoordinate(int v) {
-    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
-}
+int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 // Snaps the distance from the cursor to the anchor to whole spacings: what is
 // left over slides the rectangle, and once the leftovers make a whole spacing
@@ -30,9 +28,7 @@ int snapDistance(int distance, int spacing, uint16_t& accumulator) {
 
 } // namespace
 
-void resetGridSnap(Context& ctx) {
-    ctx.grid.snap = GridSnapState{};
-}
+void resetGridSnap(Context& ctx) { ctx.grid.snap = GridSnapState{}; }
 
 void snapGridRectangle(Context& ctx) {
     GridSnapState& snap = ctx.grid.snap;

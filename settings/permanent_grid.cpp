@@ -10,9 +10,7 @@ namespace miravelt {
 
 namespace {
 
-int16_t at(int origin, int index, int step) {
-    return static_cast<int16_t>(origin + index * step);
-}
+int16_t at(int origin, int index, int step) { return static_cast<int16_t>(origin + index * step); }
 
 void drawSolid(Context& ctx, Point anchor, Point cursor, const GridLattice& l) {
     for (int i = 0; i < l.columns; ++i) {

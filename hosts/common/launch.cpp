@@ -37,7 +37,8 @@ bool loadScript(const std::filesystem::path& path, std::vector<ScriptItem>& item
     return true;
 }
 
-std::filesystem::path findDataFolder(const std::filesystem::path& installed, const std::filesystem::path& source) {
+std::filesystem::path findDataFolder(const std::filesystem::path& installed,
+                                     const std::filesystem::path& source) {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {

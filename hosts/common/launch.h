@@ -16,6 +16,7 @@ namespace miravelt {
 bool loadScript(const std::filesystem::path& path, std::vector<ScriptItem>& items, std::string& error);
 
 // The folder of the program's own files: beside the installed program, or the source tree's data folder.
-std::filesystem::path findDataFolder(const std::filesystem::path& installed, const std::filesystem::path& source);
+std::filesystem::path findDataFolder(const std::filesystem::path& installed,
+                                     const std::filesystem::path& source);
 
 } // namespace miravelt

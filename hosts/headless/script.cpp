@@ -17,6 +17,7 @@ struct KeyName {
     uint16_t code;
 };
 
+// clang-format off
 constexpr std::array<KeyName, 21> KeyNames = {{
     {"Enter", 0x000D},     {"Esc", 0x001B},      {"Space", 0x0020},    {"Backspace", 0x0008},
     {"Right", 0x4D00},     {"Left", 0x4B00},     {"Up", 0x4800},       {"Down", 0x5000},
@@ -25,6 +26,7 @@ constexpr std::array<KeyName, 21> KeyNames = {{
     {"Home", 0x4700},      {"Insert", 0x5200},   {"F1", 0x3B00},       {"AngleUp", 0x8400},
     {"AngleDown", 0x7600},
 }};
+// clang-format on
 
 constexpr int MaxRepeat = 100'000;
 
@@ -47,7 +49,8 @@ template <typename T> bool parseNumber(std::string_view text, T& value, int base
 }
 
 // Keys of a key or typeahead line, each with its repeat count.
-bool parseKeys(std::vector<std::string_view> const& args, std::vector<uint16_t>& codes, std::string& message) {
+bool parseKeys(std::vector<std::string_view> const& args, std::vector<uint16_t>& codes,
+               std::string& message) {
     if (args.empty()) {
         message = "no keys given";
         return false;
@@ -104,8 +107,10 @@ ParsedScript parseScript(std::string_view text) {
         }
         const std::string_view directive = parts[0];
         const std::vector<std::string_view> args(parts.begin() + 1, parts.end());
-        const std::size_t directiveEnd = static_cast<std::size_t>(directive.data() - line.data()) + directive.size();
-        const std::string_view rest = directiveEnd < line.size() ? line.substr(directiveEnd + 1) : std::string_view{};
+        const std::size_t directiveEnd =
+            static_cast<std::size_t>(directive.data() - line.data()) + directive.size();
+        const std::string_view rest =
+            directiveEnd < line.size() ? line.substr(directiveEnd + 1) : std::string_view{};
 
         if (directive == "key" || directive == "typeahead") {
             std::vector<uint16_t> codes;
@@ -128,7 +133,8 @@ ParsedScript parseScript(std::string_view text) {
             ScriptMouse mouse;
             for (std::string_view arg : args) {
                 unsigned value = 0;
-                if (arg.size() > 2 || !parseNumber(arg, value, 16)) return fail("bad byte \"" + std::string(arg) + "\"");
+                if (arg.size() > 2 || !parseNumber(arg, value, 16))
+                    return fail("bad byte \"" + std::string(arg) + "\"");
                 mouse.bytes.push_back(static_cast<uint8_t>(value));
             }
             script.items.push_back(std::move(mouse));

@@ -86,8 +86,6 @@ bool PointerGrab::send(Machine& machine) {
     return machine.serial.receive(HostMousePort, bytes);
 }
 
-void PointerGrab::showState() {
-    SDL_SetWindowTitle(window_, grabbed_ ? grabbedTitle() : PlainTitle);
-}
+void PointerGrab::showState() { SDL_SetWindowTitle(window_, grabbed_ ? grabbedTitle() : PlainTitle); }
 
 } // namespace miravelt

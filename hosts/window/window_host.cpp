@@ -2,9 +2,9 @@
 
 #include "core/program.h"
 #include "hosts/window/screen_view.h"
-#include "platform/signal_watcher.h"
 #include "hosts/window/view_geometry.h"
 #include "hosts/window/window_input.h"
+#include "platform/signal_watcher.h"
 
 #include <SDL.h>
 

@@ -13,9 +13,7 @@ namespace {
 // milliseconds: enough to watch the work, too seldom to slow it.
 constexpr uint64_t ShowIntervalMs = 50;
 
-constexpr bool bothCtrlAndAlt(uint16_t mods) {
-    return (mods & KMOD_CTRL) && (mods & KMOD_ALT);
-}
+constexpr bool bothCtrlAndAlt(uint16_t mods) { return (mods & KMOD_CTRL) && (mods & KMOD_ALT); }
 
 } // namespace
 
@@ -54,8 +52,7 @@ void WindowInput::pollInput(Machine& machine) {
 bool WindowInput::handleAllPending(Machine& machine) {
     bool bytesSent = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
-        bytesSent |= handle(machine, event);
+    while (SDL_PollEvent(&event)) bytesSent |= handle(machine, event);
     // The program may have taken its mouse away since the grab.
     if (pointer_.grabbed() && !mousePortAccepts(machine)) pointer_.release(machine);
     return pointer_.flush(machine) || bytesSent;

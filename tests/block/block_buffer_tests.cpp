@@ -33,8 +33,7 @@ struct BufferRig : test::Rig {
 PlaneModel copied(const PlaneModel& before, int sx, int sy, int dx, int dy, int w, int h) {
     PlaneModel after = before;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            after.setColor(dx + x, dy + y, before.color(sx + x, sy + y));
+        for (int x = 0; x < w; ++x) after.setColor(dx + x, dy + y, before.color(sx + x, sy + y));
     return after;
 }
 

@@ -43,8 +43,7 @@ struct BlockRig : test::Rig {
 // Copies w x h pixels of one model into another.
 void copyPixels(const PlaneModel& from, PlaneModel& to, int sx, int sy, int dx, int dy, int w, int h) {
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            to.setColor(dx + x, dy + y, from.color(sx + x, sy + y));
+        for (int x = 0; x < w; ++x) to.setColor(dx + x, dy + y, from.color(sx + x, sy + y));
 }
 
 // The first block of every operation: 18 x 10 with the cursor (360, 150) at its top-right corner.
@@ -83,8 +82,7 @@ TEST(BlockCommand, MoveClearsTheUncoveredPartOfTheOldPlace) {
     for (const MoveCase& c : cases) {
         BlockRig rig;
         rig.keys({'M', key::Enter});
-        for (int i = 0; i < c.times; ++i)
-            rig.keys({c.key});
+        for (int i = 0; i < c.times; ++i) rig.keys({c.key});
         rig.keys({key::Enter});
         blockCommand(rig.ctx);
         PlaneModel expected = rig.before;
@@ -147,8 +145,7 @@ TEST(BlockCommand, OutOfBoundsShowsTheMessageAndWaitsWithoutTakingTheKey) {
     rig.keys({key::Right});
     checkBlockBounds(rig.ctx);
     EXPECT_EQ(rig.menuRowText(24), OutOfBoundsRow);
-    for (int k = 0; k < 80; ++k)
-        EXPECT_EQ(rig.machine.display.readAttribute(24 * 80 + k), 0x0E) << k;
+    for (int k = 0; k < 80; ++k) EXPECT_EQ(rig.machine.display.readAttribute(24 * 80 + k), 0x0E) << k;
     ASSERT_TRUE(rig.machine.keyWaiting());
     EXPECT_EQ(rig.machine.readKey(), key::Right);
 }
@@ -202,8 +199,7 @@ TEST(BlockCommand, WithTheStripHiddenOutOfBoundsNeitherTellsNorWaits) {
     const auto& w = rig.host.waits;
     ASSERT_GE(w.size(), 6u);
     EXPECT_FALSE(w[2].cursorPixelInverted);
-    for (std::size_t i = 3; i + 1 < w.size(); ++i)
-        EXPECT_TRUE(w[i].cursorPixelInverted) << i;
+    for (std::size_t i = 3; i + 1 < w.size(); ++i) EXPECT_TRUE(w[i].cursorPixelInverted) << i;
     for (const auto& s : w) {
         EXPECT_EQ(s.topRow.find("Out of bounds"), std::string::npos);
         EXPECT_EQ(s.bottomRow.find("Out of bounds"), std::string::npos);

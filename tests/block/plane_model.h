@@ -46,8 +46,7 @@ struct PlaneModel {
     void invert(int x, int y) { setColor(x, y, static_cast<uint8_t>(7 - color(x, y))); }
     void fill(int x0, int y0, int x1, int y1, uint8_t c) {
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                setColor(x, y, c);
+            for (int x = x0; x <= x1; ++x) setColor(x, y, c);
     }
 };
 

@@ -49,8 +49,7 @@ TEST(IconArtwork, CommandIconsAreFramedDrawnInsideTheirMarginAndDistinct) {
         EXPECT_EQ(icon[20].substr(1, IconWidth - 2), std::string(IconWidth - 2, '1'));
         int drawn = 0;
         for (int y = 2; y < 20; ++y)
-            for (char c : icon[y].substr(1, IconWidth - 2))
-                drawn += c != '1';
+            for (char c : icon[y].substr(1, IconWidth - 2)) drawn += c != '1';
         EXPECT_GT(drawn, 60) << "an icon shows a drawing";
         EXPECT_TRUE(seen.insert(icon).second) << "same as an earlier icon";
     }
@@ -61,8 +60,7 @@ TEST(IconArtwork, ColourAndPaintBoxesAreFramedWithBlueInteriors) {
     for (int x0 : {0, IconWidth}) {
         SCOPED_TRACE(x0);
         IconArt box{};
-        for (int y = 0; y < IconHeight; ++y)
-            box[y] = bar[y].substr(x0, IconWidth);
+        for (int y = 0; y < IconHeight; ++y) box[y] = bar[y].substr(x0, IconWidth);
         expectBlackFrame(box, 0);
         for (int y = 1; y < IconHeight - 1; ++y)
             EXPECT_EQ(box[y].substr(1, IconWidth - 2), std::string(IconWidth - 2, '1'));

@@ -34,8 +34,8 @@ TEST(ChooseMenuItem, StepsChoosesAndEscapes) {
         {4, {key::Right, key::Enter}, 4},
         {1, {key::Left, key::Enter}, 1},
         {1, {key::Right, key::Right, key::Enter}, 3},
-        {2, {'m'}, 3},              // a key chooses at once, without Enter
-        {4, {'x', 'C'}, 1},         // other keys are ignored
+        {2, {'m'}, 3},      // a key chooses at once, without Enter
+        {4, {'x', 'C'}, 1}, // other keys are ignored
         {2, {key::Esc}, 0},
     };
     for (const auto& c : cases) {
@@ -125,7 +125,8 @@ TEST(ReadNumber, StepsStopsWrapsAndShowsLeadingZeros) {
         EXPECT_EQ(value, c.result);
         EXPECT_EQ(rig.menuRowText().substr(0, c.shown.size()), c.shown);
         EXPECT_EQ(rig.machine.display.readAttribute(24 * 80), 0x0C);
-        EXPECT_EQ(rig.machine.display.readAttribute(24 * 80 + static_cast<int>(c.prompt.prompt.size())), 0x0F);
+        EXPECT_EQ(rig.machine.display.readAttribute(24 * 80 + static_cast<int>(c.prompt.prompt.size())),
+                  0x0F);
     }
 }
 
@@ -134,10 +135,10 @@ TEST(ReadNumber, MouseStepsAndButtonsClearTheirLatch) {
     rig.installMouseOnPort1();
     saveMenuStrip(rig.ctx);
     uint16_t value = 10;
-    rig.mouse({0x87, 0, 1, 0, 0});       // up
-    rig.mouse({0x83, 0, 0, 0, 0xFF});    // down and left button: the step only
-    rig.mouse({0x87, 0, 5, 0, 5});       // one step whatever its size
-    rig.mouse({0x85, 0, 0, 0, 0});       // Enter
+    rig.mouse({0x87, 0, 1, 0, 0});    // up
+    rig.mouse({0x83, 0, 0, 0, 0xFF}); // down and left button: the step only
+    rig.mouse({0x87, 0, 5, 0, 5});    // one step whatever its size
+    rig.mouse({0x85, 0, 0, 0, 0});    // Enter
     EXPECT_TRUE(readNumber(rig.ctx, GridSpacing, value));
     EXPECT_EQ(value, 11);
     EXPECT_FALSE(rig.ctx.mouse.EnterLatch);

@@ -25,7 +25,8 @@ TEST(MenuStrip, ShowAndHideRestoreTheRowsUnderIt) {
         const auto after = rig.planesCopy();
         for (int p = 0; p < 3; ++p)
             for (int i = 0; i < 27600; ++i)
-                ASSERT_EQ(after[static_cast<std::size_t>(p * 32768 + i)], before[static_cast<std::size_t>(p * 32768 + i)]);
+                ASSERT_EQ(after[static_cast<std::size_t>(p * 32768 + i)],
+                          before[static_cast<std::size_t>(p * 32768 + i)]);
     }
 }
 
@@ -64,7 +65,8 @@ TEST(MenuStrip, CommandIconInvertsAndComesBack) {
     for (int x = 200; x < 240; ++x) before.push_back(rig.pixel(x, 270));
     rig.ctx.input.ActiveCommand = 12;
     toggleCommandIcon(rig.ctx);
-    for (int x = 200; x < 240; ++x) EXPECT_EQ(rig.pixel(x, 270), 7 - before[static_cast<std::size_t>(x - 200)]);
+    for (int x = 200; x < 240; ++x)
+        EXPECT_EQ(rig.pixel(x, 270), 7 - before[static_cast<std::size_t>(x - 200)]);
     toggleCommandIcon(rig.ctx);
     for (int x = 200; x < 240; ++x) EXPECT_EQ(rig.pixel(x, 270), before[static_cast<std::size_t>(x - 200)]);
 }
@@ -79,9 +81,12 @@ struct LabelCase {
 
 TEST(IconLabel, TheItemUnderTheCursor) {
     const LabelCase cases[] = {
-        {{100, 280}, 8, 11, "5-cyan", 0x0D},   {{100, 270}, 4, 11, "1-blue", 0x09},
-        {{719, 270}, 24, 76, "Quit", 0x0F},    {{80, 264}, 3, 9, "0-black", 0x1F},
-        {{159, 285}, 10, 16, "7-white", 0x0F}, {{160, 270}, 11, 18, "Icons", 0x0F},
+        {{100, 280}, 8, 11, "5-cyan", 0x0D},
+        {{100, 270}, 4, 11, "1-blue", 0x09},
+        {{719, 270}, 24, 76, "Quit", 0x0F},
+        {{80, 264}, 3, 9, "0-black", 0x1F},
+        {{159, 285}, 10, 16, "7-white", 0x0F},
+        {{160, 270}, 11, 18, "Icons", 0x0F},
         {{20, 270}, 1, 0, "Current color is blue", 0x0F},
         {{50, 270}, 2, 0, "Paint mix is blue & blue", 0x0F},
     };

@@ -9,7 +9,8 @@ namespace {
 using test::Rig;
 
 TEST(Mouse, VerticalMotionIsHalved) {
-    const std::pair<int, int> cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {-1, -1}, {-2, -2}, {-3, -2}, {-4, -3}, {0, 0}};
+    const std::pair<int, int> cases[] = {{1, 1},   {2, 1},   {3, 2},   {4, 2}, {-1, -1},
+                                         {-2, -2}, {-3, -2}, {-4, -3}, {0, 0}};
     for (auto [in, out] : cases) EXPECT_EQ(halveVertical(in), out) << in;
 }
 

@@ -55,7 +55,7 @@ TEST(PointInput, AFollowingAnchorMayLeaveTheCanvas) {
 
 TEST(PointInput, EnterDependsOnTheZone) {
     Rig rig;
-    saveMenuStrip(rig.ctx); // strip at the bottom
+    saveMenuStrip(rig.ctx);            // strip at the bottom
     rig.ctx.input.cursor = {300, 290}; // text band: nothing
     rig.keys({key::Enter, key::Esc});
     pointInput(rig.ctx);

@@ -62,16 +62,18 @@ std::vector<std::pair<int, int>> outlinePixels(Point anchor, Point cursor) {
     std::vector<std::pair<int, int>> set;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 720; ++x)
-            if (rig.pixel(x, y) == 7) set.emplace_back(x, y);
-            else EXPECT_EQ(rig.pixel(x, y), 0);
+            if (rig.pixel(x, y) == 7)
+                set.emplace_back(x, y);
+            else
+                EXPECT_EQ(rig.pixel(x, y), 0);
     return set;
 }
 
 TEST(ToggleBlockOutline, OutlinesOfThinBlocks) {
     using P = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(outlinePixels({10, 5}, {12, 5}), (P{{10, 5}, {11, 5}, {12, 5}}));                   // one row
-    EXPECT_EQ(outlinePixels({10, 5}, {11, 6}), (P{{10, 5}, {11, 5}, {10, 6}, {11, 6}}));           // two rows
-    EXPECT_EQ(outlinePixels({30, 5}, {30, 8}), (P{{30, 5}, {30, 6}, {30, 7}, {30, 8}}));           // one column
+    EXPECT_EQ(outlinePixels({10, 5}, {12, 5}), (P{{10, 5}, {11, 5}, {12, 5}}));          // one row
+    EXPECT_EQ(outlinePixels({10, 5}, {11, 6}), (P{{10, 5}, {11, 5}, {10, 6}, {11, 6}})); // two rows
+    EXPECT_EQ(outlinePixels({30, 5}, {30, 8}), (P{{30, 5}, {30, 6}, {30, 7}, {30, 8}})); // one column
     EXPECT_EQ(outlinePixels({14, 1}, {17, 3}),
               (P{{14, 1}, {15, 1}, {16, 1}, {17, 1}, {14, 2}, {17, 2}, {14, 3}, {15, 3}, {16, 3}, {17, 3}}));
 }

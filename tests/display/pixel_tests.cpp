@@ -14,6 +14,7 @@ struct AddressCase {
 };
 
 TEST(PixelAddress, PixelsLieInTheirBytes) {
+    // clang-format off
     const AddressCase cases[] = {
         {0, 0, 1, 7},            // left pixel of a word: high byte, bit 7
         {15, 0, 0, 0},           // right pixel of a word: low byte, bit 0
@@ -21,6 +22,7 @@ TEST(PixelAddress, PixelsLieInTheirBytes) {
         {719, 299, 27596, 0},    // last pixel of the Canvas
         {16, 1, 92 + 3, 7},
     };
+    // clang-format on
     for (const auto& c : cases) {
         Rig rig;
         setPixel(rig.machine.display, c.x, c.y, 7);
@@ -28,7 +30,8 @@ TEST(PixelAddress, PixelsLieInTheirBytes) {
             auto bytes = rig.machine.display.planeBytes(p);
             for (int i = 0; i < 27600; ++i) {
                 const uint8_t expected = i == c.byteOffset ? static_cast<uint8_t>(1 << c.bitInByte) : 0;
-                ASSERT_EQ(bytes[static_cast<std::size_t>(i)], expected) << "pixel " << c.x << "," << c.y << " byte " << i;
+                ASSERT_EQ(bytes[static_cast<std::size_t>(i)], expected)
+                    << "pixel " << c.x << "," << c.y << " byte " << i;
             }
         }
     }
@@ -67,15 +70,23 @@ std::vector<std::pair<int, int>> cursorPixels(Point at) {
             if (pixelColor(rig.machine.display, x, y) == 7) set.emplace_back(x, y);
     // Nothing beyond the Canvas rows: the strip save area stays clear.
     for (Plane p : AllPlanes)
-        for (int i = 27600; i < 32768; ++i) EXPECT_EQ(rig.machine.display.planeBytes(p)[static_cast<std::size_t>(i)], 0);
+        for (int i = 27600; i < 32768; ++i)
+            EXPECT_EQ(rig.machine.display.planeBytes(p)[static_cast<std::size_t>(i)], 0);
     return set;
 }
 
 TEST(ToggleCursor, CrosshairLeavesThePixelAndItsNeighbours) {
     using P = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(cursorPixels({100, 100}),
-              (P{{100, 97}, {100, 98}, {96, 100}, {97, 100}, {98, 100}, {102, 100}, {103, 100}, {104, 100},
-                 {100, 102}, {100, 103}}));
+    EXPECT_EQ(cursorPixels({100, 100}), (P{{100, 97},
+                                           {100, 98},
+                                           {96, 100},
+                                           {97, 100},
+                                           {98, 100},
+                                           {102, 100},
+                                           {103, 100},
+                                           {104, 100},
+                                           {100, 102},
+                                           {100, 103}}));
 }
 
 TEST(ToggleCursor, ClippedAtTheCorners) {
@@ -86,12 +97,21 @@ TEST(ToggleCursor, ClippedAtTheCorners) {
 
 TEST(ToggleCursor, AtColumn712TheRightArmStaysInItsWord) {
     using P = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(cursorPixels({712, 150}), (P{{712, 147}, {712, 148}, {708, 150}, {709, 150}, {710, 150}, {714, 150},
-                                           {715, 150}, {716, 150}, {712, 152}, {712, 153}}));
+    EXPECT_EQ(cursorPixels({712, 150}), (P{{712, 147},
+                                           {712, 148},
+                                           {708, 150},
+                                           {709, 150},
+                                           {710, 150},
+                                           {714, 150},
+                                           {715, 150},
+                                           {716, 150},
+                                           {712, 152},
+                                           {712, 153}}));
 }
 
 TEST(ToggleCursor, TwiceRestoresEveryPlane) {
-    for (Point at : {Point{0, 0}, Point{7, 3}, Point{8, 150}, Point{15, 299}, Point{703, 2}, Point{719, 150}}) {
+    for (Point at :
+         {Point{0, 0}, Point{7, 3}, Point{8, 150}, Point{15, 299}, Point{703, 2}, Point{719, 150}}) {
         Rig rig;
         test::paintTestPattern(rig.machine.display);
         const auto before = rig.planesCopy();

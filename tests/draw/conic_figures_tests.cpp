@@ -52,8 +52,9 @@ TEST(CircleFigure, PointsFromTheRightmostToTheLowestAndTheirMirrors) {
     circleFigure(p.ctx(), p.recorder);
     const auto& s = p.recorder.segments;
     ASSERT_EQ(s.size(), 40u); // 10 segments per quadrant
-    const std::vector<Point> quadrant = {{117, 100}, {116, 101}, {116, 102}, {115, 104}, {113, 105}, {112, 106},
-                                         {109, 107}, {107, 108}, {105, 108}, {102, 108}, {100, 109}};
+    const std::vector<Point> quadrant = {{117, 100}, {116, 101}, {116, 102}, {115, 104},
+                                         {113, 105}, {112, 106}, {109, 107}, {107, 108},
+                                         {105, 108}, {102, 108}, {100, 109}};
     for (std::size_t k = 0; k < 10; ++k) {
         const Point a = quadrant[k];
         const Point b = quadrant[k + 1];
@@ -78,7 +79,8 @@ TEST(CircleFigure, SegmentsPerQuadrantGrowWithTheSizeClass) {
         circleFigure(p.ctx(), p.recorder);
         EXPECT_LE(p.recorder.segments.size(), c.segmentsAtMost) << c.rx;
         EXPECT_GT(p.recorder.segments.size(), c.segmentsAtMost / 2) << c.rx;
-        EXPECT_EQ(p.recorder.segments.back().to, (Point{300, static_cast<int16_t>(150 - c.rx * 5 / 9)})) << c.rx;
+        EXPECT_EQ(p.recorder.segments.back().to, (Point{300, static_cast<int16_t>(150 - c.rx * 5 / 9)}))
+            << c.rx;
     }
 }
 
@@ -93,8 +95,8 @@ TEST(EllipseFigure, ClassZeroEllipseVertices) {
     p.ctx().conics.aspect = false;
     p.ctx().conics.PolygonSides = 120;
     ellipseFigure(p.ctx(), p.recorder);
-    const std::vector<Point> expected = {{117, 100}, {115, 97}, {111, 94}, {105, 92}, {99, 92},  {92, 93},
-                                         {87, 95},   {84, 99},  {84, 101}, {87, 105}, {92, 107}, {99, 108},
+    const std::vector<Point> expected = {{117, 100}, {115, 97},  {111, 94},  {105, 92}, {99, 92},  {92, 93},
+                                         {87, 95},   {84, 99},   {84, 101},  {87, 105}, {92, 107}, {99, 108},
                                          {105, 108}, {111, 106}, {115, 103}, {117, 100}};
     EXPECT_EQ(p.recorder.chain(), expected);
 }
@@ -104,7 +106,7 @@ TEST(EllipseFigure, SegmentCountsOfTheSizeClasses) {
         int rx, ry;
         std::size_t segments;
     };
-    const Case cases[] = {{17, 9, 15},   {20, 20, 20},  {40, 30, 24},  {50, 50, 30},
+    const Case cases[] = {{17, 9, 15},   {20, 20, 20},  {40, 30, 24},    {50, 50, 30},
                           {100, 60, 40}, {100, 80, 60}, {100, 100, 120}, {300, 140, 120}};
     for (const Case& c : cases) {
         Placed p({360, 150}, {static_cast<int16_t>(360 - c.rx), static_cast<int16_t>(150 + c.ry)});
@@ -268,7 +270,8 @@ TEST(ConicFigures, ZeroSizeFiguresStampOnlyInFinal) {
         EXPECT_TRUE(test::canvasIs(rig.machine.display, {}));
         rig.ctx.conics.figureMode = LineMode::Final;
         d(rig.ctx);
-        EXPECT_TRUE(test::canvasIs(rig.machine.display, test::pixelsOf({{99, 100}, {100, 100}, {101, 100}}, 1)));
+        EXPECT_TRUE(
+            test::canvasIs(rig.machine.display, test::pixelsOf({{99, 100}, {100, 100}, {101, 100}}, 1)));
     }
     Rig circle;
     circle.ctx.input.cursor = circle.ctx.input.anchor = {100, 100};

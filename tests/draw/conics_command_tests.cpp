@@ -27,8 +27,8 @@ Next run(Rig& rig, const std::vector<uint16_t>& keys) {
 // What a figure routine draws in Final on a blank Canvas, for comparison.
 struct Reference {
     Rig rig;
-    Reference& figure(void (*draw)(Context&), Point centre, Point anchor, uint16_t sides = 120, bool aspect = true,
-                      uint16_t tilt = 0) {
+    Reference& figure(void (*draw)(Context&), Point centre, Point anchor, uint16_t sides = 120,
+                      bool aspect = true, uint16_t tilt = 0) {
         rig.ctx.input.cursor = centre;
         rig.ctx.input.anchor = anchor;
         rig.ctx.conics.PolygonSides = sides;
@@ -115,7 +115,8 @@ TEST(ConicsCommand, ArcAndRectangleWithTheTilt) {
     rig.ctx.conics.TiltAngle = tiltTermsOf(60);
     run(rig, {'A', key::Insert, key::Up, key::Up, key::Enter, key::Esc, 'R', key::Enter});
     Reference ref;
-    ref.figure(drawArc, {360, 130}, {343, 159}, 120, true, 60).figure(drawRectangle, {360, 130}, {343, 139}, 120, true, 60);
+    ref.figure(drawArc, {360, 130}, {343, 159}, 120, true, 60)
+        .figure(drawRectangle, {360, 130}, {343, 139}, 120, true, 60);
     EXPECT_EQ(canvasBytes(rig.machine.display), ref.canvas());
 }
 
@@ -148,7 +149,8 @@ TEST(ConicsCommand, WideLinesCarryOver) {
 }
 
 TEST(ConicsCommand, AnotherCommandWhilePlacingTakesThePreviewAway) {
-    const std::vector<uint16_t> keySets[] = {{'E', 'l'}, {'P', 'D', 'q'}, {'C', key::Insert, key::Right, 'B'}};
+    const std::vector<uint16_t> keySets[] = {
+        {'E', 'l'}, {'P', 'D', 'q'}, {'C', key::Insert, key::Right, 'B'}};
     const uint8_t chosen[] = {13, 24, 18};
     for (std::size_t k = 0; k < std::size(keySets); ++k) {
         Rig rig;

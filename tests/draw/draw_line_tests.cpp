@@ -20,11 +20,13 @@ TEST(LineOctant, SignsAndTheYMajorTie) {
     struct Case {
         int dx, dy, octant;
     };
+    // clang-format off
     const Case cases[] = {
         {4, 1, 1},   {1, 4, 2},   {-1, 4, 3},  {-4, 1, 4},   {-4, -1, 5},  {-1, -4, 6}, {1, -4, 7}, {4, -1, 8},
         {3, 3, 2},   {-3, 3, 3},  {-3, -3, 6}, {3, -3, 7},   {0, 0, 2},    {5, 0, 1},   {-5, 0, 4}, {0, 5, 2},
         {0, -5, 7},  {2, -2, 7},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(lineOctant(c.dx, c.dy), c.octant) << c.dx << "," << c.dy;
 }
 
@@ -36,6 +38,7 @@ struct LineCase {
 };
 
 TEST(DrawLine, PixelsOnABlackCanvas) {
+    // clang-format off
     const LineCase cases[] = {
         // The pixels depend on the direction.
         {{0, 0}, {4, 1}, 1, LineMode::Final, {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}}},
@@ -72,6 +75,7 @@ TEST(DrawLine, PixelsOnABlackCanvas) {
         {{60, 1}, {62, 1}, 5, LineMode::Final, {{60, 0}, {61, 0}, {62, 0}, {60, 1}, {61, 1}, {62, 1}, {60, 2}, {61, 2},
                                                  {62, 2}, {60, 3}, {61, 3}, {62, 3}}},
     };
+    // clang-format on
     for (const LineCase& c : cases) {
         Rig rig;
         rig.ctx.input.CurrentColor = 5;
@@ -109,8 +113,8 @@ TEST(DrawLine, PreviewXorsThePlotColourAndASecondCallRestores) {
     rig.ctx.input.CurrentColor = 6;
     rig.ctx.lines.LineWidth = 7; // Preview is always thin
     const Point from{200, 100};
-    const Point ends[] = {{260, 80}, {210, 20}, {190, 30}, {100, 90}, {120, 120}, {195, 190}, {230, 200},
-                          {300, 140}, {-40, 100}, {200, 400}, {200, 100}};
+    const Point ends[] = {{260, 80},  {210, 20},  {190, 30},  {100, 90},  {120, 120}, {195, 190},
+                          {230, 200}, {300, 140}, {-40, 100}, {200, 400}, {200, 100}};
     for (Point to : ends) {
         const bool endOnCanvas = to.x >= 0 && to.x < 720 && to.y >= 0 && to.y < 300;
         const uint8_t endBefore = endOnCanvas ? rig.pixel(to.x, to.y) : 0;
@@ -155,12 +159,14 @@ TEST(DrawLine, KeepsToTheDrawableRowsOfTheStrip) {
         Point start, end;
         int firstRow, lastRow;
     };
+    // clang-format off
     const Case cases[] = {
         {StripPosition::TopShown, {100, 0}, {100, 50}, 36, 50},
         {StripPosition::BottomShown, {100, 250}, {100, 290}, 250, 263},
         {StripPosition::TopHidden, {100, 0}, {100, 50}, 0, 50},
         {StripPosition::BottomHidden, {100, 250}, {100, 299}, 250, 299},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Rig rig;
         rig.ctx.strip.position = c.position;

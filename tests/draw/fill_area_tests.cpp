@@ -157,17 +157,13 @@ void referenceFill(DisplayMemory& d, const FillSetup& s) {
 
 TEST(FillQueue, KeepsOrderAcrossTheWrapAndDropsWhatComesWhileFull) {
     FillQueue q;
-    for (uint16_t i = 0; i < 100; ++i)
-        EXPECT_TRUE(q.put({i, 1, 1}));
+    for (uint16_t i = 0; i < 100; ++i) EXPECT_TRUE(q.put({i, 1, 1}));
     EXPECT_FALSE(q.put({500, 1, 1}));
     EXPECT_EQ(q.size(), 100);
-    for (uint16_t i = 0; i < 30; ++i)
-        EXPECT_EQ(q.take().offsetAndDirection, i);
-    for (uint16_t i = 100; i < 130; ++i)
-        EXPECT_TRUE(q.put({i, 1, 1}));
+    for (uint16_t i = 0; i < 30; ++i) EXPECT_EQ(q.take().offsetAndDirection, i);
+    for (uint16_t i = 100; i < 130; ++i) EXPECT_TRUE(q.put({i, 1, 1}));
     EXPECT_FALSE(q.put({501, 1, 1}));
-    for (uint16_t i = 30; i < 130; ++i)
-        EXPECT_EQ(q.take().offsetAndDirection, i);
+    for (uint16_t i = 30; i < 130; ++i) EXPECT_EQ(q.take().offsetAndDirection, i);
     EXPECT_TRUE(q.empty());
 }
 
@@ -286,8 +282,7 @@ TEST(FillArea, TooManyWaitingSpansLeaveGapsOfACombUnpainted) {
     test::Rig rig;
     auto tooth = [](int x, int y) { return y >= 10 && x % 4 == 3; };
     for (int y = 10; y < CanvasHeight; ++y)
-        for (int x = 3; x < CanvasWidth; x += 4)
-            setPixel(rig.machine.display, x, y, 7);
+        for (int x = 3; x < CanvasWidth; x += 4) setPixel(rig.machine.display, x, y, 7);
     runFill(rig, {{360, 5}, FillMode::Border, 7, solidPattern(1)});
     int unpaintedGaps = 0, paintedGaps = 0;
     for (int x = 0; x < CanvasWidth; ++x) {

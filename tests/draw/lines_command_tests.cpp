@@ -44,11 +44,12 @@ Points joined(std::initializer_list<Points> parts) {
 
 TEST(LinesCommand, StraightPolylineThroughAFixedAnchor) {
     Rig rig; // cursor at (360, 150)
-    const Next next = run(rig, {'S', key::Insert, key::Right, key::Enter, key::Down, key::Enter, key::Left, key::Enter,
-                                key::Esc, key::Esc});
+    const Next next = run(rig, {'S', key::Insert, key::Right, key::Enter, key::Down, key::Enter, key::Left,
+                                key::Enter, key::Esc, key::Esc});
     EXPECT_EQ(next.to, Next::To::MainLoop);
-    EXPECT_TRUE(canvasIs(rig.machine.display,
-                         pixelsOf(joined({row(150, 360, 378), column(378, 150, 160), row(160, 360, 378)}), 1)));
+    EXPECT_TRUE(
+        canvasIs(rig.machine.display,
+                 pixelsOf(joined({row(150, 360, 378), column(378, 150, 160), row(160, 360, 378)}), 1)));
 }
 
 TEST(LinesCommand, AFollowingAnchorGivesABrushStampAtTheCursor) {
@@ -61,9 +62,10 @@ TEST(LinesCommand, AFollowingAnchorGivesABrushStampAtTheCursor) {
 
 TEST(LinesCommand, FreehandDrawsWhileThePenIsDown) {
     Rig rig;
-    run(rig, {'F', key::Right, key::Insert, key::FineRight, key::FineRight, key::FineRight, key::FineDown, key::FineDown,
-              key::Insert, key::Right, key::Down, key::Esc, key::Esc});
-    EXPECT_TRUE(canvasIs(rig.machine.display, pixelsOf(joined({row(150, 378, 381), column(381, 150, 152)}), 1)));
+    run(rig, {'F', key::Right, key::Insert, key::FineRight, key::FineRight, key::FineRight, key::FineDown,
+              key::FineDown, key::Insert, key::Right, key::Down, key::Esc, key::Esc});
+    EXPECT_TRUE(
+        canvasIs(rig.machine.display, pixelsOf(joined({row(150, 378, 381), column(381, 150, 152)}), 1)));
     EXPECT_FALSE(rig.ctx.lines.PenMode);
 }
 
@@ -89,9 +91,9 @@ TEST(LinesCommand, WidthMenu) {
     const Case cases[] = {
         {1, {'W', '5'}, 5},
         {1, {'W', '7'}, 7},
-        {5, {'W', key::Enter}, 5},              // the menu starts on the width in use
+        {5, {'W', key::Enter}, 5}, // the menu starts on the width in use
         {3, {'W', key::Left, key::Enter}, 1},
-        {7, {'W', key::Esc}, 7},                // Esc keeps the width
+        {7, {'W', key::Esc}, 7},                  // Esc keeps the width
         {3, {'W', key::Esc, key::Enter, '7'}, 7}, // and leaves Width highlighted
     };
     for (const Case& c : cases) {
@@ -127,8 +129,8 @@ TEST(LinesCommand, EverythingDrawnIsOneUndoStep) {
     const auto picture = test::canvasBytes(rig.machine.display);
     rig.ctx.undo.UndoState = UndoAvailability::On;
     for (auto& block : rig.ctx.undo.UndoBuffer) block.assign(RowBytes + CanvasBytes, 0);
-    run(rig, {'S', key::Insert, key::Right, key::Enter, key::Down, key::Enter, key::Esc, 'F', key::Insert, key::Left,
-              key::Esc, key::Esc});
+    run(rig, {'S', key::Insert, key::Right, key::Enter, key::Down, key::Enter, key::Esc, 'F', key::Insert,
+              key::Left, key::Esc, key::Esc});
     EXPECT_NE(test::canvasBytes(rig.machine.display), picture);
     swapUndo(rig.ctx);
     restoreMenuStrip(rig.ctx);

@@ -39,11 +39,9 @@ TEST(PaintBox, ASmallerPatternIsDrawnInsideTheOldFrame) {
             setPixel(rig.machine.display, 329 + k, 168 + r, static_cast<uint8_t>(2 + r * 3 + k));
     // The anchor fixed at (329, 169) and the cursor moved to (331, 168).
     rig.keys({'P', key::Insert, key::Left});
-    for (int i = 0; i < 11; ++i)
-        rig.keys({key::FineLeft});
+    for (int i = 0; i < 11; ++i) rig.keys({key::FineLeft});
     rig.keys({key::Down});
-    for (int i = 0; i < 8; ++i)
-        rig.keys({key::FineDown});
+    for (int i = 0; i < 8; ++i) rig.keys({key::FineDown});
     rig.keys({key::Enter});
     paintCommand(rig.ctx);
     ASSERT_EQ(rig.ctx.paint.pattern.width, 3);

@@ -37,9 +37,7 @@ template <typename Expected> void expectDrawingArea(const test::Rig& rig, Expect
 // A 32 x 20 block at (329, 150), the one the Pattern item starts with at the
 // starting cursor, in colours 1 to 7.
 constexpr int BlockLeft = 329, BlockTop = 150;
-uint8_t blockColor(int x, int y) {
-    return static_cast<uint8_t>(1 + (x * 3 + y * 5) % 7);
-}
+uint8_t blockColor(int x, int y) { return static_cast<uint8_t>(1 + (x * 3 + y * 5) % 7); }
 bool inBlock(int x, int y) {
     return x >= BlockLeft && x < BlockLeft + 32 && y >= BlockTop && y < BlockTop + 20;
 }
@@ -180,16 +178,11 @@ TEST(PaintCommand, SprayingXorsTheMaskInTheCurrentColour) {
         rig.keys({'S'});
         if (c.narrowLeft) rig.keys({key::Insert});
         // Coarse steps first: the keyboard buffer holds 32 keys.
-        for (int i = 0; i < c.narrowLeft / 18; ++i)
-            rig.keys({key::Left});
-        for (int i = 0; i < c.narrowLeft % 18; ++i)
-            rig.keys({key::FineLeft});
-        for (int i = 0; i < c.narrowDown / 10; ++i)
-            rig.keys({key::Down});
-        for (int i = 0; i < c.narrowDown % 10; ++i)
-            rig.keys({key::FineDown});
-        for (int i = 0; i < c.sprays; ++i)
-            rig.keys({key::Enter});
+        for (int i = 0; i < c.narrowLeft / 18; ++i) rig.keys({key::Left});
+        for (int i = 0; i < c.narrowLeft % 18; ++i) rig.keys({key::FineLeft});
+        for (int i = 0; i < c.narrowDown / 10; ++i) rig.keys({key::Down});
+        for (int i = 0; i < c.narrowDown % 10; ++i) rig.keys({key::FineDown});
+        for (int i = 0; i < c.sprays; ++i) rig.keys({key::Enter});
         paintCommand(rig.ctx);
         int dots = 0;
         expectDrawingArea(rig, [&](int x, int y) {

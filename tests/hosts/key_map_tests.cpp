@@ -80,8 +80,7 @@ TEST(KeyMap, HostKeysAndPrintableKeysGiveNoKeyCode) {
 
 TEST(KeyMap, EveryKeyAndModifierPairIsMappedOnce) {
     std::set<std::pair<SDL_Keycode, KeyMods>> seen;
-    for (const KeyMapping& m : KeyMap)
-        EXPECT_TRUE(seen.insert({m.key, m.mods}).second) << m.key;
+    for (const KeyMapping& m : KeyMap) EXPECT_TRUE(seen.insert({m.key, m.mods}).second) << m.key;
 }
 
 TEST(KeyMap, TextGivesPrintableAsciiOnly) {

@@ -10,9 +10,7 @@ namespace {
 
 constexpr MouseButtons NoButtons{};
 
-int motion(uint8_t byte) {
-    return static_cast<int8_t>(byte);
-}
+int motion(uint8_t byte) { return static_cast<int8_t>(byte); }
 
 struct Decoded {
     int packets = 0;

@@ -17,12 +17,13 @@ TEST(Script, KeysNamesCodesAndRepeats) {
     ASSERT_TRUE(s.error) << "key names are case-sensitive";
     const ParsedScript ok = parseScript("# a comment\n\nkey Enter 4d00 Right*3 AngleDown\r\ntype Hi there\n");
     ASSERT_FALSE(ok.error);
-    EXPECT_EQ(keyCodes(ok), (std::vector<uint16_t>{0x0D, 0x4D00, 0x4D00, 0x4D00, 0x4D00, 0x7600, 'H', 'i', ' ', 't',
-                                                    'h', 'e', 'r', 'e'}));
+    EXPECT_EQ(keyCodes(ok), (std::vector<uint16_t>{0x0D, 0x4D00, 0x4D00, 0x4D00, 0x4D00, 0x7600, 'H', 'i',
+                                                   ' ', 't', 'h', 'e', 'r', 'e'}));
 }
 
 TEST(Script, MouseTypeaheadDumpAndScreenshot) {
-    const ParsedScript s = parseScript("mouse 87 0 ff 01 00 85 00 00 00 00\ntypeahead Esc\ndump /tmp/a b.mem\nscreenshot x.png\n");
+    const ParsedScript s = parseScript(
+        "mouse 87 0 ff 01 00 85 00 00 00 00\ntypeahead Esc\ndump /tmp/a b.mem\nscreenshot x.png\n");
     ASSERT_FALSE(s.error);
     ASSERT_EQ(s.items.size(), 4u);
     EXPECT_EQ(std::get<ScriptMouse>(s.items[0]).bytes.size(), 10u);

@@ -37,7 +37,8 @@ TEST(ScreenRenderer, MatchesThePixelByPixelDefinition) {
         // Mostly blank text, as on the screen, with some characters and reversed cells.
         for (int cell = 0; cell < TextCells; ++cell) {
             if (random() % 4 != 0) bytes[TextCharsOffset + cell] = ' ';
-            bytes[TextAttrsOffset + cell] = static_cast<uint8_t>(random() % 3 == 0 ? 0x10 | (random() & 7) : random() & 0x0F);
+            bytes[TextAttrsOffset + cell] =
+                static_cast<uint8_t>(random() % 3 == 0 ? 0x10 | (random() & 7) : random() & 0x0F);
         }
         for (int gun = 0; gun < 3; ++gun) bytes[PaletteOffset + gun] = palette[gun];
         const auto frame = renderScreen(bytes);

@@ -52,8 +52,7 @@ TEST(TextFont, GlyphsStayWithinNinePixelsAndUndrawnCodesAreBlank) {
     const auto& font = textFont();
     for (int c = 0; c < 256; ++c) {
         SCOPED_TRACE(c);
-        for (uint16_t row : font[c])
-            EXPECT_EQ(row & ~FullRow, 0);
+        for (uint16_t row : font[c]) EXPECT_EQ(row & ~FullRow, 0);
         const bool drawn = (c >= 0x20 && c <= 0x7E) || (c >= 0xB0 && c <= 0xDF);
         if (!drawn) {
             EXPECT_TRUE(isBlank(font[c]));

@@ -12,9 +12,7 @@ using test::PlaneModel;
 
 using test::patternedDisplay;
 
-PlaneModel modelOf(std::vector<uint8_t>& bytes) {
-    return PlaneModel::of(DisplayMemory(bytes));
-}
+PlaneModel modelOf(std::vector<uint8_t>& bytes) { return PlaneModel::of(DisplayMemory(bytes)); }
 
 std::string canvasDifference(const PlaneModel& expected, std::vector<uint8_t>& bytes) {
     if (bytes.size() != DisplayMemoryBytes) return "no display file";
@@ -23,8 +21,7 @@ std::string canvasDifference(const PlaneModel& expected, std::vector<uint8_t>& b
 
 void copyPixels(const PlaneModel& from, PlaneModel& to, int sx, int sy, int dx, int dy, int w, int h) {
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            to.setColor(dx + x, dy + y, from.color(sx + x, sy + y));
+        for (int x = 0; x < w; ++x) to.setColor(dx + x, dy + y, from.color(sx + x, sy + y));
 }
 
 TEST(BlockScenario, CopyMoveAndFillLeaveTheirPictureInTheDisplayFile) {

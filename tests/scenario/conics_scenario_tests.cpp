@@ -30,7 +30,8 @@ constexpr const char* PolygonMenuText = "Polygon:  Triangle  Square  Pentagon  H
 
 void expectHighlighted(const Dump& d, std::initializer_list<int> columns, int highlighted, const char* what) {
     for (int column : columns)
-        EXPECT_EQ(d.attribute(24, column), column == highlighted ? 0x1D : 0x0D) << what << " column " << column;
+        EXPECT_EQ(d.attribute(24, column), column == highlighted ? 0x1D : 0x0D)
+            << what << " column " << column;
 }
 
 TEST(ConicsScenario, EscGoesBackThroughThePolygonMenuToTheConicsMenu) {

@@ -36,8 +36,7 @@ TEST(GridScenario, PermanentGridsSolidAndDotted) {
         expected.setColor(350 + k, 160, 1);
     }
     for (int x : {386, 396})
-        for (int y : {150, 160})
-            expected.setColor(x, y, 1);
+        for (int y : {150, 160}) expected.setColor(x, y, 1);
     auto after = test::readBytes(dir / "display.mem");
     EXPECT_EQ(difference(expected, after, CanvasHeight), "");
 }
@@ -55,8 +54,7 @@ TEST(GridScenario, TheTemporaryGridStaysOnScreenAndNeverEntersThePicture) {
 
     PlaneModel dots = original;
     for (int x : {350, 360})
-        for (int y : {150, 160})
-            dots.invert(x, y);
+        for (int y : {150, 160}) dots.invert(x, y);
     auto shown = test::readBytes(dir / "shown.mem");
     EXPECT_EQ(difference(dots, shown, 264), "");
     EXPECT_EQ(test::dumpTextRow(shown, 24).substr(0, 63),
@@ -67,8 +65,7 @@ TEST(GridScenario, TheTemporaryGridStaysOnScreenAndNeverEntersThePicture) {
     filled.fill(343, 150, 360, 159, 1);
     PlaneModel filledWithDots = filled;
     for (int x : {350, 360})
-        for (int y : {150, 160})
-            filledWithDots.invert(x, y);
+        for (int y : {150, 160}) filledWithDots.invert(x, y);
     auto during = test::readBytes(dir / "filled.mem");
     for (int x : {350, 360})
         for (int y : {150, 160})
@@ -97,8 +94,7 @@ TEST(GridScenario, ALineDrawnThroughTheTemporaryGridKeepsTheDotsOutOfThePicture)
     EXPECT_EQ(test::dumpPixel(drawn, 350, 160), 7);
 
     PlaneModel expected = PlaneModel::of(DisplayMemory(blank));
-    for (int x = 324; x <= 360; ++x)
-        expected.setColor(x, 150, 1);
+    for (int x = 324; x <= 360; ++x) expected.setColor(x, 150, 1);
     auto after = test::readBytes(dir / "display.mem");
     EXPECT_EQ(difference(expected, after, CanvasHeight), "");
 }

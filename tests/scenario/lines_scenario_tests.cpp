@@ -49,8 +49,8 @@ TEST(LinesScenario, APolylineOfThreeSegmentsSharesItsEndPoints) {
                                     "key Esc Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const Dump after(readBytes(dir / "display.mem"));
-    EXPECT_TRUE(test::canvasIs(after.display,
-                               pixelsOf(joined({row(150, 360, 396), column(396, 150, 180), row(180, 360, 396)}), 1)));
+    EXPECT_TRUE(test::canvasIs(
+        after.display, pixelsOf(joined({row(150, 360, 396), column(396, 150, 180), row(180, 360, 396)}), 1)));
 }
 
 TEST(LinesScenario, AFreehandStrokeFollowsThePenWhileItIsDown) {
@@ -70,8 +70,8 @@ TEST(LinesScenario, AFreehandStrokeFollowsThePenWhileItIsDown) {
     EXPECT_EQ(penDown.attribute(24, 50), 0x1C);
 
     const Dump after(readBytes(dir / "display.mem"));
-    EXPECT_TRUE(test::canvasIs(after.display,
-                               pixelsOf(joined({row(150, 360, 364), column(364, 150, 154), row(154, 362, 364)}), 2)));
+    EXPECT_TRUE(test::canvasIs(
+        after.display, pixelsOf(joined({row(150, 360, 364), column(364, 150, 154), row(154, 362, 364)}), 2)));
 }
 
 TEST(LinesScenario, WidthFiveIsCarriedIntoConicsAndShownAsWide) {
@@ -130,12 +130,14 @@ TEST(LinesScenario, EscGoesBackToTheLinesMenuOnTheItemLeft) {
         const char* file;
         int highlightedColumn;
     };
-    const Case cases[] = {{"menu.mem", 8}, {"after-freehand.mem", 18}, {"after-width.mem", 28}, {"after-straight.mem", 8}};
+    const Case cases[] = {
+        {"menu.mem", 8}, {"after-freehand.mem", 18}, {"after-width.mem", 28}, {"after-straight.mem", 8}};
     for (const Case& c : cases) {
         const Dump d(readBytes(dir / c.file));
         EXPECT_EQ(dumpTextRow(d.bytes, 24).substr(0, 33), "Lines:  Straight  Freehand  Width") << c.file;
         for (int column : {8, 18, 28})
-            EXPECT_EQ(d.attribute(24, column), column == c.highlightedColumn ? 0x1D : 0x0D) << c.file << " " << column;
+            EXPECT_EQ(d.attribute(24, column), column == c.highlightedColumn ? 0x1D : 0x0D)
+                << c.file << " " << column;
     }
     const Dump main(readBytes(dir / "main.mem"));
     EXPECT_EQ(dumpTextRow(main.bytes, 24).substr(0, 17), "No active command");

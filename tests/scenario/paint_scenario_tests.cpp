@@ -20,9 +20,7 @@ using test::ScratchDir;
 
 using Picture = std::vector<uint8_t>;
 
-Picture blankDisplay() {
-    return Picture(DisplayMemoryBytes, 0);
-}
+Picture blankDisplay() { return Picture(DisplayMemoryBytes, 0); }
 
 void putPixel(Picture& bytes, int x, int y, uint8_t color) {
     const int offset = RowBytes * y + 2 * (x >> 4);
@@ -121,8 +119,7 @@ TEST(PaintScenario, PatternCapturesABlockThatFillsThenTile) {
     auto blockColor = [](int x, int y) { return 1 + (x * 3 + y * 5) % 7; };
     auto inBlock = [](int x, int y) { return x >= 329 && x < 361 && y >= 150 && y < 170; };
     for (int y = 150; y < 170; ++y)
-        for (int x = 329; x < 361; ++x)
-            putPixel(picture, x, y, static_cast<uint8_t>(blockColor(x, y)));
+        for (int x = 329; x < 361; ++x) putPixel(picture, x, y, static_cast<uint8_t>(blockColor(x, y)));
     const std::string script =
         "key Enter\ntype PP\nkey Enter\ndump captured.mem\ntype R\nkey Left*10 Up*10 Enter\n";
     expectPictureAfter(

@@ -45,8 +45,10 @@ TEST(ShutdownScenario, EndingMidCommandLeavesOnlyThePicture) {
         const auto end = readBytes(cut / "display.mem");
         const auto expected = readBytes(backedOut / "display.mem");
         ASSERT_EQ(end.size(), expected.size());
-        for (std::size_t i = 0; i < end.size(); ++i) ASSERT_EQ(end[i], expected[i]) << c.what << ": byte " << i;
-        for (int row = 0; row < 25; ++row) EXPECT_EQ(test::dumpTextRow(end, row), std::string(80, ' ')) << c.what;
+        for (std::size_t i = 0; i < end.size(); ++i)
+            ASSERT_EQ(end[i], expected[i]) << c.what << ": byte " << i;
+        for (int row = 0; row < 25; ++row)
+            EXPECT_EQ(test::dumpTextRow(end, row), std::string(80, ' ')) << c.what;
     }
 }
 

@@ -22,7 +22,8 @@ using test::patternedDisplay;
 bool canvasEqual(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     for (int p = 0; p < 3; ++p)
         for (int i = 0; i < CanvasBytes; ++i)
-            if (a[static_cast<std::size_t>(p * 32768 + i)] != b[static_cast<std::size_t>(p * 32768 + i)]) return false;
+            if (a[static_cast<std::size_t>(p * 32768 + i)] != b[static_cast<std::size_t>(p * 32768 + i)])
+                return false;
     return true;
 }
 
@@ -63,7 +64,8 @@ TEST(StartupScenario, TheStartingPictureIsKeptAndLeftIntact) {
 
 TEST(StartupScenario, TheCursorMovesAndIsClamped) {
     ScratchDir dir;
-    const auto run = runScript(dir, "key Enter Left*30 Up*20\ndump corner.mem\nkey FineRight*5 FineDown*7\ndump moved.mem\n");
+    const auto run = runScript(
+        dir, "key Enter Left*30 Up*20\ndump corner.mem\nkey FineRight*5 FineDown*7\ndump moved.mem\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const auto corner = readBytes(dir / "corner.mem");
     EXPECT_EQ(dumpTextRow(corner, 24).substr(63, 15), "x:   0  y:   0 ");

@@ -17,10 +17,9 @@ using test::ScratchDir;
 // The cursor starts at (360, 150); Down*12 brings it to row 270, on the icon bar.
 TEST(StripScenario, ColoursByDigitAndBySwatch) {
     ScratchDir dir;
-    const auto run = runScript(dir,
-                               "key Enter\ntype 6\ndump digit.mem\n"
-                               // to the swatch of colour 2 (x 120-139, upper row): 360 - 13*18 = 126
-                               "key Down*12 Left*13 Enter\ndump swatch.mem\n");
+    const auto run = runScript(dir, "key Enter\ntype 6\ndump digit.mem\n"
+                                    // to the swatch of colour 2 (x 120-139, upper row): 360 - 13*18 = 126
+                                    "key Down*12 Left*13 Enter\ndump swatch.mem\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(dumpPixel(readBytes(dir / "digit.mem"), 10, 270), 6);
     const auto swatch = readBytes(dir / "swatch.mem");
@@ -30,11 +29,10 @@ TEST(StripScenario, ColoursByDigitAndBySwatch) {
 
 TEST(StripScenario, LabelsUnderTheCursorAndTheStripAtTheTop) {
     ScratchDir dir;
-    const auto run = runScript(dir,
-                               "key Enter Down*12\ndump label.mem\n"
-                               "type I\ndump top.mem\n"
-                               "key Up*30 Down*2\ndump toplabel.mem\n"
-                               "key Space\ndump hidden.mem\n");
+    const auto run = runScript(dir, "key Enter Down*12\ndump label.mem\n"
+                                    "type I\ndump top.mem\n"
+                                    "key Up*30 Down*2\ndump toplabel.mem\n"
+                                    "key Space\ndump hidden.mem\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const auto label = readBytes(dir / "label.mem");
     EXPECT_EQ(dumpTextRow(label, 24).substr(40, 5), "Paint"); // x 360 is the Paint icon

@@ -47,12 +47,10 @@ void brushLine(PlaneModel& m, Point from, Point to, int width, uint8_t color) {
     };
     if (from.x == to.x) {
         for (int y = std::min(from.y, to.y); y <= std::max(from.y, to.y); ++y)
-            for (int k = -h; k <= h; ++k)
-                plot(from.x + k, y);
+            for (int k = -h; k <= h; ++k) plot(from.x + k, y);
     } else {
         for (int x = std::min(from.x, to.x); x <= std::max(from.x, to.x); ++x)
-            for (int k = -h; k <= h; ++k)
-                plot(x, from.y + k);
+            for (int k = -h; k <= h; ++k) plot(x, from.y + k);
     }
 }
 
@@ -106,8 +104,7 @@ TEST(GridCommand, PermanentDrawsAtEveryEnterWhereTheRectangleIs) {
     PlaneModel expected = rig.before;
     for (int dx : {0, 18})
         for (int x : {355, 360})
-            for (int y : {150, 155})
-                expected.setColor(x + dx, y, 3);
+            for (int y : {150, 155}) expected.setColor(x + dx, y, 3);
     EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
     EXPECT_EQ(rig.host.waits[1].bottomRow.substr(0, 14), "Permanent grid");
     EXPECT_FALSE(rig.ctx.input.WidthInUse);
@@ -168,8 +165,7 @@ TEST(GridCommand, TemporaryPlacesTheLatticeOfDots) {
         EXPECT_EQ(g.countY, c.countY);
         PlaneModel expected = rig.before;
         for (int i = 0; i < c.countX; ++i)
-            for (int j = 0; j < c.countY; ++j)
-                expected.invert(350 + i * c.stepX, 140 + j * c.stepY);
+            for (int j = 0; j < c.countY; ++j) expected.invert(350 + i * c.stepX, 140 + j * c.stepY);
         EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
         EXPECT_TRUE(rig.ctx.input.StripToggleEnabled);
     }
@@ -197,8 +193,7 @@ TEST(GridCommand, SpaceCannotHideTheStripWhileTheTemporaryRectangleIsChosen) {
     rig.paced({'T', key::Space, key::FineRight, key::Space, key::Esc});
     const auto& w = rig.host.waits;
     ASSERT_GE(w.size(), 5u);
-    for (std::size_t i = 1; i <= 3; ++i)
-        EXPECT_EQ(w[i].bottomRow.substr(0, 14), "Temporary grid") << i;
+    for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(w[i].bottomRow.substr(0, 14), "Temporary grid") << i;
     EXPECT_TRUE(rig.ctx.input.StripToggleEnabled);
 
     GridRig other;
@@ -270,8 +265,7 @@ TEST(GridCommand, APermanentGridUnderATemporaryOneHoldsNoDots) {
     rig.ctx.grid.TemporaryGrid.shown = false;
     PlaneModel expected = rig.before;
     for (int x : {355, 360})
-        for (int y : {150, 155})
-            expected.setColor(x, y, 2);
+        for (int y : {150, 155}) expected.setColor(x, y, 2);
     EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
 }
 

@@ -50,8 +50,7 @@ struct GridRig : test::Rig {
 
 PlaneModel withDots(PlaneModel m, Point origin, int stepX, int stepY, int countX, int countY) {
     for (int i = 0; i < countX; ++i)
-        for (int j = 0; j < countY; ++j)
-            m.invert(origin.x + i * stepX, origin.y + j * stepY);
+        for (int j = 0; j < countY; ++j) m.invert(origin.x + i * stepX, origin.y + j * stepY);
     return m;
 }
 
@@ -85,8 +84,7 @@ TEST(TemporaryGrid, ToggleWithoutAGridChangesNothing) {
 
 TEST(TemporaryGrid, AnUndoSnapshotNeverHoldsTheDots) {
     GridRig rig;
-    for (auto& block : rig.ctx.undo.UndoBuffer)
-        block.assign(UndoBlockParagraphs * 16, 0);
+    for (auto& block : rig.ctx.undo.UndoBuffer) block.assign(UndoBlockParagraphs * 16, 0);
     rig.ctx.undo.UndoState = UndoAvailability::On;
     const PlaneModel picture = PlaneModel::of(rig.machine.display);
     rig.showGrid({40, 30}, 9, 11, 12, 10);

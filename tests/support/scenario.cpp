@@ -12,7 +12,8 @@ namespace miravelt::test {
 
 ScratchDir::ScratchDir() {
     std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("miravelt-test-" + std::to_string(random()) + std::to_string(random()));
+    path_ = std::filesystem::temp_directory_path() /
+            ("miravelt-test-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(path_);
 }
 
@@ -32,8 +33,8 @@ std::string readText(const std::filesystem::path& path) {
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 } // namespace
 
-ScenarioRun runScript(const ScratchDir& dir, const std::string& script, const std::vector<std::string>& extraArgs,
-                      const std::string& displayName) {
+ScenarioRun runScript(const ScratchDir& dir, const std::string& script,
+                      const std::vector<std::string>& extraArgs, const std::string& displayName) {
     {
         std::ofstream out(dir / "run.script");
         out << script;

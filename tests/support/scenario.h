@@ -27,7 +27,8 @@ class ScratchDir {
 };
 
 // Writes the script into the folder and runs the program there on the display file.
-ScenarioRun runScript(const ScratchDir& dir, const std::string& script, const std::vector<std::string>& extraArgs = {},
+ScenarioRun runScript(const ScratchDir& dir, const std::string& script,
+                      const std::vector<std::string>& extraArgs = {},
                       const std::string& displayName = "display.mem");
 
 // A display memory whose Canvas holds a pattern that differs in every plane and row.

@@ -43,7 +43,8 @@ struct Rig {
 inline void paintTestPattern(DisplayMemory& display) {
     for (int p = 0; p < 3; ++p) {
         auto bytes = display.planeBytes(static_cast<Plane>(p));
-        for (int i = 0; i < 27600; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i * (p + 3) + i / 92);
+        for (int i = 0; i < 27600; ++i)
+            bytes[static_cast<std::size_t>(i)] = static_cast<uint8_t>(i * (p + 3) + i / 92);
     }
 }
 
