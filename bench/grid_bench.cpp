@@ -1,7 +1,7 @@
 // One toggleGrid of a dense temporary grid, and of none.
 
 #include "core/context.h"
-#include "settings/grid.h"
+#include "core/temporary_grid.h"
 
 #include <benchmark/benchmark.h>
 

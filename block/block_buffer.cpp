@@ -1,7 +1,7 @@
 #include "block/block_buffer.h"
 
 #include "core/context.h"
-#include "core/strip_geometry.h"
+#include "display/strip_geometry.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,10 +1,10 @@
 #include "block/block_copy_move.h"
 
-#include "block/block_bounds.h"
+#include "core/block_bounds.h"
 #include "block/block_buffer.h"
 #include "core/context.h"
 #include "core/point_input.h"
-#include "settings/grid.h"
+#include "core/temporary_grid.h"
 
 #include <string_view>
 

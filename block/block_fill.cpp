@@ -4,7 +4,7 @@
 #include "core/context.h"
 #include "core/mouse.h"
 #include "core/point_input.h"
-#include "settings/grid.h"
+#include "core/temporary_grid.h"
 
 namespace miravelt {
 

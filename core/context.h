@@ -7,13 +7,15 @@
 #include "core/interaction_state.h"
 #include "core/menu_state.h"
 #include "core/mouse_state.h"
-#include "core/strip_state.h"
+#include "display/strip_state.h"
 #include "core/undo_state.h"
 #include "display/block_rect.h"
 #include "draw/conic_state.h"
 #include "draw/line_state.h"
 #include "draw/paint_state.h"
+#include "draw/text_state.h"
 #include "files/files_state.h"
+#include "output/help_state.h"
 #include "platform/machine.h"
 #include "settings/grid_state.h"
 #include "settings/system_settings.h"
@@ -36,13 +38,14 @@ struct Context {
     BlockRectState block;
     LineState lines;
     ConicState conics;
-    TextAngleState text;
+    TextState text;
     PaintState paint;
     BlockState blocks;
     ZoomState zoom;
     SystemSettings system;
     GridState grid;
     FilesState files;
+    HelpState help;
 };
 
 } // namespace miravelt

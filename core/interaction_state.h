@@ -11,6 +11,8 @@ namespace miravelt {
 struct Context;
 
 enum class AnchorMode : uint8_t { AnchorFollows = 0, AnchorNone = 1, AnchorFixed = 0xFF };
+// Which angle Page Up and Page Down turn.
+enum class AngleKeyTarget : uint8_t { None = 0, TiltAngle = 1, TextAngle = 2 };
 enum class CursorZone : uint8_t { DrawingZone, IconZone, TextZone };
 
 // The hook a command gives point input; called twice a pass (draw, then remove).
@@ -25,7 +27,7 @@ struct InteractionState {
     AnchorMode anchorMode = AnchorMode::AnchorNone;
     bool BlockOutlineMode = false;
     bool WidthInUse = false;
-    uint8_t AngleKeyTarget = 0;
+    AngleKeyTarget angleKeyTarget = AngleKeyTarget::None;
     std::string_view PointPrompt = "No active command";
     PointCallback pointCallback = nullptr;
     uint8_t CurrentColor = 1;

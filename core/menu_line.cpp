@@ -4,7 +4,7 @@
 #include "core/keys.h"
 #include "core/mouse.h"
 #include "core/point_input.h"
-#include "core/strip_geometry.h"
+#include "display/strip_geometry.h"
 #include "core/text_record.h"
 
 namespace miravelt {

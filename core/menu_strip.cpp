@@ -2,7 +2,7 @@
 
 #include "core/context.h"
 #include "core/icon_artwork.h"
-#include "core/strip_geometry.h"
+#include "display/strip_geometry.h"
 #include "display/pixel.h"
 
 #include <algorithm>

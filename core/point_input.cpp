@@ -5,10 +5,10 @@
 #include "core/menu_strip.h"
 #include "core/mouse.h"
 #include "core/status_row.h"
-#include "core/strip_geometry.h"
+#include "display/strip_geometry.h"
 #include "core/undo.h"
 #include "display/pixel.h"
-#include "draw/trig_tables.h"
+#include "core/tilt_terms.h"
 
 #include <algorithm>
 #include <array>
@@ -95,8 +95,11 @@ PassResult selectWholeArea(Context& ctx) {
 }
 
 PassResult turnTarget(Context& ctx, int stepDegrees) {
-    if (ctx.input.AngleKeyTarget == 1) turnAngle(ctx.conics.TiltAngle, stepDegrees);
-    if (ctx.input.AngleKeyTarget == 2) turnAngle(ctx.text.TextAngle, stepDegrees);
+    switch (ctx.input.angleKeyTarget) {
+    case AngleKeyTarget::None: break;
+    case AngleKeyTarget::TiltAngle: ctx.conics.TiltAngle = turnedBy(ctx.conics.TiltAngle, stepDegrees); break;
+    case AngleKeyTarget::TextAngle: ctx.text.TextAngle = turnedBy(ctx.text.TextAngle, stepDegrees); break;
+    }
     return PassResult::NextPass;
 }
 
@@ -214,17 +217,6 @@ void stepCursor(Context& ctx, int dx, int dy) {
     if (in.anchorMode == AnchorMode::AnchorFixed) return;
     in.anchor.x = static_cast<int16_t>(in.anchor.x + madeX);
     in.anchor.y = static_cast<int16_t>(in.anchor.y + madeY);
-}
-
-void turnAngle(TiltTerms& angle, int stepDegrees) {
-    int degrees = angle.angle + stepDegrees;
-    if (degrees >= 360) degrees = 0;
-    if (degrees < 0) degrees = 357;
-    angle.angle = static_cast<uint16_t>(degrees);
-    const std::size_t k = static_cast<std::size_t>(degrees / 3);
-    angle.cosine = CosineTable[k];
-    angle.sine5 = static_cast<int16_t>(SineTable[k] * 5);
-    angle.sine9 = static_cast<int16_t>(SineTable[k] * 9);
 }
 
 void pointInput(Context& ctx) {

@@ -21,8 +21,5 @@ uint8_t commandIndexOfKey(uint16_t code);
 // step really made unless it is fixed.
 void stepCursor(Context& ctx, int dx, int dy);
 
-// Turns an angle (degrees, multiples of 3) by +3 or -3 and recomputes its terms.
-struct TiltTerms;
-void turnAngle(TiltTerms& angle, int stepDegrees);
 
 } // namespace miravelt

@@ -50,7 +50,7 @@ bool allocateMemory(Context& ctx) {
     auto fontBuffer = blockBuffer ? dos.allocate(FontBufferParagraphs) : std::nullopt;
     if (!blockBuffer || !fontBuffer) return false;
     ctx.blocks.BlockBuffer = std::move(*blockBuffer);
-    ctx.files.FontBuffer = std::move(*fontBuffer);
+    ctx.text.FontBuffer = std::move(*fontBuffer);
     // Without room for all three undo blocks the program runs without undo.
     ctx.undo.UndoState = UndoAvailability::Unavailable;
     for (auto& block : ctx.undo.UndoBuffer) {
@@ -73,7 +73,7 @@ void resetModes(InteractionState& in) {
     in.BlockOutlineMode = false;
     in.anchorMode = AnchorMode::AnchorNone;
     in.WidthInUse = false;
-    in.AngleKeyTarget = 0;
+    in.angleKeyTarget = AngleKeyTarget::None;
 }
 
 Next runCommand(Context& ctx, uint8_t index) {
@@ -109,7 +109,7 @@ int runProgram(Machine& machine) {
         machine.printText("ERROR: Out of memory\r\n");
         return 0;
     }
-    ctx.files.HelpFileHandle = machine.files.openProgramFile("MIRAVELT.HLP");
+    ctx.help.HelpFileHandle = machine.files.openProgramFile("MIRAVELT.HLP");
     setPalette(machine, 0, 0, 0);
     machine.clearTextScreen();
     machine.setTextCursorShape(0x2000);

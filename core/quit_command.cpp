@@ -4,7 +4,7 @@
 #include "core/menu_line.h"
 #include "core/menu_strip.h"
 #include "core/mouse.h"
-#include "settings/grid.h"
+#include "core/temporary_grid.h"
 
 namespace miravelt {
 
@@ -21,9 +21,9 @@ void endProgram(Context& ctx) {
     ctx.machine.clearTextScreen();
     ctx.machine.setTextCursorShape(0x400B);
     ctx.machine.endVideo(0x0F);
-    if (ctx.files.HelpFileHandle != 0) {
-        ctx.machine.files.close(ctx.files.HelpFileHandle);
-        ctx.files.HelpFileHandle = 0;
+    if (ctx.help.HelpFileHandle != 0) {
+        ctx.machine.files.close(ctx.help.HelpFileHandle);
+        ctx.help.HelpFileHandle = 0;
     }
 }
 

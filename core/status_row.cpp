@@ -1,7 +1,7 @@
 #include "core/status_row.h"
 
 #include "core/context.h"
-#include "core/strip_geometry.h"
+#include "display/strip_geometry.h"
 #include "display/pixel.h"
 
 #include <cstdio>

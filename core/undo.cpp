@@ -2,7 +2,7 @@
 
 #include "core/context.h"
 #include "core/menu_strip.h"
-#include "settings/grid.h"
+#include "core/temporary_grid.h"
 
 #include <cstring>
 

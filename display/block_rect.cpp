@@ -1,7 +1,7 @@
 #include "display/block_rect.h"
 
 #include "core/context.h"
-#include "core/strip_geometry.h"
+#include "display/strip_geometry.h"
 #include "display/pixel.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "core/context.h"
 #include "draw/draw_line.h"
-#include "draw/trig_tables.h"
+#include "core/trig_tables.h"
 
 #include <algorithm>
 #include <array>

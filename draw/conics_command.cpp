@@ -7,7 +7,7 @@
 #include "core/point_input.h"
 #include "core/undo.h"
 #include "draw/conic_figures.h"
-#include "settings/grid.h"
+#include "core/temporary_grid.h"
 
 #include <array>
 #include <optional>
@@ -102,7 +102,7 @@ Next conicsCommand(Context& ctx) {
     ConicState& conic = ctx.conics;
     for (;;) {
         showStripIfHidden(ctx);
-        ctx.input.AngleKeyTarget = 1;
+        ctx.input.angleKeyTarget = AngleKeyTarget::TiltAngle;
         std::optional<Next> next;
         switch (showAndChoose(ctx, ConicsMenu)) {
         case 0:
@@ -110,7 +110,7 @@ Next conicsCommand(Context& ctx) {
         case Circle:
             conic.aspect = true;
             // The circle is never tilted.
-            ctx.input.AngleKeyTarget = 0;
+            ctx.input.angleKeyTarget = AngleKeyTarget::None;
             next = place(ctx, {"Circle", drawCircle});
             break;
         case Ellipse:

@@ -1,7 +1,7 @@
 #include "draw/fill_area.h"
 
 #include "core/context.h"
-#include "core/strip_geometry.h"
+#include "display/strip_geometry.h"
 #include "draw/fill_queue.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "core/point_input.h"
 #include "core/undo.h"
 #include "draw/draw_line.h"
-#include "settings/grid.h"
+#include "core/temporary_grid.h"
 
 #include <array>
 #include <optional>

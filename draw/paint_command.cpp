@@ -1,6 +1,6 @@
 #include "draw/paint_command.h"
 
-#include "block/block_bounds.h"
+#include "core/block_bounds.h"
 #include "core/context.h"
 #include "core/menu_strip.h"
 #include "core/mouse.h"
@@ -11,7 +11,7 @@
 #include "draw/paint_menus.h"
 #include "draw/paint_pattern.h"
 #include "draw/paint_spray.h"
-#include "settings/grid.h"
+#include "core/temporary_grid.h"
 
 #include <array>
 #include <optional>

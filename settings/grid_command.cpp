@@ -1,12 +1,12 @@
 #include "settings/grid_command.h"
 
-#include "block/block_bounds.h"
+#include "core/block_bounds.h"
 #include "core/context.h"
 #include "core/menu_line.h"
 #include "core/menu_strip.h"
 #include "core/point_input.h"
 #include "core/undo.h"
-#include "settings/grid.h"
+#include "core/temporary_grid.h"
 #include "settings/grid_snap.h"
 #include "settings/permanent_grid.h"
 

@@ -1,10 +1,10 @@
 #include "settings/permanent_grid.h"
 
 #include "core/context.h"
-#include "core/strip_geometry.h"
+#include "display/strip_geometry.h"
 #include "display/pixel.h"
 #include "draw/draw_line.h"
-#include "settings/grid_lattice.h"
+#include "core/grid_lattice.h"
 
 namespace miravelt {
 

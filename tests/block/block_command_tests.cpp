@@ -1,4 +1,4 @@
-#include "block/block_bounds.h"
+#include "core/block_bounds.h"
 #include "block/block_command.h"
 #include "block/block_placement.h"
 #include "block/paced_host.h"

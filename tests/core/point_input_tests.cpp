@@ -127,7 +127,7 @@ TEST(PointInput, InsertAndHomeNeedAnAnchor) {
 
 TEST(PointInput, AngleKeysTurnTheirTarget) {
     Rig rig;
-    rig.ctx.input.AngleKeyTarget = 1;
+    rig.ctx.input.angleKeyTarget = AngleKeyTarget::TiltAngle;
     rig.keys({key::AngleDown, key::Esc});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, 357);
@@ -138,7 +138,7 @@ TEST(PointInput, AngleKeysTurnTheirTarget) {
     EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, 3);
     EXPECT_EQ(rig.ctx.conics.TiltAngle.sine5, 52 * 5);
 
-    rig.ctx.input.AngleKeyTarget = 0;
+    rig.ctx.input.angleKeyTarget = AngleKeyTarget::None;
     rig.keys({key::AngleUp, key::Esc});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, 3);

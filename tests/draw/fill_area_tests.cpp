@@ -3,7 +3,7 @@
 // a pixel-by-pixel transcription of the span rules on random pictures.
 
 #include "core/keys.h"
-#include "core/strip_geometry.h"
+#include "display/strip_geometry.h"
 #include "draw/fill_area.h"
 #include "draw/fill_queue.h"
 #include "support/test_rig.h"

@@ -2,7 +2,7 @@
 #include "block/plane_model.h"
 #include "core/keys.h"
 #include "core/menu_strip.h"
-#include "settings/grid.h"
+#include "core/temporary_grid.h"
 #include "settings/grid_command.h"
 #include "settings/permanent_grid.h"
 #include "support/test_rig.h"

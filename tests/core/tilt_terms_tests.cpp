@@ -1,6 +1,4 @@
-#include "core/point_input.h"
-#include "draw/conic_state.h"
-#include "draw/trig_tables.h"
+#include "core/tilt_terms.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +41,8 @@ TEST(TrigTables, TiltTermsOfAnAngle) {
 // The angle keys step the same terms as the tilt entry sets.
 TEST(TrigTables, AngleKeyStepsAgreeWithTheTermsOfTheAngle) {
     for (int degrees = 0; degrees < 360; degrees += 3) {
-        TiltTerms up = tiltTermsOf(static_cast<uint16_t>((degrees + 357) % 360));
-        turnAngle(up, 3);
-        TiltTerms down = tiltTermsOf(static_cast<uint16_t>((degrees + 3) % 360));
-        turnAngle(down, -3);
+        const TiltTerms up = turnedBy(tiltTermsOf(static_cast<uint16_t>((degrees + 357) % 360)), 3);
+        const TiltTerms down = turnedBy(tiltTermsOf(static_cast<uint16_t>((degrees + 3) % 360)), -3);
         for (const TiltTerms& t : {up, down}) {
             const TiltTerms want = tiltTermsOf(static_cast<uint16_t>(degrees));
             EXPECT_EQ(t.angle, want.angle);

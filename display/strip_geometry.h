@@ -2,7 +2,7 @@
 // Rows of the menu strip, its icon bar and text band, and of the drawing area,
 // for each strip position. The strip covers 36 rows.
 
-#include "core/strip_state.h"
+#include "display/strip_state.h"
 
 namespace miravelt {
 

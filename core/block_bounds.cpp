@@ -1,4 +1,4 @@
-#include "block/block_bounds.h"
+#include "core/block_bounds.h"
 
 #include "core/context.h"
 #include "core/menu_line.h"

@@ -1,9 +1,9 @@
-#include "settings/grid.h"
+#include "core/temporary_grid.h"
 
 #include "core/context.h"
-#include "core/strip_geometry.h"
+#include "display/strip_geometry.h"
 #include "display/pixel.h"
-#include "settings/grid_lattice.h"
+#include "core/grid_lattice.h"
 
 namespace miravelt {
 
