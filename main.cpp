@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     config.programDataFolder = findDataFolder(MIRAVELT_INSTALLED_DATA_DIR, MIRAVELT_SOURCE_DATA_DIR);
     Machine machine(config);
 
-    const int status = options.headless ? runHeadless(machine, std::move(script))
+    const int status = options.headless ? runHeadless(machine, std::move(script), {displayFile.identity()})
                                         : runWindowHost(machine, WindowHostOptions{});
     displayFile.sync();
     return status;

@@ -3,6 +3,7 @@
 #include "platform/display_memory.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -13,12 +14,36 @@
 
 namespace miravelt {
 
+namespace {
+std::string withReason(const std::string& what, int errorNumber) {
+    return what + ": " + std::strerror(errorNumber);
+}
+// Gives the finished file its name unless the name is taken: 0, or the error.
+// A hard link does it on most file systems; those without links (FAT) can
+// still rename without replacing.
+int giveName(const std::filesystem::path& temporary, const std::filesystem::path& path) {
+    if (::link(temporary.c_str(), path.c_str()) == 0) {
+        ::unlink(temporary.c_str());
+        return 0;
+    }
+    if (errno == EEXIST) return EEXIST;
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    return errno;
+}
+
+} // namespace
+
 DisplayFile::~DisplayFile() {
     if (data_) {
         msync(data_, size_, MS_SYNC);
         munmap(data_, size_);
     }
-    if (fd_ >= 0) close(fd_); // also releases the lock
+    closeFile(); // also releases the lock
+}
+
+void DisplayFile::closeFile() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 std::filesystem::path DisplayFile::defaultPath() {
@@ -33,46 +58,92 @@ std::filesystem::path DisplayFile::defaultPath() {
     return base / "miravelt" / "display.mem";
 }
 
+// A new file is made whole beside its place and only then given its name, so
+// that no run ever finds a display file that is short or still being made.
+bool DisplayFile::create(const std::filesystem::path& path, std::string& error) {
+    const std::string name = path.string();
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::filesystem::path temporary;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporary = folder / ("." + path.filename().string() + ".new-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(attempt));
+        fd_ = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        error = withReason("cannot create display file " + name, errno);
+        return false;
+    }
+    flock(fd_, LOCK_EX | LOCK_NB);
+    // Every block of the file is taken on the disk now, not when first drawn on.
+    if (const int failed = posix_fallocate(fd_, 0, static_cast<off_t>(DisplayMemoryBytes)); failed != 0) {
+        error = withReason("no room for display file " + name + " (" + std::to_string(DisplayMemoryBytes) +
+                               " bytes)",
+                           failed);
+        ::unlink(temporary.c_str());
+        closeFile();
+        return false;
+    }
+    // The name is given only if it is still free; a file that appeared
+    // meanwhile is another run's and is opened instead.
+    const int failed = giveName(temporary, path);
+    if (failed != 0) {
+        ::unlink(temporary.c_str());
+        closeFile();
+        if (failed == EEXIST) return true;
+        error = withReason("cannot create display file " + name, failed);
+        return false;
+    }
+    return true;
+}
+
 bool DisplayFile::open(const std::filesystem::path& path, std::string& error) {
     const std::string name = path.string();
     if (path.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
     }
-    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0 && errno == ENOENT) {
+        if (!create(path, error)) return false;
+        if (fd_ < 0) fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    }
     if (fd_ < 0) {
-        error = "cannot open display file " + name + ": " + std::strerror(errno);
+        error = withReason("cannot open display file " + name, errno);
         return false;
     }
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         error = "display file " + name + " is in use by another MIRAVELT";
-        close(fd_);
-        fd_ = -1;
+        closeFile();
         return false;
     }
     struct stat info {};
     if (fstat(fd_, &info) != 0) {
-        error = "cannot read display file " + name + ": " + std::strerror(errno);
+        error = withReason("cannot read display file " + name, errno);
+        closeFile();
         return false;
     }
-    if (info.st_size == 0) {
-        // A new file: the machine has just been switched on, everything is zero.
-        if (ftruncate(fd_, static_cast<off_t>(DisplayMemoryBytes)) != 0) {
-            error = "cannot size display file " + name + ": " + std::strerror(errno);
-            return false;
-        }
-    } else if (static_cast<std::size_t>(info.st_size) != DisplayMemoryBytes) {
+    if (!S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) != DisplayMemoryBytes) {
         error = "display file " + name + " has " + std::to_string(info.st_size) + " bytes, not " +
                 std::to_string(DisplayMemoryBytes) + "; it is not a MIRAVELT display file and was left alone";
+        closeFile();
+        return false;
+    }
+    // A file made sparse (by hand, or by an older version) gets its blocks now.
+    if (const int failed = posix_fallocate(fd_, 0, static_cast<off_t>(DisplayMemoryBytes)); failed != 0) {
+        error = withReason("no room on the disk for display file " + name, failed);
+        closeFile();
         return false;
     }
     void* mapped = mmap(nullptr, DisplayMemoryBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     if (mapped == MAP_FAILED) {
-        error = "cannot map display file " + name + ": " + std::strerror(errno);
+        error = withReason("cannot map display file " + name, errno);
+        closeFile();
         return false;
     }
     data_ = static_cast<uint8_t*>(mapped);
     size_ = DisplayMemoryBytes;
+    identity_ = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
     return true;
 }
 

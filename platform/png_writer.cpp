@@ -1,29 +1,35 @@
 #include "platform/png_writer.h"
 
-#include <cstdio>
+#include "platform/host_file.h"
+
 #include <png.h>
-#include <vector>
 
 namespace miravelt {
 
-bool writePng(const std::filesystem::path& path, std::span<const uint32_t> pixels, int width, int height) {
-    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+namespace {
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+void flushNothing(png_structp) {}
+} // namespace
+
+std::optional<std::vector<uint8_t>> encodePng(std::span<const uint32_t> pixels, int width, int height) {
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height)
+        return std::nullopt;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
+        return std::nullopt;
     }
+    std::vector<uint8_t> file;
     std::vector<uint8_t> row(static_cast<std::size_t>(width) * 3);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
+        return std::nullopt;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &file, appendBytes, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -39,7 +45,17 @@ bool writePng(const std::filesystem::path& path, std::span<const uint32_t> pixel
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return file;
+}
+
+bool writePng(const std::filesystem::path& path, std::span<const uint32_t> pixels, int width, int height,
+              std::string& error) {
+    const auto file = encodePng(pixels, width, height);
+    if (!file) {
+        error = "cannot encode the screen as PNG";
+        return false;
+    }
+    return writeFileReplacing(path, *file, error);
 }
 
 } // namespace miravelt

@@ -3,10 +3,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace miravelt {
 
-bool writePng(const std::filesystem::path& path, std::span<const uint32_t> pixels, int width, int height);
+// The PNG file's bytes; nothing when the frame is smaller than width x height.
+std::optional<std::vector<uint8_t>> encodePng(std::span<const uint32_t> pixels, int width, int height);
+
+// Encodes and writes the file whole (see writeFileReplacing); on failure `error` says why.
+bool writePng(const std::filesystem::path& path, std::span<const uint32_t> pixels, int width, int height,
+              std::string& error);
 
 } // namespace miravelt

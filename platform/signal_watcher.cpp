@@ -1,6 +1,8 @@
 #include "platform/signal_watcher.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -39,19 +41,28 @@ SignalWatcher::SignalWatcher(std::function<void()> onSignal) : onSignal_(std::mo
     thread_ = std::thread([this] { watch(); });
     signalPipe = pipeWrite_;
 
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInt_);
+    sigaction(SIGQUIT, &ignore, &oldQuit_);
+
+    // Last, so that a program that ends on SIGTERM already ignores the others.
     struct sigaction action {};
     action.sa_handler = miravelt::onSignal;
     sigemptyset(&action.sa_mask);
     // The program's own system calls should not see EINTR.
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, &oldTerm_);
     sigaction(SIGHUP, &action, &oldHup_);
+    sigaction(SIGTERM, &action, &oldTerm_);
 }
 
 SignalWatcher::~SignalWatcher() {
     if (!thread_.joinable()) return;
     sigaction(SIGTERM, &oldTerm_, nullptr);
     sigaction(SIGHUP, &oldHup_, nullptr);
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGQUIT, &oldQuit_, nullptr);
     signalPipe = -1;
     // No handler writes any more, so the stop byte may wait for room.
     fcntl(pipeWrite_, F_SETFL, fcntl(pipeWrite_, F_GETFL) & ~O_NONBLOCK);
@@ -71,6 +82,12 @@ void SignalWatcher::watch() {
         if (got != 1 || byte == StopByte) return;
         onSignal_();
     }
+}
+
+void killThisProcess() {
+    std::fflush(nullptr);
+    ::kill(::getpid(), SIGKILL);
+    std::abort(); // not reached: SIGKILL cannot be caught
 }
 
 } // namespace miravelt

@@ -1,36 +1,62 @@
 #include "hosts/common/launch.h"
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace miravelt {
 
 namespace {
-constexpr std::uintmax_t MaxScriptBytes = 64u << 20;
+
+constexpr std::size_t MaxScriptBytes = 16u << 20;
+
+// The whole of a file, a pipe or standard input ("-"), refused beyond the limit.
+bool readScriptText(const std::filesystem::path& path, std::string& text, std::string& error) {
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? std::string("standard input") : path.string();
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read script " + name + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    const bool tooLarge = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                          static_cast<uint64_t>(info.st_size) > MaxScriptBytes;
+    std::size_t used = 0;
+    int readErrno = 0;
+    while (!tooLarge && used <= MaxScriptBytes) {
+        // One byte beyond the limit tells a script that is too long.
+        text.resize(std::min(MaxScriptBytes + 1, std::max<std::size_t>(used * 2, 64 * 1024)));
+        const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) readErrno = errno;
+        if (got <= 0) break;
+        used += static_cast<std::size_t>(got);
+    }
+    if (!standardInput) ::close(fd);
+    text.resize(std::min(used, text.size()));
+    if (tooLarge || used > MaxScriptBytes) {
+        error = "script " + name + " is larger than " + std::to_string(MaxScriptBytes >> 20) + " MB";
+        return false;
+    }
+    if (readErrno != 0) {
+        error = "cannot read script " + name + ": " + std::strerror(readErrno);
+        return false;
+    }
+    return true;
 }
 
+} // namespace
+
 bool loadScript(const std::filesystem::path& path, std::vector<ScriptItem>& items, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "cannot read script " + path.string() + ": " + ec.message();
-        return false;
-    }
-    if (size > MaxScriptBytes) {
-        error = "script " + path.string() + " is larger than 64 MB";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        error = "cannot read script " + path.string();
-        return false;
-    }
-    ParsedScript parsed = parseScript(text.str());
+    std::string text;
+    if (!readScriptText(path, text, error)) return false;
+    ParsedScript parsed = parseScript(text);
     if (parsed.error) {
-        error = path.string() + ":" + std::to_string(parsed.error->line) + ": " + parsed.error->message;
+        error = (path == "-" ? std::string("-") : path.string()) + ":" + std::to_string(parsed.error->line) +
+                ": " + parsed.error->message;
         return false;
     }
     items = std::move(parsed.items);

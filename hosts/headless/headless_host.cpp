@@ -5,9 +5,16 @@
 #include "platform/signal_watcher.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace miravelt {
+
+uint16_t HeadlessHost::takePress(uint32_t count, uint16_t code) {
+    if (++pressesTaken_ >= count) {
+        pressesTaken_ = 0;
+        ++next_;
+    }
+    return code;
+}
 
 bool HeadlessHost::deliverTypeahead(Machine& machine) {
     // Typed-ahead keys wait until everything before them has been read.
@@ -16,7 +23,10 @@ bool HeadlessHost::deliverTypeahead(Machine& machine) {
     while (next_ < items_.size()) {
         const auto* typed = std::get_if<ScriptTypeahead>(&items_[next_]);
         if (!typed) break;
-        machine.keyboardBuffer().put(typed->code);
+        // Keys beyond the buffer's room are lost, as when typing too far ahead.
+        for (uint32_t i = pressesTaken_; i < typed->count && machine.keyboardBuffer().put(typed->code); ++i) {
+        }
+        pressesTaken_ = 0;
         ++next_;
         delivered = true;
     }
@@ -26,21 +36,23 @@ bool HeadlessHost::deliverTypeahead(Machine& machine) {
 void HeadlessHost::pollInput(Machine& machine) { deliverTypeahead(machine); }
 
 void HeadlessHost::writeOutput(Machine& machine, const ScriptItem& item) {
-    bool ok = true;
-    std::string path;
-    if (const auto* dump = std::get_if<ScriptDump>(&item)) {
-        path = dump->path;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        const auto bytes = machine.display.bytes();
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        ok = static_cast<bool>(out);
-    } else if (const auto* shot = std::get_if<ScriptScreenshot>(&item)) {
-        path = shot->path;
+    const bool isDump = std::holds_alternative<ScriptDump>(item);
+    const std::string& path =
+        isDump ? std::get<ScriptDump>(item).path : std::get<ScriptScreenshot>(item).path;
+    std::string error;
+    bool ok = false;
+    if (options_.displayFile && identityOf(path) == options_.displayFile) {
+        // Writing it would put the memory in use over itself.
+        error = "it is the display file of this run";
+    } else if (isDump) {
+        ok = writeFileReplacing(path, machine.display.bytes(), error);
+    } else {
         const auto frame = renderScreen(machine.display.bytes());
-        ok = writePng(path, frame, ScreenWidth, ScreenHeight);
+        ok = writePng(path, frame, ScreenWidth, ScreenHeight, error);
     }
     if (!ok) {
-        std::fprintf(stderr, "miravelt: cannot write %s\n", path.c_str());
+        std::fprintf(stderr, "miravelt: cannot write %s %s: %s\n", isDump ? "dump" : "screenshot",
+                     quotedExcerpt(path).c_str(), error.c_str());
         outputFailed_ = true;
     }
 }
@@ -48,27 +60,29 @@ void HeadlessHost::writeOutput(Machine& machine, const ScriptItem& item) {
 void HeadlessHost::waitForInput(Machine& machine) {
     while (next_ < items_.size()) {
         if (deliverTypeahead(machine)) return;
-        const ScriptItem& item = items_[next_++];
+        const ScriptItem& item = items_[next_];
         if (const auto* k = std::get_if<ScriptKey>(&item)) {
-            machine.keyboardBuffer().put(k->code);
+            machine.keyboardBuffer().put(takePress(k->count, k->code));
             return;
         }
         if (const auto* t = std::get_if<ScriptTypeahead>(&item)) {
-            machine.keyboardBuffer().put(t->code);
+            machine.keyboardBuffer().put(takePress(t->count, t->code));
             return;
         }
+        ++next_;
         if (const auto* m = std::get_if<ScriptMouse>(&item)) {
             // Lost while no mouse is installed on port 1.
             if (machine.serial.receive(1, m->bytes)) return;
             continue;
         }
+        if (std::holds_alternative<ScriptKill>(item)) killThisProcess();
         writeOutput(machine, item);
     }
     machine.requestShutdown();
 }
 
-int runHeadless(Machine& machine, std::vector<ScriptItem> items) {
-    HeadlessHost host(std::move(items));
+int runHeadless(Machine& machine, std::vector<ScriptItem> items, HeadlessOptions options) {
+    HeadlessHost host(std::move(items), options);
     // SIGTERM and SIGHUP end the run as the end of the script does.
     SignalWatcher signals([&machine] { machine.requestShutdown(); });
     machine.attachHost(&host);

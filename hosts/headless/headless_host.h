@@ -2,17 +2,25 @@
 // Runs the program with its input from a script and no window.
 
 #include "hosts/headless/script.h"
+#include "platform/host_file.h"
 #include "platform/machine.h"
 #include "platform/screen_renderer.h"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace miravelt {
 
+struct HeadlessOptions {
+    // The display file: a dump or screenshot naming it (or a link to it) is refused.
+    std::optional<FileIdentity> displayFile;
+};
+
 class HeadlessHost : public InputHost {
   public:
-    explicit HeadlessHost(std::vector<ScriptItem> items) : items_(std::move(items)) {}
+    HeadlessHost(std::vector<ScriptItem> items, HeadlessOptions options)
+        : items_(std::move(items)), options_(options) {}
 
     // Input arrives only when the program waits: one key or one mouse line at a time.
     void waitForInput(Machine& machine) override;
@@ -24,13 +32,17 @@ class HeadlessHost : public InputHost {
   private:
     bool deliverTypeahead(Machine& machine);
     void writeOutput(Machine& machine, const ScriptItem& item);
+    // The next press of the key run at next_, moving on when the run is used up.
+    uint16_t takePress(uint32_t count, uint16_t code);
 
     std::vector<ScriptItem> items_;
+    HeadlessOptions options_;
     std::size_t next_ = 0;
+    uint32_t pressesTaken_ = 0; // of the key run at next_
     bool outputFailed_ = false;
 };
 
-// Parses the script file, runs the program on the machine, gives the exit status.
-int runHeadless(Machine& machine, std::vector<ScriptItem> items);
+// Runs the program on the machine with the script's input; gives the exit status.
+int runHeadless(Machine& machine, std::vector<ScriptItem> items, HeadlessOptions options = {});
 
 } // namespace miravelt

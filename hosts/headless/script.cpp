@@ -28,19 +28,30 @@ constexpr std::array<KeyName, 21> KeyNames = {{
 }};
 // clang-format on
 
-constexpr int MaxRepeat = 100'000;
+constexpr std::size_t ExcerptLength = 80;
 
-std::vector<std::string_view> words(std::string_view text) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-        const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-        if (i > start) out.push_back(text.substr(start, i - start));
+constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The words of a line one at a time, so that a huge line costs no memory.
+class Words {
+  public:
+    explicit Words(std::string_view line) : line_(line) {}
+    std::optional<std::string_view> next() {
+        while (pos_ < line_.size() && isBlank(line_[pos_])) ++pos_;
+        if (pos_ == line_.size()) return std::nullopt;
+        const std::size_t start = pos_;
+        while (pos_ < line_.size() && !isBlank(line_[pos_])) ++pos_;
+        return line_.substr(start, pos_ - start);
     }
-    return out;
-}
+    // What follows the last word taken, after the one blank that ends it.
+    std::string_view rest() const {
+        return pos_ < line_.size() ? line_.substr(pos_ + 1) : std::string_view{};
+    }
+
+  private:
+    std::string_view line_;
+    std::size_t pos_ = 0;
+};
 
 template <typename T> bool parseNumber(std::string_view text, T& value, int base) {
     if (text.empty()) return false;
@@ -48,30 +59,157 @@ template <typename T> bool parseNumber(std::string_view text, T& value, int base
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
-// Keys of a key or typeahead line, each with its repeat count.
-bool parseKeys(std::vector<std::string_view> const& args, std::vector<uint16_t>& codes,
-               std::string& message) {
-    if (args.empty()) {
-        message = "no keys given";
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+class Parser {
+  public:
+    // False with a message when the line is refused.
+    bool line(std::string_view text, std::string& message);
+    std::vector<ScriptItem> take() { return std::move(items_); }
+
+  private:
+    bool keys(Words& words, bool typeahead, std::string& message);
+    bool type(std::string_view text, std::string& message);
+    bool mouse(Words& words, std::string& message);
+    bool path(std::string_view directive, std::string_view text, std::string& message);
+    // Room for `events` more events in one more item; checked before it is stored.
+    bool room(uint64_t events, std::string& message);
+    template <typename Run> void addRun(uint16_t code, uint32_t count);
+
+    std::vector<ScriptItem> items_;
+    uint64_t events_ = 0;
+};
+
+bool Parser::room(uint64_t events, std::string& message) {
+    if (events_ + events > MaxScriptEvents) {
+        message = "the script has more than " + std::to_string(MaxScriptEvents) + " events";
         return false;
     }
-    for (std::string_view arg : args) {
-        int repeat = 1;
-        if (const auto star = arg.find('*'); star != std::string_view::npos) {
-            if (!parseNumber(arg.substr(star + 1), repeat, 10) || repeat < 1 || repeat > MaxRepeat) {
-                message = "bad repeat count in \"" + std::string(arg) + "\"";
+    if (items_.size() >= MaxScriptItems) {
+        message = "the script has more than " + std::to_string(MaxScriptItems) + " items";
+        return false;
+    }
+    events_ += events;
+    return true;
+}
+
+// Presses of the same key in a row make one run.
+template <typename Run> void Parser::addRun(uint16_t code, uint32_t count) {
+    if (!items_.empty())
+        if (auto* last = std::get_if<Run>(&items_.back()); last && last->code == code) {
+            last->count += count; // at most MaxScriptEvents in all, so it fits
+            return;
+        }
+    items_.push_back(Run{code, count});
+}
+
+bool Parser::keys(Words& words, bool typeahead, std::string& message) {
+    bool any = false;
+    while (auto word = words.next()) {
+        any = true;
+        std::string_view name = *word;
+        uint32_t repeat = 1;
+        if (const auto star = name.find('*'); star != std::string_view::npos) {
+            if (!parseNumber(name.substr(star + 1), repeat, 10) || repeat < 1 || repeat > MaxKeyRepeat) {
+                message = "bad repeat count in " + quotedExcerpt(name);
                 return false;
             }
-            arg = arg.substr(0, star);
+            name = name.substr(0, star);
         }
-        const auto code = keyCodeOfName(arg);
+        const auto code = keyCodeOfName(name);
         if (!code) {
-            message = "unknown key \"" + std::string(arg) + "\"";
+            message = "unknown key " + quotedExcerpt(name);
             return false;
         }
-        codes.insert(codes.end(), static_cast<std::size_t>(repeat), *code);
+        if (!room(repeat, message)) return false;
+        if (typeahead)
+            addRun<ScriptTypeahead>(*code, repeat);
+        else
+            addRun<ScriptKey>(*code, repeat);
+    }
+    if (!any) message = "no keys given";
+    return any;
+}
+
+bool Parser::type(std::string_view text, std::string& message) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
+            message = "type takes printable characters only";
+            return false;
+        }
+    for (char c : text) {
+        if (!room(1, message)) return false;
+        addRun<ScriptKey>(static_cast<uint16_t>(static_cast<unsigned char>(c)), 1);
     }
     return true;
+}
+
+bool Parser::mouse(Words& words, std::string& message) {
+    ScriptMouse burst;
+    while (auto word = words.next()) {
+        unsigned value = 0;
+        if (word->size() > 2 || !parseNumber(*word, value, 16)) {
+            message = "bad byte " + quotedExcerpt(*word);
+            return false;
+        }
+        burst.bytes.push_back(static_cast<uint8_t>(value));
+    }
+    if (burst.bytes.empty()) {
+        message = "no bytes given";
+        return false;
+    }
+    if (!room(1, message)) return false;
+    items_.push_back(std::move(burst));
+    return true;
+}
+
+bool Parser::path(std::string_view directive, std::string_view text, std::string& message) {
+    const std::string_view path = trimmed(text);
+    if (path.empty()) {
+        message = std::string(directive) + " needs a path";
+        return false;
+    }
+    if (path.size() > MaxScriptPathBytes) {
+        message =
+            std::string(directive) + " path longer than " + std::to_string(MaxScriptPathBytes) + " bytes";
+        return false;
+    }
+    if (path.find('\0') != std::string_view::npos) {
+        message = std::string(directive) + " path holds a NUL byte";
+        return false;
+    }
+    if (!room(1, message)) return false;
+    if (directive == "dump")
+        items_.push_back(ScriptDump{std::string(path)});
+    else
+        items_.push_back(ScriptScreenshot{std::string(path)});
+    return true;
+}
+
+bool Parser::line(std::string_view text, std::string& message) {
+    Words words(text);
+    const auto directive = words.next();
+    if (!directive || directive->front() == '#') return true;
+    if (*directive == "key") return keys(words, false, message);
+    if (*directive == "typeahead") return keys(words, true, message);
+    if (*directive == "type") return type(words.rest(), message);
+    if (*directive == "mouse") return mouse(words, message);
+    if (*directive == "dump" || *directive == "screenshot") return path(*directive, words.rest(), message);
+    if (*directive == "kill") {
+        if (words.next()) {
+            message = "kill takes nothing after it";
+            return false;
+        }
+        if (!room(1, message)) return false;
+        items_.push_back(ScriptKill{});
+        return true;
+    }
+    message = "unknown directive " + quotedExcerpt(*directive);
+    return false;
 }
 
 } // namespace
@@ -84,76 +222,42 @@ std::optional<uint16_t> keyCodeOfName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string quotedExcerpt(std::string_view text) {
+    constexpr char Hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < ExcerptLength; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c <= 0x7E) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += Hex[c >> 4];
+            out += Hex[c & 15];
+        }
+    }
+    out += '"';
+    if (text.size() > ExcerptLength) out += "...";
+    return out;
+}
+
 ParsedScript parseScript(std::string_view text) {
-    ParsedScript script;
+    Parser parser;
     int lineNumber = 0;
-    auto fail = [&](std::string message) {
-        ParsedScript failed;
-        failed.error = ScriptError{lineNumber, std::move(message)};
-        return failed;
-    };
     std::size_t pos = 0;
-    while (pos <= text.size()) {
+    while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const auto parts = words(line);
-        if (parts.empty() || parts[0].front() == '#') {
-            if (end == text.size()) break;
-            continue;
-        }
-        const std::string_view directive = parts[0];
-        const std::vector<std::string_view> args(parts.begin() + 1, parts.end());
-        const std::size_t directiveEnd =
-            static_cast<std::size_t>(directive.data() - line.data()) + directive.size();
-        const std::string_view rest =
-            directiveEnd < line.size() ? line.substr(directiveEnd + 1) : std::string_view{};
-
-        if (directive == "key" || directive == "typeahead") {
-            std::vector<uint16_t> codes;
-            std::string message;
-            if (!parseKeys(args, codes, message)) return fail(message);
-            for (uint16_t code : codes) {
-                if (directive == "key")
-                    script.items.push_back(ScriptKey{code});
-                else
-                    script.items.push_back(ScriptTypeahead{code});
-            }
-        } else if (directive == "type") {
-            for (char c : rest) {
-                if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
-                    return fail("type takes printable characters only");
-                script.items.push_back(ScriptKey{static_cast<uint16_t>(static_cast<unsigned char>(c))});
-            }
-        } else if (directive == "mouse") {
-            if (args.empty()) return fail("no bytes given");
-            ScriptMouse mouse;
-            for (std::string_view arg : args) {
-                unsigned value = 0;
-                if (arg.size() > 2 || !parseNumber(arg, value, 16))
-                    return fail("bad byte \"" + std::string(arg) + "\"");
-                mouse.bytes.push_back(static_cast<uint8_t>(value));
-            }
-            script.items.push_back(std::move(mouse));
-        } else if (directive == "dump" || directive == "screenshot") {
-            if (args.empty()) return fail(std::string(directive) + " needs a path");
-            std::string path(rest);
-            while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.pop_back();
-            while (!path.empty() && (path.front() == ' ' || path.front() == '\t')) path.erase(0, 1);
-            if (directive == "dump")
-                script.items.push_back(ScriptDump{std::move(path)});
-            else
-                script.items.push_back(ScriptScreenshot{std::move(path)});
-        } else {
-            return fail("unknown directive \"" + std::string(directive) + "\"");
-        }
-        if (script.items.size() > MaxScriptItems) return fail("script too long");
-        if (end == text.size()) break;
+        std::string message;
+        if (!parser.line(line, message)) return {{}, ScriptError{lineNumber, std::move(message)}};
     }
-    return script;
+    return {parser.take(), std::nullopt};
 }
 
 } // namespace miravelt

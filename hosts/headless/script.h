@@ -8,8 +8,14 @@
 //   typeahead K ...    keys that enter the buffer as soon as earlier input is consumed
 //   dump PATH          the display memory, when the program next waits for input
 //   screenshot PATH    a PNG of the screen, when the program next waits for input
+//   kill               the program kills itself (SIGKILL) when it next waits for input
 //   # ...              a comment; blank lines are skipped
+//
+// Repeats are kept as counts, never expanded, and every limit is checked on
+// the counts before anything is stored, so no script can make the reader
+// hold more than its own size again in memory.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,11 +25,14 @@
 
 namespace miravelt {
 
+// A key pressed `count` times in a row.
 struct ScriptKey {
     uint16_t code;
+    uint32_t count = 1;
 };
 struct ScriptTypeahead {
     uint16_t code;
+    uint32_t count = 1;
 };
 struct ScriptMouse {
     std::vector<uint8_t> bytes;
@@ -34,8 +43,10 @@ struct ScriptDump {
 struct ScriptScreenshot {
     std::string path;
 };
+struct ScriptKill {};
 
-using ScriptItem = std::variant<ScriptKey, ScriptTypeahead, ScriptMouse, ScriptDump, ScriptScreenshot>;
+using ScriptItem =
+    std::variant<ScriptKey, ScriptTypeahead, ScriptMouse, ScriptDump, ScriptScreenshot, ScriptKill>;
 
 struct ScriptError {
     int line;
@@ -47,10 +58,19 @@ struct ParsedScript {
     std::optional<ScriptError> error;
 };
 
-inline constexpr std::size_t MaxScriptItems = 1'000'000;
+// Every key, character, mouse burst, dump, screenshot and kill is one event.
+inline constexpr uint64_t MaxScriptEvents = 10'000'000;
+// Items as stored: a run of one key is one item, so is a mouse burst.
+inline constexpr std::size_t MaxScriptItems = 250'000;
+inline constexpr uint32_t MaxKeyRepeat = 100'000;
+inline constexpr std::size_t MaxScriptPathBytes = 4095;
 
 ParsedScript parseScript(std::string_view text);
 // The code of a key name ("Enter", "FineLeft") or of four hex digits.
 std::optional<uint16_t> keyCodeOfName(std::string_view name);
+
+// Text from a script as a message may show it: in double quotes, at most 80
+// characters of it, every byte that is not printable ASCII (and \ and ") escaped.
+std::string quotedExcerpt(std::string_view text);
 
 } // namespace miravelt

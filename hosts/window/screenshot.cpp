@@ -25,7 +25,8 @@ std::optional<std::filesystem::path> saveScreenshot(const std::filesystem::path&
                                                     std::span<const uint32_t> frame) {
     if (frame.size() < static_cast<std::size_t>(ScreenPixels)) return std::nullopt;
     const std::filesystem::path path = freeScreenshotPath(folder, std::time(nullptr));
-    if (!writePng(path, frame, ScreenWidth, ScreenHeight)) return std::nullopt;
+    std::string error;
+    if (!writePng(path, frame, ScreenWidth, ScreenHeight, error)) return std::nullopt;
     return path;
 }
 

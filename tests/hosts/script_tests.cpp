@@ -8,7 +8,7 @@ namespace {
 std::vector<uint16_t> keyCodes(const ParsedScript& s) {
     std::vector<uint16_t> codes;
     for (const auto& item : s.items)
-        if (const auto* k = std::get_if<ScriptKey>(&item)) codes.push_back(k->code);
+        if (const auto* k = std::get_if<ScriptKey>(&item)) codes.insert(codes.end(), k->count, k->code);
     return codes;
 }
 
@@ -21,37 +21,76 @@ TEST(Script, KeysNamesCodesAndRepeats) {
                                                    ' ', 't', 'h', 'e', 'r', 'e'}));
 }
 
-TEST(Script, MouseTypeaheadDumpAndScreenshot) {
-    const ParsedScript s = parseScript(
-        "mouse 87 0 ff 01 00 85 00 00 00 00\ntypeahead Esc\ndump /tmp/a b.mem\nscreenshot x.png\n");
+TEST(Script, PressesOfOneKeyInARowAreOneRun) {
+    const ParsedScript s = parseScript("key Esc Esc*3\nkey Esc*100000\ntypeahead Esc Esc\nkey Esc\n");
     ASSERT_FALSE(s.error);
-    ASSERT_EQ(s.items.size(), 4u);
+    ASSERT_EQ(s.items.size(), 3u);
+    EXPECT_EQ(std::get<ScriptKey>(s.items[0]).count, 100'004u);
+    EXPECT_EQ(std::get<ScriptTypeahead>(s.items[1]).count, 2u);
+    EXPECT_EQ(std::get<ScriptKey>(s.items[2]).count, 1u);
+}
+
+TEST(Script, MouseTypeaheadDumpScreenshotAndKill) {
+    const ParsedScript s = parseScript(
+        "mouse 87 0 ff 01 00 85 00 00 00 00\ntypeahead Esc\ndump /tmp/a b.mem\nscreenshot x.png\nkill\n");
+    ASSERT_FALSE(s.error);
+    ASSERT_EQ(s.items.size(), 5u);
     EXPECT_EQ(std::get<ScriptMouse>(s.items[0]).bytes.size(), 10u);
     EXPECT_EQ(std::get<ScriptMouse>(s.items[0]).bytes[2], 0xFF);
     EXPECT_EQ(std::get<ScriptTypeahead>(s.items[1]).code, 0x1B);
     EXPECT_EQ(std::get<ScriptDump>(s.items[2]).path, "/tmp/a b.mem");
     EXPECT_EQ(std::get<ScriptScreenshot>(s.items[3]).path, "x.png");
+    EXPECT_TRUE(std::holds_alternative<ScriptKill>(s.items[4]));
+}
+
+std::string repeated(const std::string& line, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += line;
+    return text;
 }
 
 TEST(Script, ErrorsNameTheirLine) {
-    const std::pair<std::string_view, int> cases[] = {
+    const std::pair<std::string, int> cases[] = {
         {"key Enter\nkey Nope\n", 2},
         {"\n\nfrobnicate 1\n", 3},
         {"key Right*0\n", 1},
         {"key Right*x\n", 1},
+        {"key Right*100001\n", 1},
         {"key 12345\n", 1},
         {"mouse 100\n", 1},
         {"mouse\n", 1},
         {"key\n", 1},
         {"dump\n", 1},
+        {"kill now\n", 1},
         {"key Right*99999999999999999999\n", 1},
+        {"dump " + std::string(4096, 'p') + "\n", 1},
+        {std::string("screenshot a\0b.png\n", 19), 1},
+        // 100 lines of 100,000 presses are the most a script may hold.
+        {repeated("key Esc*100000\n", 101), 101},
+        {repeated("key Esc Enter ", 125'001) + "\n", 1},
     };
-    for (auto [text, line] : cases) {
+    for (const auto& [text, line] : cases) {
         const ParsedScript s = parseScript(text);
-        ASSERT_TRUE(s.error) << text;
-        EXPECT_EQ(s.error->line, line) << text;
+        ASSERT_TRUE(s.error) << text.substr(0, 40);
+        EXPECT_EQ(s.error->line, line) << text.substr(0, 40);
         EXPECT_TRUE(s.items.empty());
     }
+    EXPECT_FALSE(parseScript(repeated("key Esc*100000\n", 100)).error);
+}
+
+TEST(Script, MessagesQuoteLittleOfAHugeOrStrangeWord) {
+    const ParsedScript huge = parseScript("key " + std::string(10'000'000, 'x') + "\n");
+    ASSERT_TRUE(huge.error);
+    EXPECT_EQ(huge.error->message, "unknown key \"" + std::string(80, 'x') + "\"...");
+
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"plain", "\"plain\""},
+        {"tab\there", "\"tab\\x09here\""},
+        {std::string_view("nul\0!", 5), "\"nul\\x00!\""},
+        {"\x1b[2J\x7f\xc3\xa9", "\"\\x1b[2J\\x7f\\xc3\\xa9\""},
+        {"a \"quoted\" \\ word", "\"a \\\"quoted\\\" \\\\ word\""},
+    };
+    for (auto [text, quoted] : cases) EXPECT_EQ(quotedExcerpt(text), quoted);
 }
 
 } // namespace

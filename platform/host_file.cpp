@@ -1,0 +1,100 @@
+#include "platform/host_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace miravelt {
+
+namespace {
+
+FileIdentity identityOfStat(const struct stat& info) {
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+bool writeAll(int fd, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(done));
+    }
+    return true;
+}
+
+// The path a chain of symbolic links ends at (the last link's target need not exist).
+std::filesystem::path followLinks(std::filesystem::path path) {
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, ec); ++hops) {
+        const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+        if (ec) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+std::string failure(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+} // namespace
+
+std::optional<FileIdentity> identityOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return identityOfStat(info);
+}
+
+std::optional<FileIdentity> identityOf(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::nullopt;
+    return identityOfStat(info);
+}
+
+bool writeFileReplacing(const std::filesystem::path& given, std::span<const uint8_t> bytes,
+                        std::string& error) {
+    const std::filesystem::path path = followLinks(given);
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        // A device or a pipe is written into; renaming over it would replace it.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) {
+            error = failure("cannot open it");
+            return false;
+        }
+        const bool ok = writeAll(fd, bytes);
+        if (!ok) error = failure("cannot write it");
+        ::close(fd);
+        return ok;
+    }
+
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(attempt));
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        error = failure("cannot create a file beside it");
+        return false;
+    }
+    if (exists) ::fchmod(fd, info.st_mode & 07777);
+    bool ok = writeAll(fd, bytes);
+    if (!ok) error = failure("cannot write it");
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = failure("cannot write it");
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = failure("cannot put the new file in its place");
+    }
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
+}
+
+} // namespace miravelt

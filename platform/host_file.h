@@ -1,0 +1,31 @@
+#pragma once
+// Host files written whole: through a temporary file in the same folder that
+// is renamed into place, so that a reader (or a crash half-way) never sees
+// half a file. And whether two paths name the same file, links included.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace miravelt {
+
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The file a path names, after every symbolic link; nothing when there is none.
+std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
+std::optional<FileIdentity> identityOf(int fd);
+
+// Writes the bytes as the whole new content of the file. A regular file (or a
+// new one) is replaced at once by rename, keeping its permissions; a symbolic
+// link is followed to its file; anything else (a device, a pipe) is written
+// into directly. On failure the old file is untouched and `error` says why (without the path).
+bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                        std::string& error);
+
+} // namespace miravelt
