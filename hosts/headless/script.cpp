@@ -222,6 +222,12 @@ std::optional<uint16_t> keyCodeOfName(std::string_view name) {
     return std::nullopt;
 }
 
+std::vector<std::string_view> scriptKeyNames() {
+    std::vector<std::string_view> names;
+    for (const KeyName& k : KeyNames) names.push_back(k.name);
+    return names;
+}
+
 std::string quotedExcerpt(std::string_view text) {
     constexpr char Hex[] = "0123456789abcdef";
     std::string out = "\"";

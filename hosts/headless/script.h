@@ -68,6 +68,8 @@ inline constexpr std::size_t MaxScriptPathBytes = 4095;
 ParsedScript parseScript(std::string_view text);
 // The code of a key name ("Enter", "FineLeft") or of four hex digits.
 std::optional<uint16_t> keyCodeOfName(std::string_view name);
+// Every key name the script knows.
+std::vector<std::string_view> scriptKeyNames();
 
 // Text from a script as a message may show it: in double quotes, at most 80
 // characters of it, every byte that is not printable ASCII (and \ and ") escaped.
