@@ -1,6 +1,7 @@
 #include "platform/host_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,7 +25,7 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-// The path a chain of symbolic links ends at (the last link's target need not exist).
+// Where a chain of symbolic links ends, the last target not there yet.
 std::filesystem::path followLinks(std::filesystem::path path) {
     std::error_code ec;
     for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, ec); ++hops) {
@@ -53,12 +54,24 @@ std::optional<FileIdentity> identityOf(int fd) {
 
 bool writeFileReplacing(const std::filesystem::path& given, std::span<const uint8_t> bytes,
                         std::string& error) {
-    const std::filesystem::path path = followLinks(given);
     struct stat info {};
-    const bool exists = ::stat(path.c_str(), &info) == 0;
-    if (exists && !S_ISREG(info.st_mode)) {
-        // A device or a pipe is written into; renaming over it would replace it.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const bool exists = ::stat(given.c_str(), &info) == 0;
+    std::filesystem::path path = given;
+    if (exists) {
+        // The file itself, after every link (the kernel's own, as /dev/stdout, too).
+        if (char* real = ::realpath(given.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    } else {
+        path = followLinks(given); // a link to a file still to be made
+    }
+    // A device or a pipe is written into, renaming over it would replace it;
+    // so are the names for open files (/dev/stdout), whatever they lead to.
+    const std::string name = given.string();
+    const bool device = name.rfind("/dev/", 0) == 0 || name.rfind("/proc/", 0) == 0;
+    if (exists && (device || !S_ISREG(info.st_mode))) {
+        const int fd = ::open(given.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (fd < 0) {
             error = failure("cannot open it");
             return false;

@@ -23,8 +23,9 @@ std::optional<FileIdentity> identityOf(int fd);
 
 // Writes the bytes as the whole new content of the file. A regular file (or a
 // new one) is replaced at once by rename, keeping its permissions; a symbolic
-// link is followed to its file; anything else (a device, a pipe) is written
-// into directly. On failure the old file is untouched and `error` says why (without the path).
+// link is followed to its file; anything else (a device, a pipe, whatever
+// lies under /dev/ or /proc/, such as /dev/stdout) is written into directly. On failure the old file is
+// untouched and `error` says why (without the path).
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                         std::string& error);
 

@@ -104,13 +104,14 @@ TEST(RobustnessScenario, TheDisplayFileIsNeverADumpOrScreenshot) {
     }
 }
 
-TEST(RobustnessScenario, ADumpReplacesItsFileWholeAndFollowsLinks) {
+TEST(RobustnessScenario, ADumpReplacesItsFileWholeFollowingLinksButWritesIntoDevices) {
     ScratchDir dir;
     test::writeBytes(dir / "old.mem", std::vector<uint8_t>(10, 0x77));
     chmod((dir / "old.mem").c_str(), 0640);
     std::filesystem::create_symlink("target.mem", dir / "link.mem");
-    const auto run = runScript(dir, "key Enter\ndump old.mem\ndump link.mem\n");
+    const auto run = runScript(dir, "key Enter\ndump old.mem\ndump link.mem\ndump /dev/stdout\n");
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.size(), DisplayMemoryBytes) << "an open file is written into";
     EXPECT_EQ(readBytes(dir / "old.mem").size(), DisplayMemoryBytes);
     EXPECT_EQ(std::filesystem::status(dir / "old.mem").permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
