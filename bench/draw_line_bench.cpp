@@ -4,7 +4,7 @@
 
 #include "core/context.h"
 #include "draw/conic_figures.h"
-#include "draw/draw_line.h"
+#include "core/draw_line.h"
 
 #include <benchmark/benchmark.h>
 

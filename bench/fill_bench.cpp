@@ -22,17 +22,17 @@ struct FillBench {
     Context ctx{machine};
     std::vector<uint8_t> planes;
 
-    explicit FillBench(const fill_regions::Region& region, const PaintPattern& pattern) {
+    explicit FillBench(const fill_regions::Region& region, const PaintPatternTile& pattern) {
         for (int y = 0; y < CanvasHeight; ++y)
             for (int x = 0; x < CanvasWidth; ++x)
                 if (region.walls[static_cast<std::size_t>(y * CanvasWidth + x)])
                     setPixel(machine.display, x, y, 7);
         const auto bytes = machine.display.bytes();
         planes.assign(bytes.begin(), bytes.begin() + 3 * PlaneWindowBytes);
-        ctx.strip.position = StripPosition::BottomHidden; // the whole Canvas is drawable
+        ctx.strip.StripPosition = StripPositionKind::BottomHidden; // the whole Canvas is drawable
         ctx.input.cursor = {static_cast<int16_t>(region.seedX), static_cast<int16_t>(region.seedY)};
         ctx.paint.fillMode = FillMode::Replacement;
-        ctx.paint.pattern = pattern;
+        ctx.pattern.PaintPattern = pattern;
     }
     void restore() {
         std::memcpy(machine.display.planeBytes(Plane::Blue).data(), planes.data(), planes.size());

@@ -1,8 +1,9 @@
 #include "block/block_copy_move.h"
 
 #include "core/block_bounds.h"
-#include "block/block_buffer.h"
+#include "core/block_buffer.h"
 #include "core/context.h"
+#include "core/cursor.h"
 #include "core/point_input.h"
 #include "core/temporary_grid.h"
 
@@ -31,19 +32,19 @@ PointResult requestFittingBlock(Context& ctx) {
         if (ctx.input.EnterFlag == 0) return PointResult::Esc;
         if (ctx.input.ChosenIndex != 0) return PointResult::Command;
         normaliseBlock(ctx);
-        if (ctx.block.BlockInBounds) return PointResult::Block;
+        if (ctx.blockRect.BlockInBounds) return PointResult::Block;
         checkBlockBounds(ctx);
     }
 }
 
 void recordSource(Context& ctx) {
-    const BlockRect& r = ctx.block.rect;
-    ctx.blocks.moveSource = {r.TopLeftOffset, r.HeightRows, r.WidthWords, r.LeftMask, r.RightMask};
+    const BlockRect& r = ctx.blockRect.rect;
+    ctx.blockCommand.moveSource = {r.TopLeftOffset, r.HeightRows, r.WidthWords, r.LeftMask, r.RightMask};
 }
 
 void clearRecordedSource(Context& ctx) {
-    const MoveSourceRecord& s = ctx.blocks.moveSource;
-    BlockRect& r = ctx.block.rect;
+    const MoveSourceRecord& s = ctx.blockCommand.moveSource;
+    BlockRect& r = ctx.blockRect.rect;
     r = BlockRect{};
     r.TopLeftOffset = s.TopLeftOffset;
     r.HeightRows = s.HeightRows;
@@ -60,7 +61,7 @@ BlockOperationEnd transfer(Context& ctx, const Transfer& t) {
         in.PointPrompt = t.sourcePrompt;
         in.pointCallback = keepSourceSize;
         in.BlockOutlineMode = true;
-        in.anchorMode = AnchorMode::AnchorFollows;
+        in.AnchorMode = AnchorModeKind::AnchorFollows;
         switch (requestFittingBlock(ctx)) {
         case PointResult::Esc:
             return backToMenu(ctx);
@@ -78,7 +79,7 @@ BlockOperationEnd transfer(Context& ctx, const Transfer& t) {
         // The outline starts on the source and keeps its size.
         in.PointPrompt = t.destinationPrompt;
         in.pointCallback = nullptr;
-        in.anchorMode = AnchorMode::AnchorNone;
+        in.AnchorMode = AnchorModeKind::AnchorNone;
         for (;;) {
             const PointResult got = requestFittingBlock(ctx);
             if (got == PointResult::Esc) break;

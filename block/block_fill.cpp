@@ -1,7 +1,8 @@
 #include "block/block_fill.h"
 
-#include "block/block_buffer.h"
+#include "core/block_buffer.h"
 #include "core/context.h"
+#include "core/cursor.h"
 #include "core/mouse.h"
 #include "core/point_input.h"
 #include "core/temporary_grid.h"
@@ -14,7 +15,7 @@ BlockOperationEnd blockFill(Context& ctx) {
     in.PointPrompt = "Fill block with current color";
     in.pointCallback = nullptr;
     for (;;) {
-        in.anchorMode = AnchorMode::AnchorFollows;
+        in.AnchorMode = AnchorModeKind::AnchorFollows;
         pointInput(ctx);
         if (in.EnterFlag == 0) return backToMenu(ctx);
         if (in.ChosenIndex != 0) return handOver(ctx);

@@ -13,7 +13,7 @@ void showMenuLine(Context& ctx, const MenuLine& menu) {
     MenuState& m = ctx.menu;
     m.ItemCount = static_cast<uint16_t>(std::min<std::size_t>(menu.itemTable.size(), MaxMenuItems));
     for (std::size_t i = 0; i < m.ItemCount; ++i) m.ItemColumns[i] = menu.itemTable[i].column;
-    m.menuRowCell = menuRowCell(ctx.strip.position);
+    m.menuRowCell = menuRowCell(ctx.strip.StripPosition);
     writeText(ctx, m.menuRowCell, attr::Normal, menu.title);
     writeText(ctx, m.menuRowCell + static_cast<int>(menu.title.size()), attr::MenuItem, menu.items);
     const int used = static_cast<int>(menu.title.size() + menu.items.size());
@@ -138,7 +138,7 @@ void writeNumber(Context& ctx, int cell, int digits, int value) {
 } // namespace
 
 bool readNumber(Context& ctx, const NumberPrompt& p, uint16_t& value) {
-    const int row = menuRowCell(ctx.strip.position);
+    const int row = menuRowCell(ctx.strip.StripPosition);
     const int promptLength = static_cast<int>(p.prompt.size());
     writeText(ctx, row, attr::Prompt, p.prompt);
     ctx.display.fillRun(row + promptLength, TextColumns - promptLength, ' ');
@@ -174,7 +174,7 @@ bool readNumber(Context& ctx, const NumberPrompt& p, uint16_t& value) {
 }
 
 void showMessage(Context& ctx, std::string_view text) {
-    const int row = menuRowCell(ctx.strip.position);
+    const int row = menuRowCell(ctx.strip.StripPosition);
     const std::string_view shown = text.substr(0, TextColumns);
     writeText(ctx, row, attr::Message, shown);
     ctx.display.fillRun(row + static_cast<int>(shown.size()), TextColumns - static_cast<int>(shown.size()),

@@ -17,8 +17,8 @@ uint8_t* imagePlane(Context& ctx, int plane) {
     return ctx.strip.IconBarImage.data() + plane * IconBarPlaneBytes;
 }
 
-StripPosition shifted(StripPosition p, int by) {
-    return static_cast<StripPosition>(static_cast<int>(p) + by);
+StripPositionKind shifted(StripPositionKind p, int by) {
+    return static_cast<StripPositionKind>(static_cast<int>(p) + by);
 }
 
 // For each command icon, the byte offsets within an image row of the five
@@ -40,19 +40,19 @@ static_assert(IconHighlightTable[0] == std::array<uint8_t, 5>{24, 27, 26, 29, 28
 
 } // namespace
 
-bool stripIsShown(const Context& ctx) { return stripShown(ctx.strip.position); }
+bool stripIsShown(const Context& ctx) { return stripShown(ctx.strip.StripPosition); }
 
 void refreshIconBar(Context& ctx) {
     if (!stripIsShown(ctx)) return;
-    const int start = stripGeometry(ctx.strip.position).iconBarFirstRow * RowBytes;
+    const int start = stripGeometry(ctx.strip.StripPosition).iconBarFirstRow * RowBytes;
     for (int p = 0; p < 3; ++p)
         std::memcpy(ctx.display.planeBytes(static_cast<Plane>(p)).data() + start, imagePlane(ctx, p),
                     IconBarPlaneBytes);
 }
 
 void saveMenuStrip(Context& ctx) {
-    ctx.strip.position = shifted(ctx.strip.position, -4);
-    const StripGeometry g = stripGeometry(ctx.strip.position);
+    ctx.strip.StripPosition = shifted(ctx.strip.StripPosition, -4);
+    const StripGeometry g = stripGeometry(ctx.strip.StripPosition);
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
         std::memcpy(plane + StripSaveOffset, plane + g.stripFirstRow * RowBytes, StripBytes);
@@ -62,13 +62,13 @@ void saveMenuStrip(Context& ctx) {
 }
 
 void restoreMenuStrip(Context& ctx) {
-    const StripGeometry g = stripGeometry(ctx.strip.position);
+    const StripGeometry g = stripGeometry(ctx.strip.StripPosition);
     ctx.display.fillRun(g.menuRow * TextColumns, TextColumns, ' ');
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
         std::memcpy(plane + g.stripFirstRow * RowBytes, plane + StripSaveOffset, StripBytes);
     }
-    ctx.strip.position = shifted(ctx.strip.position, 4);
+    ctx.strip.StripPosition = shifted(ctx.strip.StripPosition, 4);
 }
 
 void showStripIfHidden(Context& ctx) {
@@ -126,8 +126,8 @@ void toggleCommandIcon(Context& ctx) {
 void iconsCommand(Context& ctx) {
     if (ctx.grid.TemporaryGrid.shown || ctx.zoom.pixelEditInProgress) return;
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
-    ctx.strip.position = ctx.strip.position == StripPosition::TopHidden ? StripPosition::BottomHidden
-                                                                        : StripPosition::TopHidden;
+    ctx.strip.StripPosition = ctx.strip.StripPosition == StripPositionKind::TopHidden ? StripPositionKind::BottomHidden
+                                                                        : StripPositionKind::TopHidden;
     saveMenuStrip(ctx);
 }
 

@@ -30,7 +30,7 @@ void waitKeyOrMouseByte(Context& ctx) {
 }
 
 void rearmEnterLatch(Context& ctx) {
-    if (ctx.system.brushMode == BrushMode::Continuous) ctx.mouse.EnterLatch = true;
+    if (ctx.system.BrushMode == BrushModeKind::Continuous) ctx.mouse.EnterLatch = true;
 }
 
 void installMouse(Context& ctx) {

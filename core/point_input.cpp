@@ -1,6 +1,7 @@
 #include "core/point_input.h"
 
 #include "core/context.h"
+#include "core/cursor.h"
 #include "core/keys.h"
 #include "core/menu_strip.h"
 #include "core/mouse.h"
@@ -20,7 +21,7 @@ namespace {
 enum class PassResult { NextPass, Return };
 
 CursorZone zoneOf(const Context& ctx) {
-    const StripPosition p = ctx.strip.position;
+    const StripPositionKind p = ctx.strip.StripPosition;
     if (!stripShown(p)) return CursorZone::DrawingZone;
     const StripGeometry g = stripGeometry(p);
     const int y = ctx.input.cursor.y;
@@ -39,7 +40,7 @@ void updateMenuRow(Context& ctx) {
         break;
     case CursorZone::TextZone:
         ctx.display.setAttributeLatch(attr::Normal);
-        ctx.display.fillRun(menuRowCell(ctx.strip.position), TextColumns, ' ');
+        ctx.display.fillRun(menuRowCell(ctx.strip.StripPosition), TextColumns, ' ');
         break;
     }
 }
@@ -86,19 +87,19 @@ PassResult toggleStrip(Context& ctx) {
 
 PassResult selectWholeArea(Context& ctx) {
     InteractionState& in = ctx.input;
-    if (!in.BlockOutlineMode || in.anchorMode == AnchorMode::AnchorNone) return PassResult::NextPass;
-    const RowRange rows = drawableRows(ctx.strip.position);
-    in.anchorMode = AnchorMode::AnchorFollows;
+    if (!in.BlockOutlineMode || in.AnchorMode == AnchorModeKind::AnchorNone) return PassResult::NextPass;
+    const RowRange rows = drawableRows(ctx.strip.StripPosition);
+    in.AnchorMode = AnchorModeKind::AnchorFollows;
     in.cursor = {719, static_cast<int16_t>(rows.first)};
     in.anchor = {0, static_cast<int16_t>(rows.last)};
     return PassResult::NextPass;
 }
 
 PassResult turnTarget(Context& ctx, int stepDegrees) {
-    switch (ctx.input.angleKeyTarget) {
-    case AngleKeyTarget::None: break;
-    case AngleKeyTarget::TiltAngle: ctx.conics.TiltAngle = turnedBy(ctx.conics.TiltAngle, stepDegrees); break;
-    case AngleKeyTarget::TextAngle: ctx.text.TextAngle = turnedBy(ctx.text.TextAngle, stepDegrees); break;
+    switch (ctx.input.AngleKeyTarget) {
+    case AngleKeyTargetKind::None: break;
+    case AngleKeyTargetKind::TiltAngle: ctx.conics.TiltAngle = turnedBy(ctx.conics.TiltAngle, stepDegrees); break;
+    case AngleKeyTargetKind::TextAngle: ctx.text.TextAngle = turnedBy(ctx.text.TextAngle, stepDegrees); break;
     }
     return PassResult::NextPass;
 }
@@ -110,8 +111,8 @@ PassResult mouseEvent(Context& ctx, const InputEvent& event) {
         mouse.EnterLatch = true;
         return returnWith(ctx, 0);
     }
-    if (in.anchorMode != AnchorMode::AnchorNone)
-        in.anchorMode = rightDown(event.status) ? AnchorMode::AnchorFixed : AnchorMode::AnchorFollows;
+    if (in.AnchorMode != AnchorModeKind::AnchorNone)
+        in.AnchorMode = rightDown(event.status) ? AnchorModeKind::AnchorFixed : AnchorModeKind::AnchorFollows;
     stepCursor(ctx, event.horizontal, 0);
     stepCursor(ctx, 0, -event.vertical);
     // Read as Enter by the next pass, with zone and status for the new position.
@@ -133,11 +134,11 @@ template <int Dx, int Dy> PassResult step(Context& ctx, const InputEvent&) {
 constexpr std::array<KeyAction, 21> KeyTable = {{
     {key::Insert,
      [](Context& ctx, const InputEvent&) {
-         AnchorMode& mode = ctx.input.anchorMode;
-         if (mode == AnchorMode::AnchorFollows)
-             mode = AnchorMode::AnchorFixed;
-         else if (mode == AnchorMode::AnchorFixed)
-             mode = AnchorMode::AnchorFollows;
+         AnchorModeKind& mode = ctx.input.AnchorMode;
+         if (mode == AnchorModeKind::AnchorFollows)
+             mode = AnchorModeKind::AnchorFixed;
+         else if (mode == AnchorModeKind::AnchorFixed)
+             mode = AnchorModeKind::AnchorFollows;
          return PassResult::NextPass;
      }},
     {key::Enter, [](Context& ctx, const InputEvent&) { return pick(ctx, false); }},
@@ -214,7 +215,7 @@ void stepCursor(Context& ctx, int dx, int dy) {
     InteractionState& in = ctx.input;
     const int madeX = clampedStep(in.cursor.x, dx, 719);
     const int madeY = clampedStep(in.cursor.y, dy, 299);
-    if (in.anchorMode == AnchorMode::AnchorFixed) return;
+    if (in.AnchorMode == AnchorModeKind::AnchorFixed) return;
     in.anchor.x = static_cast<int16_t>(in.anchor.x + madeX);
     in.anchor.y = static_cast<int16_t>(in.anchor.y + madeY);
 }

@@ -8,7 +8,7 @@
 #include "core/quit_command.h"
 #include "core/text_record.h"
 #include "core/undo.h"
-#include "draw/paint_box.h"
+#include "core/paint_box.h"
 
 #include <array>
 #include <string_view>
@@ -49,16 +49,16 @@ bool allocateMemory(Context& ctx) {
     auto blockBuffer = dos.allocate(BlockBufferParagraphs);
     auto fontBuffer = blockBuffer ? dos.allocate(FontBufferParagraphs) : std::nullopt;
     if (!blockBuffer || !fontBuffer) return false;
-    ctx.blocks.BlockBuffer = std::move(*blockBuffer);
+    ctx.blockBuffer.BlockBuffer = std::move(*blockBuffer);
     ctx.text.FontBuffer = std::move(*fontBuffer);
     // Without room for all three undo blocks the program runs without undo.
-    ctx.undo.UndoState = UndoAvailability::Unavailable;
+    ctx.undo.UndoState = UndoStateKind::Unavailable;
     for (auto& block : ctx.undo.UndoBuffer) {
         auto got = dos.allocate(UndoBlockParagraphs);
         if (!got) return true;
         block = std::move(*got);
     }
-    ctx.undo.UndoState = UndoAvailability::Off;
+    ctx.undo.UndoState = UndoStateKind::Off;
     return true;
 }
 
@@ -71,9 +71,9 @@ void showBanner(Context& ctx) {
 // The four mode variables every command relies on start afresh.
 void resetModes(InteractionState& in) {
     in.BlockOutlineMode = false;
-    in.anchorMode = AnchorMode::AnchorNone;
+    in.AnchorMode = AnchorModeKind::AnchorNone;
     in.WidthInUse = false;
-    in.angleKeyTarget = AngleKeyTarget::None;
+    in.AngleKeyTarget = AngleKeyTargetKind::None;
 }
 
 Next runCommand(Context& ctx, uint8_t index) {

@@ -48,7 +48,7 @@ bool placeTemporaryGrid(Context& ctx) {
     g.stepY = static_cast<uint16_t>(l.stepY);
     g.countX = static_cast<uint16_t>(l.columns);
     g.countY = static_cast<uint16_t>(l.rows);
-    if (!latticeFits(g, drawableRows(ctx.strip.position))) return false;
+    if (!latticeFits(g, drawableRows(ctx.strip.StripPosition))) return false;
     g.shown = true;
     ctx.grid.TemporaryGrid = g;
     toggleGrid(ctx);

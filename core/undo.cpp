@@ -10,7 +10,7 @@ namespace miravelt {
 
 namespace {
 bool undoReady(const Context& ctx) {
-    if (ctx.undo.UndoState != UndoAvailability::On) return false;
+    if (ctx.undo.UndoState != UndoStateKind::On) return false;
     for (const auto& block : ctx.undo.UndoBuffer)
         if (block.size() < static_cast<std::size_t>(RowBytes + CanvasBytes)) return false;
     return true;

@@ -1,18 +1,14 @@
 #include "display/block_rect.h"
 
-#include "core/context.h"
-#include "display/strip_geometry.h"
 #include "display/pixel.h"
 
 #include <algorithm>
 
 namespace miravelt {
 
-void normaliseBlock(Context& ctx) {
-    BlockRectState& b = ctx.block;
+BlockRectState normaliseBlock(Point anchor, Point cursor, RowRange rows) {
+    BlockRectState b;
     b.BlockInBounds = 1;
-    const RowRange rows = drawableRows(ctx.strip.position);
-    Point anchor = ctx.input.anchor; // a copy: the anchor itself stays where it is
     auto clip = [&](int16_t& v, int low, int high) {
         if (v < low) {
             v = static_cast<int16_t>(low);
@@ -25,7 +21,6 @@ void normaliseBlock(Context& ctx) {
     clip(anchor.y, rows.first, rows.last);
     clip(anchor.x, 0, 719);
 
-    const Point cursor = ctx.input.cursor;
     const int left = std::min(cursor.x, anchor.x), right = std::max(cursor.x, anchor.x);
     const int top = std::min(cursor.y, anchor.y), bottom = std::max(cursor.y, anchor.y);
     BlockRect& r = b.rect;
@@ -44,6 +39,7 @@ void normaliseBlock(Context& ctx) {
         r.LeftMask &= r.RightMask;
         r.LeftBit |= r.RightBit;
     }
+    return b;
 }
 
 namespace {
@@ -55,17 +51,15 @@ void xorOutlineRow(DisplayMemory& display, const BlockRect& r, int rowOffset) {
 }
 } // namespace
 
-void toggleBlockOutline(Context& ctx) {
-    normaliseBlock(ctx);
-    const BlockRect& r = ctx.block.rect;
-    xorOutlineRow(ctx.display, r, r.TopLeftOffset);
+void toggleBlockOutline(DisplayMemory& display, const BlockRect& r) {
+    xorOutlineRow(display, r, r.TopLeftOffset);
     if (r.HeightRows == 1) return;
     for (int row = 1; row < r.HeightRows - 1; ++row) {
-        xorAllPlanes(ctx.display, r.TopLeftOffset + RowBytes * row, r.LeftBit);
+        xorAllPlanes(display, r.TopLeftOffset + RowBytes * row, r.LeftBit);
         if (r.TopRightOffset != r.TopLeftOffset)
-            xorAllPlanes(ctx.display, r.TopRightOffset + RowBytes * row, r.RightBit);
+            xorAllPlanes(display, r.TopRightOffset + RowBytes * row, r.RightBit);
     }
-    xorOutlineRow(ctx.display, r, r.TopLeftOffset + RowBytes * (r.HeightRows - 1));
+    xorOutlineRow(display, r, r.TopLeftOffset + RowBytes * (r.HeightRows - 1));
 }
 
 } // namespace miravelt

@@ -56,7 +56,7 @@ std::optional<Next> place(Context& ctx, const Figure& figure) {
     in.pointCallback = figure.routine;
     for (;;) {
         // After each Enter the anchor follows again at its current offset.
-        in.anchorMode = AnchorMode::AnchorFollows;
+        in.AnchorMode = AnchorModeKind::AnchorFollows;
         ctx.conics.figureMode = LineMode::Preview;
         pointInput(ctx);
         if (in.EnterFlag == 0) return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<Next> polygons(Context& ctx) {
         ctx.conics.PolygonSides = PolygonSideCounts[static_cast<std::size_t>(item - 1)];
         ctx.conics.aspect = true;
         if (auto next = place(ctx, {"Polygon", drawEllipse})) return next;
-        ctx.input.anchorMode = AnchorMode::AnchorNone;
+        ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
         ctx.menu.CurrentItem = item;
     }
 }
@@ -102,7 +102,7 @@ Next conicsCommand(Context& ctx) {
     ConicState& conic = ctx.conics;
     for (;;) {
         showStripIfHidden(ctx);
-        ctx.input.angleKeyTarget = AngleKeyTarget::TiltAngle;
+        ctx.input.AngleKeyTarget = AngleKeyTargetKind::TiltAngle;
         std::optional<Next> next;
         switch (showAndChoose(ctx, ConicsMenu)) {
         case 0:
@@ -110,7 +110,7 @@ Next conicsCommand(Context& ctx) {
         case Circle:
             conic.aspect = true;
             // The circle is never tilted.
-            ctx.input.angleKeyTarget = AngleKeyTarget::None;
+            ctx.input.AngleKeyTarget = AngleKeyTargetKind::None;
             next = place(ctx, {"Circle", drawCircle});
             break;
         case Ellipse:

@@ -52,7 +52,7 @@ constexpr uint16_t runMask(int b, int n) {
 }
 
 // Lays each pattern row along the row, cell column 0 on the seed column.
-void tilePattern(const PaintPattern& pattern, int width, int height, int seedX, TiledPattern& tiles) {
+void tilePattern(const PaintPatternTile& pattern, int width, int height, int seedX, TiledPattern& tiles) {
     const int phaseAtZero = ((-seedX) % width + width) % width;
     for (int r = 0; r < height; ++r) {
         // Each plane's row of cells, repeated MSB first through 64 bits, so
@@ -156,7 +156,7 @@ Scan scanLeft(const RowAccess row, int word) {
 
 void fillArea(Context& ctx) {
     const Point seed = ctx.input.cursor;
-    const RowRange rows = drawableRows(ctx.strip.position);
+    const RowRange rows = drawableRows(ctx.strip.StripPosition);
     if (seed.x < 0 || seed.x >= CanvasWidth || !rows.contains(seed.y)) return;
     const int firstOffset = RowBytes * rows.first;
     const int endOffset = RowBytes * (rows.last + 1);
@@ -164,11 +164,11 @@ void fillArea(Context& ctx) {
     uint8_t* const red = ctx.display.planeBytes(Plane::Red).data();
     uint8_t* const green = ctx.display.planeBytes(Plane::Green).data();
 
-    const PaintState& paintState = ctx.paint;
-    const int width = std::clamp<int>(paintState.pattern.width, 1, PatternMaxWidth);
-    const int height = std::clamp<int>(paintState.pattern.height, 1, PatternMaxHeight);
+    const PaintPatternTile& paintPattern = ctx.pattern.PaintPattern;
+    const int width = std::clamp<int>(paintPattern.width, 1, PatternMaxWidth);
+    const int height = std::clamp<int>(paintPattern.height, 1, PatternMaxHeight);
     TiledPattern tiles;
-    tilePattern(paintState.pattern, width, height, seed.x, tiles);
+    tilePattern(paintPattern, width, height, seed.x, tiles);
     std::array<const PlaneWords*, CanvasHeight> rowTiles; // the tiled pattern row of each row
     for (int y = 0, r = ((-seed.y) % height + height) % height; y < CanvasHeight;
          ++y, r = r + 1 == height ? 0 : r + 1)
@@ -196,9 +196,9 @@ void fillArea(Context& ctx) {
                           (((seedWords.green >> seedShift) & 1) << 2);
     int compareColor = seedColor;
     row.invert = 0xFFFF;
-    if (paintState.fillMode == FillMode::Border) {
-        if (seedColor == (paintState.BorderColor & 7)) return;
-        compareColor = paintState.BorderColor & 7;
+    if (ctx.paint.fillMode == FillMode::Border) {
+        if (seedColor == (ctx.paint.BorderColor & 7)) return;
+        compareColor = ctx.paint.BorderColor & 7;
         row.invert = 0;
     }
     row.compare = {static_cast<uint16_t>(compareColor & 1 ? 0xFFFF : 0),

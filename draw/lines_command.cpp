@@ -6,7 +6,7 @@
 #include "core/mouse.h"
 #include "core/point_input.h"
 #include "core/undo.h"
-#include "draw/draw_line.h"
+#include "core/draw_line.h"
 #include "core/temporary_grid.h"
 
 #include <array>
@@ -45,7 +45,7 @@ void freehandStep(Context& ctx) {
     LineState& lines = ctx.lines;
     if (lines.freehandPhase != 0) {
         lines.FreehandPoint = ctx.input.cursor;
-    } else if (ctx.input.anchorMode == AnchorMode::AnchorFixed) {
+    } else if (ctx.input.AnchorMode == AnchorModeKind::AnchorFixed) {
         drawFinal(ctx, lines.FreehandPoint, ctx.input.cursor);
     }
     lines.freehandPhase ^= 1;
@@ -56,7 +56,7 @@ void freehandStep(Context& ctx) {
 std::optional<Next> straight(Context& ctx) {
     InteractionState& in = ctx.input;
     in.anchor = in.cursor;
-    in.anchorMode = AnchorMode::AnchorFollows;
+    in.AnchorMode = AnchorModeKind::AnchorFollows;
     in.pointCallback = rubberBand;
     in.PointPrompt = "Straight line";
     for (;;) {
@@ -68,7 +68,7 @@ std::optional<Next> straight(Context& ctx) {
         if (in.ChosenIndex != 0) return handOver(ctx);
         drawFinal(ctx, in.anchor, in.cursor);
         // The next segment starts where this one ended.
-        if (in.anchorMode == AnchorMode::AnchorFixed) in.anchor = in.cursor;
+        if (in.AnchorMode == AnchorModeKind::AnchorFixed) in.anchor = in.cursor;
         rearmEnterLatch(ctx);
     }
 }
@@ -82,11 +82,11 @@ std::optional<Next> freehand(Context& ctx) {
     in.pointCallback = freehandStep;
     in.PointPrompt = "Freehand line";
     // The pen is up until the anchor is fixed.
-    in.anchorMode = AnchorMode::AnchorFollows;
+    in.AnchorMode = AnchorModeKind::AnchorFollows;
     for (;;) {
         pointInput(ctx);
         if (in.EnterFlag == 0) {
-            in.anchorMode = AnchorMode::AnchorNone;
+            in.AnchorMode = AnchorModeKind::AnchorNone;
             lines.PenMode = false;
             ctx.menu.CurrentItem = Freehand;
             return std::nullopt;

@@ -2,12 +2,13 @@
 
 #include "core/block_bounds.h"
 #include "core/context.h"
+#include "core/cursor.h"
 #include "core/menu_strip.h"
 #include "core/mouse.h"
 #include "core/point_input.h"
 #include "core/undo.h"
 #include "draw/fill_area.h"
-#include "draw/paint_box.h"
+#include "core/paint_box.h"
 #include "draw/paint_menus.h"
 #include "draw/paint_pattern.h"
 #include "draw/paint_spray.h"
@@ -50,7 +51,7 @@ void placeFirstAnchor(Context& ctx) {
 }
 
 void leaveBlockMode(Context& ctx) {
-    ctx.input.anchorMode = AnchorMode::AnchorNone;
+    ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
     ctx.input.BlockOutlineMode = false;
 }
 
@@ -75,7 +76,7 @@ ItemResult fillAtPoints(Context& ctx, FillMode mode) {
 
 ItemResult replacementItem(Context& ctx) {
     setPointInput(ctx, ReplacementPrompt, nullptr, false);
-    ctx.input.anchorMode = AnchorMode::AnchorNone;
+    ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
     return fillAtPoints(ctx, FillMode::Replacement);
 }
 
@@ -90,7 +91,7 @@ ItemResult borderItem(Context& ctx) {
         }
         ctx.paint.BorderColor = static_cast<uint8_t>(color - 1);
         setPointInput(ctx, BorderPrompt, nullptr, false);
-        ctx.input.anchorMode = AnchorMode::AnchorNone;
+        ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
         // Esc comes back to the Border menu on the colour chosen last.
         if (ItemResult leave = fillAtPoints(ctx, FillMode::Border)) return leave;
     }
@@ -100,7 +101,7 @@ ItemResult sprayItem(Context& ctx) {
     setPointInput(ctx, SprayPrompt, limitPaintBlock, true);
     placeFirstAnchor(ctx);
     for (;;) {
-        ctx.input.anchorMode = AnchorMode::AnchorFollows;
+        ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
         switch (takePoint(ctx)) {
         case PointResult::Esc:
             leaveBlockMode(ctx);
@@ -146,7 +147,7 @@ ItemResult patternItem(Context& ctx) {
     placeFirstAnchor(ctx);
     setPointInput(ctx, PatternPrompt, limitPaintBlock, true);
     for (;;) {
-        ctx.input.anchorMode = AnchorMode::AnchorFollows;
+        ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
         ctx.input.BlockOutlineMode = true;
         switch (takePoint(ctx)) {
         case PointResult::Esc:
@@ -156,7 +157,7 @@ ItemResult patternItem(Context& ctx) {
             return handOver(ctx);
         case PointResult::Point:
             normaliseBlock(ctx);
-            if (!ctx.block.BlockInBounds) {
+            if (!ctx.blockRect.BlockInBounds) {
                 checkBlockBounds(ctx);
                 break;
             }

@@ -2,6 +2,7 @@
 
 #include "core/block_bounds.h"
 #include "core/context.h"
+#include "core/cursor.h"
 #include "core/menu_line.h"
 #include "core/menu_strip.h"
 #include "core/point_input.h"
@@ -51,7 +52,7 @@ void placeFirstRectangle(Context& ctx, std::string_view prompt) {
 void endRectangle(Context& ctx) {
     InteractionState& in = ctx.input;
     in.BlockOutlineMode = false;
-    in.anchorMode = AnchorMode::AnchorNone;
+    in.AnchorMode = AnchorModeKind::AnchorNone;
     in.pointCallback = nullptr;
 }
 
@@ -62,7 +63,7 @@ GridItemEnd permanentGrid(Context& ctx) {
     in.WidthInUse = ctx.grid.settings.LineFormat == GridLineFormat::Solid;
     for (;;) {
         resetGridSnap(ctx);
-        in.anchorMode = AnchorMode::AnchorFollows;
+        in.AnchorMode = AnchorModeKind::AnchorFollows;
         pointInput(ctx);
         if (in.EnterFlag == 0) {
             endRectangle(ctx);
@@ -74,7 +75,7 @@ GridItemEnd permanentGrid(Context& ctx) {
             return handOver(ctx);
         }
         normaliseBlock(ctx);
-        if (!ctx.block.BlockInBounds) {
+        if (!ctx.blockRect.BlockInBounds) {
             checkBlockBounds(ctx);
             continue;
         }
@@ -95,7 +96,7 @@ GridItemEnd temporaryGrid(Context& ctx) {
     toggleGrid(ctx);
     ctx.grid.TemporaryGrid.shown = false;
     placeFirstRectangle(ctx, "Temporary grid");
-    in.anchorMode = AnchorMode::AnchorFollows;
+    in.AnchorMode = AnchorModeKind::AnchorFollows;
     // The strip stays where it is, so no dot can come to lie under it.
     in.StripToggleEnabled = false;
     for (;;) {
@@ -110,7 +111,7 @@ GridItemEnd temporaryGrid(Context& ctx) {
             return handOver(ctx);
         }
         normaliseBlock(ctx);
-        if (!ctx.block.BlockInBounds || !placeTemporaryGrid(ctx)) {
+        if (!ctx.blockRect.BlockInBounds || !placeTemporaryGrid(ctx)) {
             checkBlockBounds(ctx);
             continue;
         }

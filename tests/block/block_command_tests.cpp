@@ -22,10 +22,10 @@ const std::string OutOfBoundsRow = "Out of bounds" + std::string(67, ' ');
 // A patterned picture with the strip shown at one edge; keys all in the buffer
 // at once, or paced one a wait through the host.
 struct BlockRig : test::Rig {
-    explicit BlockRig(StripPosition hidden = StripPosition::BottomHidden) {
-        ctx.blocks.BlockBuffer.assign(BlockBufferBytes, 0);
+    explicit BlockRig(StripPositionKind hidden = StripPositionKind::BottomHidden) {
+        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
         test::paintTestPattern(machine.display);
-        ctx.strip.position = hidden;
+        ctx.strip.StripPosition = hidden;
         saveMenuStrip(ctx);
         before = PlaneModel::of(machine.display);
         colors = test::canvasColors(machine.display);
@@ -136,7 +136,7 @@ TEST(BlockCommand, TheSourceSizeRuleDragsTheAnchor) {
                key::Up,    key::Up,     key::Enter});
     EXPECT_EQ(rig.ctx.input.cursor, (Point{719, 0}));
     EXPECT_EQ(rig.ctx.input.anchor, (Point{447, 149}));
-    EXPECT_EQ(rig.ctx.blocks.BlockBufferWords, 18);
+    EXPECT_EQ(rig.ctx.blockBuffer.BlockBufferWords, 18);
 }
 
 TEST(BlockCommand, OutOfBoundsShowsTheMessageAndWaitsWithoutTakingTheKey) {
@@ -151,7 +151,7 @@ TEST(BlockCommand, OutOfBoundsShowsTheMessageAndWaitsWithoutTakingTheKey) {
 }
 
 TEST(BlockCommand, AnAnchorAboveTheDrawableRowsIsOutOfBoundsForCopy) {
-    BlockRig rig(StripPosition::TopHidden); // drawable rows 36 to 299
+    BlockRig rig(StripPositionKind::TopHidden); // drawable rows 36 to 299
     rig.ctx.input.cursor = {360, 40};
     // The anchor is fixed at row 29 while the cursor goes back down into the drawing area.
     rig.paced({'C', key::Up, key::Up, key::Insert, key::Down, key::Down, key::Enter});
@@ -161,7 +161,7 @@ TEST(BlockCommand, AnAnchorAboveTheDrawableRowsIsOutOfBoundsForCopy) {
     ASSERT_NE(report, w.end());
     // The wait comes after the outline has been taken away.
     EXPECT_FALSE(report->cursorPixelInverted);
-    EXPECT_EQ(rig.ctx.blocks.BlockBufferWords, 0); // nothing captured
+    EXPECT_EQ(rig.ctx.blockBuffer.BlockBufferWords, 0); // nothing captured
     EXPECT_EQ(firstDifference(rig.before, rig.machine.display), "");
 }
 
@@ -222,7 +222,7 @@ TEST(BlockCommand, FillSetsBlocksToTheCurrentColour) {
 }
 
 TEST(BlockCommand, FillWithTheAnchorAboveTheDrawableRowsFillsTheDrawablePart) {
-    BlockRig rig(StripPosition::TopHidden);
+    BlockRig rig(StripPositionKind::TopHidden);
     rig.ctx.input.cursor = {360, 40};
     rig.ctx.input.CurrentColor = 7;
     rig.keys({'F', key::Up, key::Up, key::Insert, key::Down, key::Down, key::Enter});
@@ -233,13 +233,13 @@ TEST(BlockCommand, FillWithTheAnchorAboveTheDrawableRowsFillsTheDrawablePart) {
 }
 
 TEST(BlockCommand, FillRearmsTheEnterLatchUnderTheContinuousBrush) {
-    for (BrushMode mode : {BrushMode::Continuous, BrushMode::Singular}) {
+    for (BrushModeKind mode : {BrushModeKind::Continuous, BrushModeKind::Singular}) {
         BlockRig rig;
-        rig.ctx.system.brushMode = mode;
+        rig.ctx.system.BrushMode = mode;
         rig.ctx.mouse.EnterLatch = false;
         rig.keys({'F', key::Enter});
         blockCommand(rig.ctx);
-        EXPECT_EQ(rig.ctx.mouse.EnterLatch, mode == BrushMode::Continuous);
+        EXPECT_EQ(rig.ctx.mouse.EnterLatch, mode == BrushModeKind::Continuous);
     }
 }
 

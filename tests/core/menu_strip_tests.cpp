@@ -10,18 +10,18 @@ namespace {
 using test::Rig;
 
 TEST(MenuStrip, ShowAndHideRestoreTheRowsUnderIt) {
-    for (StripPosition hidden : {StripPosition::BottomHidden, StripPosition::TopHidden}) {
+    for (StripPositionKind hidden : {StripPositionKind::BottomHidden, StripPositionKind::TopHidden}) {
         Rig rig;
         test::paintTestPattern(rig.machine.display);
         const auto before = rig.planesCopy();
-        rig.ctx.strip.position = hidden;
+        rig.ctx.strip.StripPosition = hidden;
         saveMenuStrip(rig.ctx);
         EXPECT_TRUE(stripIsShown(rig.ctx));
         // The strip's text band is black.
-        const int band = hidden == StripPosition::TopHidden ? 0 : 286;
+        const int band = hidden == StripPositionKind::TopHidden ? 0 : 286;
         for (int x = 0; x < 720; x += 7) EXPECT_EQ(rig.pixel(x, band + 5), 0);
         restoreMenuStrip(rig.ctx);
-        EXPECT_EQ(rig.ctx.strip.position, hidden);
+        EXPECT_EQ(rig.ctx.strip.StripPosition, hidden);
         const auto after = rig.planesCopy();
         for (int p = 0; p < 3; ++p)
             for (int i = 0; i < 27600; ++i)
@@ -36,16 +36,16 @@ TEST(MenuStrip, IconsTwiceBringsTheStripBack) {
     const auto before = rig.planesCopy();
     saveMenuStrip(rig.ctx);
     iconsCommand(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.position, StripPosition::TopShown);
+    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::TopShown);
     iconsCommand(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.position, StripPosition::BottomShown);
+    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::BottomShown);
     restoreMenuStrip(rig.ctx);
     const auto after = rig.planesCopy();
     EXPECT_TRUE(std::equal(after.begin(), after.begin() + 27600, before.begin()));
 
     rig.ctx.grid.TemporaryGrid.shown = true;
     iconsCommand(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.position, StripPosition::BottomHidden);
+    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::BottomHidden);
 }
 
 TEST(MenuStrip, SelectColorPaintsTheCurrentColourBox) {
@@ -104,7 +104,7 @@ TEST(IconLabel, TheItemUnderTheCursor) {
 
 TEST(IconLabel, LowerSwatchRowAtTheTop) {
     Rig rig;
-    rig.ctx.strip.position = StripPosition::TopHidden;
+    rig.ctx.strip.StripPosition = StripPositionKind::TopHidden;
     saveMenuStrip(rig.ctx);
     rig.ctx.input.cursor = {100, 25};
     showIconLabel(rig.ctx);
@@ -126,7 +126,7 @@ TEST(CoordinateField, CartesianAndOffset) {
     rig.ctx.system.ySign = 1;
     rig.ctx.input.cursor = {719, 0};
     EXPECT_EQ(coordinateField(rig.ctx), "x: 719  y:   0 ");
-    rig.ctx.system.coordinateMode = CoordinateMode::Offset;
+    rig.ctx.system.CoordinateMode = CoordinateModeKind::Offset;
     rig.ctx.input.cursor = {17, 1};
     EXPECT_EQ(coordinateField(rig.ctx), "o:005E  b:4000 ");
 }
@@ -137,7 +137,7 @@ TEST(StatusRow, PromptMarksCoordinatesAndSwatch) {
     rig.ctx.input.cursor = {5, 7};
     setPixel(rig.machine.display, 5, 7, 3);
     rig.ctx.input.PointPrompt = "Straight line";
-    rig.ctx.input.anchorMode = AnchorMode::AnchorFixed;
+    rig.ctx.input.AnchorMode = AnchorModeKind::AnchorFixed;
     rig.ctx.input.WidthInUse = true;
     rig.ctx.lines.LineWidth = 5;
     showStatusRow(rig.ctx);

@@ -84,7 +84,7 @@ TEST(TemporaryGrid, ToggleWithoutAGridChangesNothing) {
 TEST(TemporaryGrid, AnUndoSnapshotNeverHoldsTheDots) {
     GridRig rig;
     for (auto& block : rig.ctx.undo.UndoBuffer) block.assign(UndoBlockParagraphs * 16, 0);
-    rig.ctx.undo.UndoState = UndoAvailability::On;
+    rig.ctx.undo.UndoState = UndoStateKind::On;
     const PlaneModel picture = PlaneModel::of(rig.machine.display);
     rig.showGrid({40, 30}, 9, 11, 12, 10);
     takeUndoSnapshot(rig.ctx);

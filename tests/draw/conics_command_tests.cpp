@@ -165,13 +165,13 @@ TEST(ConicsCommand, AnotherCommandWhilePlacingTakesThePreviewAway) {
 
 TEST(ConicsCommand, HoldingTheMiddleButtonRepeatsUnderTheContinuousBrush) {
     struct Case {
-        BrushMode brush;
+        BrushModeKind brush;
         std::vector<int16_t> centres;
     };
-    const Case cases[] = {{BrushMode::Continuous, {370, 380, 390}}, {BrushMode::Singular, {370}}};
+    const Case cases[] = {{BrushModeKind::Continuous, {370, 380, 390}}, {BrushModeKind::Singular, {370}}};
     for (const Case& c : cases) {
         Rig rig;
-        rig.ctx.system.brushMode = c.brush;
+        rig.ctx.system.BrushMode = c.brush;
         rig.installMouseOnPort1();
         // Middle button down throughout, 10 pixels to the right each time.
         test::ScriptedMouse mouse({{0x85, 10, 0, 0, 0}, {0x85, 10, 0, 0, 0}, {0x85, 10, 0, 0, 0}});

@@ -127,7 +127,7 @@ TEST(LinesCommand, EverythingDrawnIsOneUndoStep) {
     Rig rig;
     test::paintTestPattern(rig.machine.display);
     const auto picture = test::canvasBytes(rig.machine.display);
-    rig.ctx.undo.UndoState = UndoAvailability::On;
+    rig.ctx.undo.UndoState = UndoStateKind::On;
     for (auto& block : rig.ctx.undo.UndoBuffer) block.assign(RowBytes + CanvasBytes, 0);
     run(rig, {'S', key::Insert, key::Right, key::Enter, key::Down, key::Enter, key::Esc, 'F', key::Insert,
               key::Left, key::Esc, key::Esc});
@@ -139,14 +139,14 @@ TEST(LinesCommand, EverythingDrawnIsOneUndoStep) {
 
 TEST(LinesCommand, HoldingTheMiddleButtonRepeatsUnderTheContinuousBrush) {
     struct Case {
-        BrushMode brush;
+        BrushModeKind brush;
         Points stamps;
     };
-    const Case cases[] = {{BrushMode::Continuous, {{365, 150}, {370, 150}, {375, 150}}},
-                          {BrushMode::Singular, {{365, 150}}}};
+    const Case cases[] = {{BrushModeKind::Continuous, {{365, 150}, {370, 150}, {375, 150}}},
+                          {BrushModeKind::Singular, {{365, 150}}}};
     for (const Case& c : cases) {
         Rig rig;
-        rig.ctx.system.brushMode = c.brush;
+        rig.ctx.system.BrushMode = c.brush;
         rig.installMouseOnPort1();
         test::ScriptedMouse mouse({{0x85, 5, 0, 0, 0}, {0x85, 5, 0, 0, 0}, {0x85, 5, 0, 0, 0}});
         rig.machine.attachHost(&mouse);

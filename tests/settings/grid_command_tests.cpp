@@ -180,7 +180,7 @@ TEST(GridCommand, TemporaryAndEscTakesTheGridAwayAndFreesTheIconsCommand) {
     ASSERT_GE(w.size(), 10u);
     EXPECT_EQ(w[4].bottomRow.substr(0, 14), "Permanent grid"); // after the first i
     EXPECT_EQ(w[9].topRow.substr(0, 14), "Permanent grid");    // after the second i
-    EXPECT_EQ(rig.ctx.strip.position, StripPosition::TopShown);
+    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::TopShown);
     EXPECT_FALSE(rig.ctx.grid.TemporaryGrid.shown);
     // No dot is left on the rows that were drawable all along.
     for (int y = 36; y <= 263; ++y)

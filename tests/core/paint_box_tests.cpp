@@ -3,7 +3,7 @@
 
 #include "core/keys.h"
 #include "core/menu_strip.h"
-#include "draw/paint_box.h"
+#include "core/paint_box.h"
 #include "draw/paint_command.h"
 #include "support/test_rig.h"
 
@@ -44,8 +44,8 @@ TEST(PaintBox, ASmallerPatternIsDrawnInsideTheOldFrame) {
     for (int i = 0; i < 8; ++i) rig.keys({key::FineDown});
     rig.keys({key::Enter});
     paintCommand(rig.ctx);
-    ASSERT_EQ(rig.ctx.paint.pattern.width, 3);
-    ASSERT_EQ(rig.ctx.paint.pattern.height, 2);
+    ASSERT_EQ(rig.ctx.pattern.PaintPattern.width, 3);
+    ASSERT_EQ(rig.ctx.pattern.PaintPattern.height, 2);
     for (int row = 1; row <= 21; ++row)
         for (int x = 41; x <= 73; ++x) {
             int want = 0;

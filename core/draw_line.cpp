@@ -1,4 +1,4 @@
-#include "draw/draw_line.h"
+#include "core/draw_line.h"
 
 #include "core/context.h"
 #include "display/strip_geometry.h"
@@ -179,7 +179,7 @@ constexpr std::array<OctantRoutine, 8> OctantRoutines = {
 } // namespace
 
 void drawLine(Context& ctx, Point start, Point end, LineMode mode) {
-    const Surface surface(ctx.display, drawableRows(ctx.strip.position));
+    const Surface surface(ctx.display, drawableRows(ctx.strip.StripPosition));
     uint8_t color = static_cast<uint8_t>(ctx.input.CurrentColor & 7);
     // An XOR with black would show nothing.
     if (mode == LineMode::Preview && color == 0) color = 7;

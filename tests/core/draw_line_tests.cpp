@@ -1,4 +1,4 @@
-#include "draw/draw_line.h"
+#include "core/draw_line.h"
 
 #include "draw/canvas_expect.h"
 #include "support/test_rig.h"
@@ -155,21 +155,21 @@ TEST(DrawLine, BlackPreviewIsDrawnAsWhite) {
 
 TEST(DrawLine, KeepsToTheDrawableRowsOfTheStrip) {
     struct Case {
-        StripPosition position;
+        StripPositionKind position;
         Point start, end;
         int firstRow, lastRow;
     };
     // clang-format off
     const Case cases[] = {
-        {StripPosition::TopShown, {100, 0}, {100, 50}, 36, 50},
-        {StripPosition::BottomShown, {100, 250}, {100, 290}, 250, 263},
-        {StripPosition::TopHidden, {100, 0}, {100, 50}, 0, 50},
-        {StripPosition::BottomHidden, {100, 250}, {100, 299}, 250, 299},
+        {StripPositionKind::TopShown, {100, 0}, {100, 50}, 36, 50},
+        {StripPositionKind::BottomShown, {100, 250}, {100, 290}, 250, 263},
+        {StripPositionKind::TopHidden, {100, 0}, {100, 50}, 0, 50},
+        {StripPositionKind::BottomHidden, {100, 250}, {100, 299}, 250, 299},
     };
     // clang-format on
     for (const Case& c : cases) {
         Rig rig;
-        rig.ctx.strip.position = c.position;
+        rig.ctx.strip.StripPosition = c.position;
         drawLine(rig.ctx, c.start, c.end, LineMode::Final);
         Points rows;
         for (int y = c.firstRow; y <= c.lastRow; ++y) rows.push_back({100, y});

@@ -1,4 +1,4 @@
-#include "block/block_buffer.h"
+#include "core/block_buffer.h"
 
 #include "core/context.h"
 #include "display/strip_geometry.h"
@@ -36,11 +36,11 @@ bool columnsFit(const Span& s) {
 }
 
 bool liesInDrawableArea(const Context& ctx, const Span& s) {
-    const RowRange rows = drawableRows(ctx.strip.position);
+    const RowRange rows = drawableRows(ctx.strip.StripPosition);
     return columnsFit(s) && s.rows >= 1 && s.firstRow >= rows.first && s.firstRow + s.rows - 1 <= rows.last;
 }
 
-bool bufferAllocated(const Context& ctx) { return ctx.blocks.BlockBuffer.size() >= 3 * BlockPlaneImageBytes; }
+bool bufferAllocated(const Context& ctx) { return ctx.blockBuffer.BlockBuffer.size() >= 3 * BlockPlaneImageBytes; }
 
 uint16_t shiftedLeft(uint16_t v, int by) { return static_cast<uint16_t>(by >= 16 ? 0 : v << by); }
 uint16_t shiftedRight(uint16_t v, int by) { return static_cast<uint16_t>(by >= 16 ? 0 : v >> by); }
@@ -48,7 +48,7 @@ uint16_t shiftedRight(uint16_t v, int by) { return static_cast<uint16_t>(by >= 1
 } // namespace
 
 bool captureBlock(Context& ctx) {
-    const BlockRect& r = ctx.block.rect;
+    const BlockRect& r = ctx.blockRect.rect;
     const Span s = spanOf(r);
     if (!bufferAllocated(ctx) || r.LeftMask == 0 || !liesInDrawableArea(ctx, s) ||
         s.words > BlockImageMaxWords || s.rows > BlockImageMaxRows)
@@ -58,7 +58,7 @@ bool captureBlock(Context& ctx) {
     const int w = s.words;
     for (Plane p : AllPlanes) {
         const uint8_t* plane = ctx.display.planeBytes(p).data();
-        uint8_t* out = ctx.blocks.BlockBuffer.data() + BlockPlaneImageOffset[static_cast<int>(p)];
+        uint8_t* out = ctx.blockBuffer.BlockBuffer.data() + BlockPlaneImageOffset[static_cast<int>(p)];
         for (int row = 0; row < s.rows; ++row) {
             const uint8_t* in = plane + (s.firstRow + row) * RowBytes + s.firstByte;
             // The row's words, the last one cut at the block's right edge and 0 after it.
@@ -72,14 +72,14 @@ bool captureBlock(Context& ctx) {
                                                      shiftedRight(word(i + 1), 16 - shift)));
         }
     }
-    ctx.blocks.BlockBufferWords = static_cast<uint16_t>(w);
+    ctx.blockBuffer.BlockBufferWords = static_cast<uint16_t>(w);
     return true;
 }
 
 bool pasteBlock(Context& ctx) {
-    const BlockRect& r = ctx.block.rect;
+    const BlockRect& r = ctx.blockRect.rect;
     const Span s = spanOf(r);
-    const int bufferWords = ctx.blocks.BlockBufferWords;
+    const int bufferWords = ctx.blockBuffer.BlockBufferWords;
     // The destination may touch one word more than the image (its left edge
     // further right in its word), never more; the image rows stay within a plane image.
     if (!bufferAllocated(ctx) || r.LeftMask == 0 || !liesInDrawableArea(ctx, s) || bufferWords < 1 ||
@@ -91,7 +91,7 @@ bool pasteBlock(Context& ctx) {
     const uint16_t left = r.LeftMask, right = r.RightMask;
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
-        const uint8_t* image = ctx.blocks.BlockBuffer.data() + BlockPlaneImageOffset[static_cast<int>(p)];
+        const uint8_t* image = ctx.blockBuffer.BlockBuffer.data() + BlockPlaneImageOffset[static_cast<int>(p)];
         for (int row = 0; row < s.rows; ++row) {
             const uint8_t* b = image + 2 * bufferWords * row;
             uint8_t* d = plane + (s.firstRow + row) * RowBytes + s.firstByte;
@@ -113,10 +113,10 @@ bool pasteBlock(Context& ctx) {
 }
 
 void fillBlock(Context& ctx, uint8_t color) {
-    const BlockRect& r = ctx.block.rect;
+    const BlockRect& r = ctx.blockRect.rect;
     const Span s = spanOf(r);
     if (!columnsFit(s)) return;
-    const RowRange drawable = drawableRows(ctx.strip.position);
+    const RowRange drawable = drawableRows(ctx.strip.StripPosition);
     const int top = std::max(s.firstRow, drawable.first);
     const int bottom = std::min(s.firstRow + s.rows - 1, drawable.last);
     for (Plane p : AllPlanes) {

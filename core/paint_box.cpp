@@ -1,4 +1,4 @@
-#include "draw/paint_box.h"
+#include "core/paint_box.h"
 
 #include "core/context.h"
 #include "core/menu_strip.h"
@@ -8,7 +8,7 @@
 namespace miravelt {
 
 void drawPaintBox(Context& ctx) {
-    const PaintPattern& pattern = ctx.paint.pattern;
+    const PaintPatternTile& pattern = ctx.pattern.PaintPattern;
     const int width = std::clamp<int>(pattern.width, 1, PatternMaxWidth);
     const int height = std::clamp<int>(pattern.height, 1, PatternMaxHeight);
     for (int row = 1; row <= 20; ++row)

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/geometry.h"
+#include "display/geometry.h"
 
 #include <cstdint>
 
