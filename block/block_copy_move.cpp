@@ -4,7 +4,7 @@
 #include "core/block_buffer.h"
 #include "core/context.h"
 #include "core/cursor.h"
-#include "core/point_input.h"
+#include "core/take_point.h"
 #include "core/temporary_grid.h"
 
 #include <string_view>
@@ -21,21 +21,6 @@ struct Transfer {
 
 constexpr Transfer CopyTransfer{"Copy: source block", "Copy: destination block", false};
 constexpr Transfer MoveTransfer{"Move: source block", "Move: destination block", true};
-
-enum class PointResult { Esc, Command, Block };
-
-// One point request for a block that must fit: asks again after "Out of
-// bounds" without touching AnchorMode.
-PointResult requestFittingBlock(Context& ctx) {
-    for (;;) {
-        pointInput(ctx);
-        if (ctx.input.EnterFlag == 0) return PointResult::Esc;
-        if (ctx.input.ChosenIndex != 0) return PointResult::Command;
-        normaliseBlock(ctx);
-        if (ctx.blockRect.BlockInBounds) return PointResult::Block;
-        checkBlockBounds(ctx);
-    }
-}
 
 void recordSource(Context& ctx) {
     const BlockRect& r = ctx.blockRect.rect;
@@ -54,20 +39,20 @@ void clearRecordedSource(Context& ctx) {
     fillBlock(ctx, 0);
 }
 
-BlockOperationEnd transfer(Context& ctx, const Transfer& t) {
+ItemEnd transfer(Context& ctx, const Transfer& t) {
     InteractionState& in = ctx.input;
-    placeFirstAnchor(ctx);
+    placeBlockFirstAnchor(ctx);
     for (;;) {
         in.PointPrompt = t.sourcePrompt;
         in.pointCallback = keepSourceSize;
         in.BlockOutlineMode = true;
         in.AnchorMode = AnchorModeKind::AnchorFollows;
-        switch (requestFittingBlock(ctx)) {
-        case PointResult::Esc:
+        switch (takeFittingBlock(ctx)) {
+        case PointTaken::Esc:
             return backToMenu(ctx);
-        case PointResult::Command:
+        case PointTaken::Command:
             return handOver(ctx);
-        case PointResult::Block:
+        case PointTaken::Point:
             break;
         }
         toggleGrid(ctx);
@@ -81,9 +66,9 @@ BlockOperationEnd transfer(Context& ctx, const Transfer& t) {
         in.pointCallback = nullptr;
         in.AnchorMode = AnchorModeKind::AnchorNone;
         for (;;) {
-            const PointResult got = requestFittingBlock(ctx);
-            if (got == PointResult::Esc) break;
-            if (got == PointResult::Command) return handOver(ctx);
+            const PointTaken got = takeFittingBlock(ctx);
+            if (got == PointTaken::Esc) break;
+            if (got == PointTaken::Command) return handOver(ctx);
             toggleGrid(ctx);
             // The source was captured before anything is written, so an
             // overlapping destination still gets the pixels as they were.
@@ -98,7 +83,7 @@ BlockOperationEnd transfer(Context& ctx, const Transfer& t) {
 
 } // namespace
 
-BlockOperationEnd blockCopy(Context& ctx) { return transfer(ctx, CopyTransfer); }
-BlockOperationEnd blockMove(Context& ctx) { return transfer(ctx, MoveTransfer); }
+ItemEnd blockCopy(Context& ctx) { return transfer(ctx, CopyTransfer); }
+ItemEnd blockMove(Context& ctx) { return transfer(ctx, MoveTransfer); }
 
 } // namespace miravelt

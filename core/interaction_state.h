@@ -1,6 +1,7 @@
 #pragma once
 // What the main loop, point input and the command handlers share.
 
+#include "core/command_index.h"
 #include "display/geometry.h"
 
 #include <cstdint>
@@ -21,8 +22,8 @@ using PointCallback = void (*)(Context&);
 struct InteractionState {
     Point cursor{360, 150};
     Point anchor{0, 0};
-    uint8_t ActiveCommand = 0;
-    uint8_t ChosenIndex = 0;
+    CommandIndex ActiveCommand = CommandIndex::None;
+    CommandIndex ChosenIndex = CommandIndex::None;
     uint16_t EnterFlag = 0;
     AnchorModeKind AnchorMode = AnchorModeKind::AnchorNone;
     bool BlockOutlineMode = false;

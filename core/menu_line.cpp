@@ -83,17 +83,12 @@ uint16_t showAndChoose(Context& ctx, const MenuLine& menu) {
 
 uint16_t readMenuInput(Context& ctx) {
     for (;;) {
-        if (ctx.machine.keyWaiting()) {
+        const KeyOrPacket got = nextKeyOrPacket(ctx);
+        if (got.key) {
             ctx.menu.mouseAccumulator = 0;
-            return ctx.machine.readKey();
+            return *got.key;
         }
-        if (!queueHoldsByte(ctx)) {
-            ctx.machine.waitForInput();
-            continue;
-        }
-        const auto taken = takePacket(ctx);
-        if (!taken) continue;
-        const PacketMotion& packet = *taken;
+        const PacketMotion& packet = got.packet;
         MouseState& mouse = ctx.mouse;
         if (pressCounts(mouse.EscLatch, leftDown(packet.status))) {
             mouse.EnterLatch = true;
@@ -110,14 +105,9 @@ uint16_t readMenuInput(Context& ctx) {
 
 uint16_t readNumberInput(Context& ctx) {
     for (;;) {
-        if (ctx.machine.keyWaiting()) return ctx.machine.readKey();
-        if (!queueHoldsByte(ctx)) {
-            ctx.machine.waitForInput();
-            continue;
-        }
-        const auto taken = takePacket(ctx);
-        if (!taken) continue;
-        const PacketMotion& packet = *taken;
+        const KeyOrPacket got = nextKeyOrPacket(ctx);
+        if (got.key) return *got.key;
+        const PacketMotion& packet = got.packet;
         if (packet.vertical > 0) return key::Up;
         if (packet.vertical < 0) return key::Down;
         if (leftDown(packet.status)) return key::Esc;

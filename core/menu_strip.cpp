@@ -114,11 +114,11 @@ void selectColor(Context& ctx, uint8_t color) {
 }
 
 void toggleCommandIcon(Context& ctx) {
-    const int c = ctx.input.ActiveCommand;
-    if (c < 12 || c > 24) return;
+    const CommandIndex c = ctx.input.ActiveCommand;
+    if (!isCommand(c)) return;
     for (int p = 0; p < 3; ++p)
         for (int row = 1; row <= 20; ++row)
-            for (uint8_t byte : IconHighlightTable[static_cast<std::size_t>(c - 12)])
+            for (uint8_t byte : IconHighlightTable[static_cast<std::size_t>(commandNumber(c))])
                 imagePlane(ctx, p)[row * RowBytes + byte] ^= 0xFF;
     refreshIconBar(ctx);
 }

@@ -82,27 +82,33 @@ std::optional<PacketMotion> takePacket(Context& ctx) {
     return std::nullopt;
 }
 
-InputEvent readInputEvent(Context& ctx) {
+KeyOrPacket nextKeyOrPacket(Context& ctx) {
     for (;;) {
-        if (ctx.machine.keyWaiting()) return InputEvent{ctx.machine.readKey()};
+        if (ctx.machine.keyWaiting()) return {ctx.machine.readKey()};
         if (!queueHoldsByte(ctx)) {
             ctx.machine.waitForInput();
             continue;
         }
-        const uint8_t first = queueGet(ctx);
-        if (!isPacketStart(first)) continue; // bytes are dropped until a start byte comes
-        uint8_t status = first;
-        int horizontal = 0, vertical = 0;
+        if (const auto packet = takePacket(ctx)) return {std::nullopt, *packet};
+    }
+}
+
+InputEvent readInputEvent(Context& ctx) {
+    for (;;) {
+        const KeyOrPacket got = nextKeyOrPacket(ctx);
+        if (got.key) return InputEvent{*got.key};
+        uint8_t status = got.packet.status;
+        int horizontal = got.packet.horizontal, vertical = got.packet.vertical;
+        // Packets already waiting join the first one.
         bool whole = true;
-        for (;;) {
+        while (queueHoldsByte(ctx)) {
+            const uint8_t next = queueGet(ctx);
+            if (!isPacketStart(next)) break; // dropped; the status stays the last packet's
+            status = next;
             if (!takeMotionBytes(ctx, horizontal, vertical)) {
                 whole = false;
                 break;
             }
-            if (!queueHoldsByte(ctx)) break;
-            const uint8_t next = queueGet(ctx);
-            if (!isPacketStart(next)) break; // dropped; the status stays the last packet's
-            status = next;
         }
         if (!whole) continue; // the waiting key is read next
         if (status == NoButtonStatus && horizontal == 0 && vertical == 0) {

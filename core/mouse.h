@@ -51,6 +51,16 @@ struct PacketMotion {
 // Nothing when the queue runs dry first, or a key comes before the packet is whole.
 std::optional<PacketMotion> takePacket(Context& ctx);
 
+// The one wait of every dialogue: the next key, or the next whole packet from
+// the mouse queue, whichever comes first.
+struct KeyOrPacket {
+    std::optional<uint16_t> key; // empty: the packet
+    PacketMotion packet{NoButtonStatus, 0, 0};
+};
+KeyOrPacket nextKeyOrPacket(Context& ctx);
+
+// Point input's event: a key, or the motion of every packet that is already
+// there summed into one.
 InputEvent readInputEvent(Context& ctx);
 
 // A button press counts once: true when the button is down and its latch was

@@ -58,15 +58,15 @@ PassResult returnWith(Context& ctx, uint16_t enterFlag) {
 PassResult pick(Context& ctx, bool byCommandKey) {
     InteractionState& in = ctx.input;
     if (byCommandKey || in.zone == CursorZone::IconZone) {
-        if (in.ChosenIndex < 3) return PassResult::NextPass;
-        if (in.ChosenIndex <= 10) {
-            selectColor(ctx, static_cast<uint8_t>(in.ChosenIndex - 3));
+        if (isColor(in.ChosenIndex)) {
+            selectColor(ctx, colorOf(in.ChosenIndex));
             return PassResult::NextPass;
         }
-        if (in.ChosenIndex == 11) {
+        if (in.ChosenIndex == CommandIndex::Icons) {
             iconsCommand(ctx);
             return PassResult::NextPass;
         }
+        if (!isCommand(in.ChosenIndex)) return PassResult::NextPass;
         return returnWith(ctx, 1);
     }
     if (in.zone == CursorZone::TextZone) return PassResult::NextPass;
@@ -183,17 +183,6 @@ constexpr std::array<KeyAction, 21> KeyTable = {{
     {key::MousePacket, mouseEvent},
 }};
 
-struct CommandKey {
-    char key;
-    uint8_t index;
-};
-
-constexpr std::array<CommandKey, 22> CommandKeys = {{
-    {'0', 3},  {'1', 4},  {'2', 5},  {'3', 6},  {'4', 7},  {'5', 8},  {'6', 9},  {'7', 10},
-    {'I', 11}, {'S', 12}, {'L', 13}, {'E', 14}, {'C', 15}, {'P', 16}, {'T', 17}, {'B', 18},
-    {'Z', 19}, {'G', 20}, {'F', 21}, {'D', 22}, {'H', 23}, {'Q', 24},
-}};
-
 // Moves one coordinate by a step clamped to [0, limit]; gives the step made.
 int clampedStep(int16_t& coordinate, int step, int limit) {
     const int wanted = coordinate + step;
@@ -204,12 +193,6 @@ int clampedStep(int16_t& coordinate, int step, int limit) {
 }
 
 } // namespace
-
-uint8_t commandIndexOfKey(uint16_t code) {
-    for (const CommandKey& k : CommandKeys)
-        if (code == static_cast<uint16_t>(k.key)) return k.index;
-    return 0;
-}
 
 void stepCursor(Context& ctx, int dx, int dy) {
     InteractionState& in = ctx.input;
@@ -223,7 +206,7 @@ void stepCursor(Context& ctx, int dx, int dy) {
 void pointInput(Context& ctx) {
     InteractionState& in = ctx.input;
     for (;;) {
-        in.ChosenIndex = 0;
+        in.ChosenIndex = CommandIndex::None;
         in.zone = zoneOf(ctx);
         updateMenuRow(ctx);
         callBack(ctx);
@@ -238,7 +221,7 @@ void pointInput(Context& ctx) {
         auto action = std::ranges::find(KeyTable, code, &KeyAction::code);
         if (action != KeyTable.end()) {
             result = action->act(ctx, event);
-        } else if (const uint8_t index = commandIndexOfKey(code)) {
+        } else if (const CommandIndex index = commandIndexOfKey(code); index != CommandIndex::None) {
             in.ChosenIndex = index;
             result = pick(ctx, true);
         }
@@ -249,14 +232,9 @@ void pointInput(Context& ctx) {
 uint16_t waitKeyOrButton(Context& ctx) {
     MouseState& mouse = ctx.mouse;
     for (;;) {
-        if (ctx.machine.keyWaiting()) return ctx.machine.readKey();
-        if (!queueHoldsByte(ctx)) {
-            ctx.machine.waitForInput();
-            continue;
-        }
-        const auto packet = takePacket(ctx);
-        if (!packet) continue;
-        const uint8_t status = packet->status;
+        const KeyOrPacket got = nextKeyOrPacket(ctx);
+        if (got.key) return *got.key;
+        const uint8_t status = got.packet.status;
         if (pressCounts(mouse.EscLatch, leftDown(status))) return key::Esc;
         if (pressCounts(mouse.EnterLatch, middleDown(status))) return key::Enter;
         if (rightDown(status)) return key::Insert;

@@ -76,23 +76,24 @@ void resetModes(InteractionState& in) {
     in.AngleKeyTarget = AngleKeyTargetKind::None;
 }
 
-Next runCommand(Context& ctx, uint8_t index) {
-    if (index < FirstCommandIndex || index > LastCommandIndex) return Next::mainLoop();
+Next runCommand(Context& ctx, CommandIndex index) {
+    const CommandHandler handler = commandHandler(index);
+    if (!handler) return Next::mainLoop();
     resetModes(ctx.input);
-    return commandTable()[static_cast<std::size_t>(index - FirstCommandIndex)].handler(ctx);
+    return handler(ctx);
 }
 
 int mainLoop(Context& ctx) {
     InteractionState& in = ctx.input;
     for (;;) {
         if (ctx.machine.shutdownRequested()) break;
-        in.ActiveCommand = 0;
+        in.ActiveCommand = CommandIndex::None;
         resetModes(in);
         showStripIfHidden(ctx);
         in.PointPrompt = "No active command";
         in.pointCallback = nullptr;
         pointInput(ctx);
-        if (in.ChosenIndex == 0 || in.EnterFlag == 0) continue;
+        if (in.ChosenIndex == CommandIndex::None || in.EnterFlag == 0) continue;
         Next next = Next::dispatch(in.ChosenIndex);
         while (next.to == Next::To::Dispatch) next = runCommand(ctx, next.chosenIndex);
         if (next.to == Next::To::EndProgram) break;

@@ -56,13 +56,13 @@ void showIconLabel(Context& ctx) {
     ctx.display.fillRun(row, TextColumns, ' ');
     const Point c = ctx.input.cursor;
     if (c.x < 40) {
-        ctx.input.ChosenIndex = 1;
+        ctx.input.ChosenIndex = CommandIndex::ColorBox;
         writeTextRecord(ctx, {attr::Normal, "Current color is "}, row);
         writeTextRecord(ctx, ColorNames[ctx.input.CurrentColor & 7], row + 17);
         return;
     }
     if (c.x < 80) {
-        ctx.input.ChosenIndex = 2;
+        ctx.input.ChosenIndex = CommandIndex::PaintBox;
         if (ctx.pattern.PatternCaptured) {
             writeTextRecord(ctx, {attr::Normal, "Paint pattern"}, row);
             return;
@@ -78,11 +78,11 @@ void showIconLabel(Context& ctx) {
     }
     if (c.x < 160) {
         const bool lowerRow = c.y >= stripGeometry(ctx.strip.StripPosition).lowerSwatchFirstRow;
-        ctx.input.ChosenIndex = static_cast<uint8_t>(c.x / 20 - 1 + (lowerRow ? 4 : 0));
+        ctx.input.ChosenIndex = commandIndexOf(c.x / 20 - 1 + (lowerRow ? 4 : 0));
     } else {
-        ctx.input.ChosenIndex = static_cast<uint8_t>(c.x / 40 + 7);
+        ctx.input.ChosenIndex = commandIndexOf(c.x / 40 + 7);
     }
-    const IconLabel& label = IconLabels[static_cast<std::size_t>(ctx.input.ChosenIndex - 3)];
+    const IconLabel& label = IconLabels[static_cast<std::size_t>(indexNumber(ctx.input.ChosenIndex) - indexNumber(CommandIndex::Color0))];
     writeTextRecord(ctx, label.record, row + label.column);
 }
 

@@ -1,22 +1,15 @@
 #include "draw/lines_command.h"
 
 #include "core/context.h"
-#include "core/menu_line.h"
-#include "core/menu_strip.h"
-#include "core/mouse.h"
-#include "core/point_input.h"
-#include "core/undo.h"
 #include "core/draw_line.h"
+#include "core/menu_command.h"
+#include "core/mouse.h"
+#include "core/take_point.h"
 #include "core/temporary_grid.h"
-
-#include <array>
-#include <optional>
 
 namespace miravelt {
 
 namespace {
-
-constexpr uint8_t LinesIndex = 13;
 
 enum LinesItem : uint16_t { Straight = 1, Freehand = 2, Width = 3 };
 
@@ -53,19 +46,18 @@ void freehandStep(Context& ctx) {
 
 // Straight lines and polylines: nothing when Esc goes back to the menu,
 // otherwise where control goes next.
-std::optional<Next> straight(Context& ctx) {
+ItemEnd straight(Context& ctx) {
     InteractionState& in = ctx.input;
     in.anchor = in.cursor;
     in.AnchorMode = AnchorModeKind::AnchorFollows;
     in.pointCallback = rubberBand;
     in.PointPrompt = "Straight line";
     for (;;) {
-        pointInput(ctx);
-        if (in.EnterFlag == 0) {
-            ctx.menu.CurrentItem = Straight;
-            return std::nullopt;
+        switch (takePoint(ctx)) {
+        case PointTaken::Esc: return std::nullopt;
+        case PointTaken::Command: return handOver(ctx);
+        case PointTaken::Point: break;
         }
-        if (in.ChosenIndex != 0) return handOver(ctx);
         drawFinal(ctx, in.anchor, in.cursor);
         // The next segment starts where this one ended.
         if (in.AnchorMode == AnchorModeKind::AnchorFixed) in.anchor = in.cursor;
@@ -73,7 +65,7 @@ std::optional<Next> straight(Context& ctx) {
     }
 }
 
-std::optional<Next> freehand(Context& ctx) {
+ItemEnd freehand(Context& ctx) {
     InteractionState& in = ctx.input;
     LineState& lines = ctx.lines;
     lines.freehandPhase = 0;
@@ -84,53 +76,33 @@ std::optional<Next> freehand(Context& ctx) {
     // The pen is up until the anchor is fixed.
     in.AnchorMode = AnchorModeKind::AnchorFollows;
     for (;;) {
-        pointInput(ctx);
-        if (in.EnterFlag == 0) {
+        switch (takePoint(ctx)) {
+        case PointTaken::Esc:
             in.AnchorMode = AnchorModeKind::AnchorNone;
             lines.PenMode = false;
-            ctx.menu.CurrentItem = Freehand;
             return std::nullopt;
-        }
-        if (in.ChosenIndex != 0) {
-            lines.PenMode = false;
-            return handOver(ctx);
+        case PointTaken::Command: lines.PenMode = false; return handOver(ctx);
+        case PointTaken::Point: break; // each pass has drawn already
         }
     }
 }
 
-void chooseWidth(Context& ctx) {
+ItemEnd chooseWidth(Context& ctx) {
     ctx.menu.CurrentItem = static_cast<uint16_t>((ctx.lines.LineWidth + 1) / 2);
     const uint16_t item = showAndChoose(ctx, WidthMenu);
     if (item != 0) ctx.lines.LineWidth = static_cast<uint16_t>(2 * item - 1);
-    ctx.menu.CurrentItem = Width;
+    return std::nullopt;
 }
+
+// In menu item order.
+constexpr ItemHandler LinesItemHandlers[] = {straight, freehand, chooseWidth};
+static_assert(std::size(LinesItemHandlers) == std::size(LinesItems));
 
 } // namespace
 
 Next linesCommand(Context& ctx) {
-    takeUndoSnapshot(ctx);
     ctx.input.WidthInUse = true;
-    enterCommand(ctx, LinesIndex, Straight);
-    for (;;) {
-        showStripIfHidden(ctx);
-        std::optional<Next> next;
-        switch (showAndChoose(ctx, LinesMenu)) {
-        case 0:
-            return leaveCommand(ctx);
-        case Straight:
-            next = straight(ctx);
-            break;
-        case Freehand:
-            next = freehand(ctx);
-            break;
-        case Width:
-            chooseWidth(ctx);
-            break;
-        default:
-            break;
-        }
-        if (next) return *next;
-    }
+    return runMenuCommand(ctx, {CommandIndex::Lines, LinesMenu, LinesItemHandlers});
 }
 
 } // namespace miravelt

@@ -281,7 +281,7 @@ TEST(BlockCommand, ACommandKeyDuringAPointRequestStartsThatCommand) {
     rig.keys({'C', key::Enter, 'l'});
     const Next next = blockCommand(rig.ctx);
     EXPECT_EQ(next.to, Next::To::Dispatch);
-    EXPECT_EQ(next.chosenIndex, 13);
+    EXPECT_EQ(next.chosenIndex, CommandIndex::Lines);
     // Nothing pasted, and the Block icon is back to normal.
     EXPECT_EQ(firstDifference(rig.before, rig.machine.display), "");
 }

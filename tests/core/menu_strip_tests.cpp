@@ -63,7 +63,7 @@ TEST(MenuStrip, CommandIconInvertsAndComesBack) {
     saveMenuStrip(rig.ctx);
     std::vector<uint8_t> before;
     for (int x = 200; x < 240; ++x) before.push_back(rig.pixel(x, 270));
-    rig.ctx.input.ActiveCommand = 12;
+    rig.ctx.input.ActiveCommand = CommandIndex::System;
     toggleCommandIcon(rig.ctx);
     for (int x = 200; x < 240; ++x)
         EXPECT_EQ(rig.pixel(x, 270), 7 - before[static_cast<std::size_t>(x - 200)]);
@@ -73,7 +73,7 @@ TEST(MenuStrip, CommandIconInvertsAndComesBack) {
 
 struct LabelCase {
     Point cursor;
-    uint8_t chosen;
+    CommandIndex chosen;
     int column;
     std::string_view label;
     uint8_t attribute;
@@ -81,14 +81,14 @@ struct LabelCase {
 
 TEST(IconLabel, TheItemUnderTheCursor) {
     const LabelCase cases[] = {
-        {{100, 280}, 8, 11, "5-cyan", 0x0D},
-        {{100, 270}, 4, 11, "1-blue", 0x09},
-        {{719, 270}, 24, 76, "Quit", 0x0F},
-        {{80, 264}, 3, 9, "0-black", 0x1F},
-        {{159, 285}, 10, 16, "7-white", 0x0F},
-        {{160, 270}, 11, 18, "Icons", 0x0F},
-        {{20, 270}, 1, 0, "Current color is blue", 0x0F},
-        {{50, 270}, 2, 0, "Paint mix is blue & blue", 0x0F},
+        {{100, 280}, CommandIndex::Color5, 11, "5-cyan", 0x0D},
+        {{100, 270}, CommandIndex::Color1, 11, "1-blue", 0x09},
+        {{719, 270}, CommandIndex::Quit, 76, "Quit", 0x0F},
+        {{80, 264}, CommandIndex::Color0, 9, "0-black", 0x1F},
+        {{159, 285}, CommandIndex::Color7, 16, "7-white", 0x0F},
+        {{160, 270}, CommandIndex::Icons, 18, "Icons", 0x0F},
+        {{20, 270}, CommandIndex::ColorBox, 0, "Current color is blue", 0x0F},
+        {{50, 270}, CommandIndex::PaintBox, 0, "Paint mix is blue & blue", 0x0F},
     };
     for (const auto& c : cases) {
         Rig rig;
@@ -108,10 +108,10 @@ TEST(IconLabel, LowerSwatchRowAtTheTop) {
     saveMenuStrip(rig.ctx);
     rig.ctx.input.cursor = {100, 25};
     showIconLabel(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, 8);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Color5);
     rig.ctx.input.cursor = {100, 24};
     showIconLabel(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, 4);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Color1);
     EXPECT_EQ(rig.menuRowText(0).substr(11, 6), "1-blue");
 }
 

@@ -65,7 +65,7 @@ TEST(PointInput, EnterDependsOnTheZone) {
     rig.keys({key::Enter});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, 0);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::None);
 
     restoreMenuStrip(rig.ctx); // hidden: Enter anywhere is a point
     rig.ctx.input.cursor = {300, 290};
@@ -80,18 +80,18 @@ TEST(PointInput, CommandKeysAndIcons) {
     rig.keys({'q'});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, 24);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Quit);
 
     rig.ctx.input.cursor = {250, 270}; // on the Lines icon
     rig.keys({key::Esc});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, 13);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Lines);
 
     rig.keys({key::Enter});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, 13);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Lines);
 }
 
 TEST(PointInput, DigitsChooseColoursAndInputGoesOn) {

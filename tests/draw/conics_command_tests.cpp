@@ -151,7 +151,7 @@ TEST(ConicsCommand, WideLinesCarryOver) {
 TEST(ConicsCommand, AnotherCommandWhilePlacingTakesThePreviewAway) {
     const std::vector<uint16_t> keySets[] = {
         {'E', 'l'}, {'P', 'D', 'q'}, {'C', key::Insert, key::Right, 'B'}};
-    const uint8_t chosen[] = {13, 24, 18};
+    const CommandIndex chosen[] = {CommandIndex::Lines, CommandIndex::Quit, CommandIndex::Block};
     for (std::size_t k = 0; k < std::size(keySets); ++k) {
         Rig rig;
         const auto iconBar = rig.ctx.strip.IconBarImage;

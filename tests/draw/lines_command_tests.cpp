@@ -108,9 +108,9 @@ TEST(LinesCommand, WidthMenu) {
 TEST(LinesCommand, AnotherCommandStartsAtOnceWithTheIconBackToNormal) {
     struct Case {
         std::vector<uint16_t> keys;
-        uint8_t chosen;
+        CommandIndex chosen;
     };
-    const Case cases[] = {{{'S', 'q'}, 24}, {{'F', key::Insert, 'c'}, 15}, {{'F', 'L'}, 13}};
+    const Case cases[] = {{{'S', 'q'}, CommandIndex::Quit}, {{'F', key::Insert, 'c'}, CommandIndex::Conics}, {{'F', 'L'}, CommandIndex::Lines}};
     for (const Case& c : cases) {
         Rig rig;
         const auto iconBar = rig.ctx.strip.IconBarImage;

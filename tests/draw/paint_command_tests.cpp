@@ -237,7 +237,7 @@ TEST(PaintCommand, AnotherCommandKeyLeavesWithTheIconBackToNormal) {
         const auto image = rig.ctx.strip.IconBarImage;
         const Next next = runPaint(rig, {item, 'l'});
         EXPECT_EQ(next.to, Next::To::Dispatch);
-        EXPECT_EQ(next.chosenIndex, 13);
+        EXPECT_EQ(next.chosenIndex, CommandIndex::Lines);
         EXPECT_EQ(rig.ctx.strip.IconBarImage, image);
     }
 }

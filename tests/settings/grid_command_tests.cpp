@@ -197,7 +197,7 @@ TEST(GridCommand, SpaceCannotHideTheStripWhileTheTemporaryRectangleIsChosen) {
     EXPECT_TRUE(rig.ctx.input.StripToggleEnabled);
 
     GridRig other;
-    EXPECT_EQ(other.paced({'T', 'l'}).chosenIndex, 13);
+    EXPECT_EQ(other.paced({'T', 'l'}).chosenIndex, CommandIndex::Lines);
     EXPECT_TRUE(other.ctx.input.StripToggleEnabled);
     EXPECT_FALSE(other.ctx.input.BlockOutlineMode);
 }
