@@ -45,7 +45,7 @@ struct FillBench {
                 for (int p = 0; p < 3; ++p) {
                     const std::size_t at =
                         static_cast<std::size_t>(p) * PlaneWindowBytes + static_cast<std::size_t>(a.offset);
-                    const uint16_t was = static_cast<uint16_t>(planes[at] | planes[at + 1] << 8);
+                    const uint16_t was = loadPlaneWord(planes.data() + at);
                     if ((was ^ machine.display.readWord(static_cast<Plane>(p), a.offset)) & a.mask()) {
                         ++changed;
                         break;

@@ -10,13 +10,6 @@ namespace miravelt {
 
 namespace {
 
-// Plane words are little-endian, as in display memory.
-uint16_t loadWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void storeWord(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
 // The rectangle's rows and words as they lie in the planes.
 struct Span {
     int firstRow;
@@ -64,11 +57,11 @@ bool captureBlock(Context& ctx) {
             // The row's words, the last one cut at the block's right edge and 0 after it.
             auto word = [&](int i) -> uint16_t {
                 if (i >= w) return 0;
-                const uint16_t v = loadWord(in + 2 * i);
+                const uint16_t v = loadPlaneWord(in + 2 * i);
                 return i == w - 1 ? static_cast<uint16_t>(v & r.RightMask) : v;
             };
             for (int i = 0; i < w; ++i, out += 2)
-                storeWord(out, static_cast<uint16_t>(shiftedLeft(word(i), shift) |
+                storePlaneWord(out, static_cast<uint16_t>(shiftedLeft(word(i), shift) |
                                                      shiftedRight(word(i + 1), 16 - shift)));
         }
     }
@@ -95,18 +88,18 @@ bool pasteBlock(Context& ctx) {
         for (int row = 0; row < s.rows; ++row) {
             const uint8_t* b = image + 2 * bufferWords * row;
             uint8_t* d = plane + (s.firstRow + row) * RowBytes + s.firstByte;
-            const uint16_t first = static_cast<uint16_t>(shiftedRight(loadWord(b), shift) & left);
-            storeWord(d, static_cast<uint16_t>((loadWord(d) & ~left) | first));
+            const uint16_t first = static_cast<uint16_t>(shiftedRight(loadPlaneWord(b), shift) & left);
+            storePlaneWord(d, static_cast<uint16_t>((loadPlaneWord(d) & ~left) | first));
             if (w == 1) continue;
             for (int j = 1; j < w - 1; ++j)
-                storeWord(d + 2 * j, static_cast<uint16_t>(shiftedLeft(loadWord(b + 2 * (j - 1)), back) |
-                                                           shiftedRight(loadWord(b + 2 * j), shift)));
-            uint16_t last = shiftedLeft(loadWord(b + 2 * (w - 2)), back);
+                storePlaneWord(d + 2 * j, static_cast<uint16_t>(shiftedLeft(loadPlaneWord(b + 2 * (j - 1)), back) |
+                                                           shiftedRight(loadPlaneWord(b + 2 * j), shift)));
+            uint16_t last = shiftedLeft(loadPlaneWord(b + 2 * (w - 2)), back);
             // A buffer row one word shorter than the span leaves only the spill of its last word.
             if (bufferWords >= w)
-                last = static_cast<uint16_t>(last | shiftedRight(loadWord(b + 2 * (w - 1)), shift));
+                last = static_cast<uint16_t>(last | shiftedRight(loadPlaneWord(b + 2 * (w - 1)), shift));
             uint8_t* dl = d + 2 * (w - 1);
-            storeWord(dl, static_cast<uint16_t>((loadWord(dl) & ~right) | (last & right)));
+            storePlaneWord(dl, static_cast<uint16_t>((loadPlaneWord(dl) & ~right) | (last & right)));
         }
     }
     return true;
@@ -123,8 +116,8 @@ void fillBlock(Context& ctx, uint8_t color) {
         const bool set = color & (1 << static_cast<int>(p));
         uint8_t* plane = ctx.display.planeBytes(p).data();
         auto apply = [set](uint8_t* word, uint16_t mask) {
-            storeWord(word, set ? static_cast<uint16_t>(loadWord(word) | mask)
-                                : static_cast<uint16_t>(loadWord(word) & ~mask));
+            storePlaneWord(word, set ? static_cast<uint16_t>(loadPlaneWord(word) | mask)
+                                : static_cast<uint16_t>(loadPlaneWord(word) & ~mask));
         };
         for (int row = top; row <= bottom; ++row) {
             uint8_t* d = plane + row * RowBytes + s.firstByte;

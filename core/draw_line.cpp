@@ -54,27 +54,19 @@ class Surface {
     }
 
     void invert(const Pen& pen, uint8_t color) const {
-        const auto low = static_cast<uint8_t>(pen.mask);
-        const auto high = static_cast<uint8_t>(pen.mask >> 8);
         for (int p = 0; p < 3; ++p) {
             if (!(color & (1 << p))) continue;
-            planes_[p][pen.offset] ^= low;
-            planes_[p][pen.offset + 1] ^= high;
+            uint8_t* word = planes_[p] + pen.offset;
+            storePlaneWord(word, static_cast<uint16_t>(loadPlaneWord(word) ^ pen.mask));
         }
     }
 
     void set(const Pen& pen, uint8_t color) const {
-        const auto low = static_cast<uint8_t>(pen.mask);
-        const auto high = static_cast<uint8_t>(pen.mask >> 8);
         for (int p = 0; p < 3; ++p) {
             uint8_t* word = planes_[p] + pen.offset;
-            if (color & (1 << p)) {
-                word[0] |= low;
-                word[1] |= high;
-            } else {
-                word[0] &= static_cast<uint8_t>(~low);
-                word[1] &= static_cast<uint8_t>(~high);
-            }
+            const uint16_t value = loadPlaneWord(word);
+            storePlaneWord(word, (color & (1 << p)) ? static_cast<uint16_t>(value | pen.mask)
+                                                    : static_cast<uint16_t>(value & ~pen.mask));
         }
     }
 

@@ -81,11 +81,9 @@ void setIconBarPixel(Context& ctx, int x, int row, uint8_t color) {
     const uint16_t mask = a.mask();
     for (int p = 0; p < 3; ++p) {
         uint8_t* word = imagePlane(ctx, p) + a.offset;
-        uint16_t value = static_cast<uint16_t>(word[0] | (word[1] << 8));
-        value =
-            (color & (1 << p)) ? static_cast<uint16_t>(value | mask) : static_cast<uint16_t>(value & ~mask);
-        word[0] = static_cast<uint8_t>(value);
-        word[1] = static_cast<uint8_t>(value >> 8);
+        const uint16_t value = loadPlaneWord(word);
+        storePlaneWord(word, (color & (1 << p)) ? static_cast<uint16_t>(value | mask)
+                                                : static_cast<uint16_t>(value & ~mask));
     }
 }
 
