@@ -1,8 +1,10 @@
 // Wires a host to the program: the window, or a headless scripted run.
 
+#include "core/version.h"
 #include "hosts/common/command_line.h"
 #include "hosts/common/launch.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/headless/script_file.h"
 #include "hosts/window/window_host.h"
 #include "platform/display_file.h"
 #include "platform/machine.h"
@@ -18,7 +20,8 @@ int main(int argc, char** argv) {
     }
     const CommandLine& options = *parsed.options;
     if (options.showHelp || options.showVersion) {
-        std::fputs(options.showHelp ? usageText().c_str() : "MIRAVELT version 1.1\n", stdout);
+        const std::string version = "MIRAVELT version " + std::string(ProgramVersion) + "\n";
+        std::fputs(options.showHelp ? usageText().c_str() : version.c_str(), stdout);
         return 0;
     }
 

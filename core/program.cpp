@@ -8,9 +8,12 @@
 #include "core/quit_command.h"
 #include "core/text_record.h"
 #include "core/undo.h"
+#include "core/version.h"
 #include "core/paint_box.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace miravelt {
@@ -25,7 +28,7 @@ constexpr std::array<std::string_view, 14> BannerLines = {
     "                                            ",
     "                                            ",
     "                                            ",
-    "                version 1.1                 ",
+    "                                            ", // the version, centred
     "                                            ",
     "                                            ",
     "                                            ",
@@ -37,6 +40,7 @@ constexpr std::array<std::string_view, 14> BannerLines = {
 // clang-format on
 constexpr int BannerFirstRow = 6;
 constexpr int BannerColumn = 18;
+constexpr int BannerVersionLine = 6;
 
 void setPalette(Machine& m, uint8_t blue, uint8_t red, uint8_t green) {
     m.display.writePalette(PaletteGun::Blue, blue);
@@ -66,6 +70,11 @@ void showBanner(Context& ctx) {
     for (std::size_t i = 0; i < BannerLines.size(); ++i)
         writeText(ctx, (BannerFirstRow + static_cast<int>(i)) * TextColumns + BannerColumn, attr::Normal,
                   BannerLines[i]);
+    const std::string version = "version " + std::string(ProgramVersion);
+    const int width = static_cast<int>(BannerLines[BannerVersionLine].size());
+    const int column = BannerColumn + std::max(0, (width - static_cast<int>(version.size())) / 2);
+    writeText(ctx, (BannerFirstRow + BannerVersionLine) * TextColumns + column, attr::Normal,
+              std::string_view(version).substr(0, static_cast<std::size_t>(width)));
 }
 
 // The four mode variables every command relies on start afresh.

@@ -64,9 +64,10 @@ class Machine {
     // BIOS video service (interrupt 49h).
     void clearTextScreen();                                           // 13h
     void clearGraphicsPlanes();                                       // 14h
-    void setTextCursorShape(uint16_t shape) { cursorShape_ = shape; } // 01h
-    uint16_t textCursorShape() const { return cursorShape_; }
-    void endVideo(uint8_t attribute) { endAttribute_ = attribute; } // 16h
+    // The screen this machine shows has no text cursor and nothing after the
+    // program ends, so these two services have nothing to keep.
+    void setTextCursorShape(uint16_t) {} // 01h
+    void endVideo(uint8_t) {}            // 16h
 
     // BIOS keyboard service (interrupt 4Ah).
     uint16_t readKey();         // 00h: waits for a key
@@ -90,8 +91,6 @@ class Machine {
     std::function<void(const std::string&)> textOutput_;
     InputHost* host_ = nullptr;
     KeyboardBuffer keys_;
-    uint16_t cursorShape_ = 0x400B;
-    uint8_t endAttribute_ = 0;
     std::atomic<bool> shutdown_{false};
 };
 

@@ -73,6 +73,33 @@ TEST(TemporaryGrid, DotsReachTheLastColumnAndRowOfTheDrawableArea) {
     EXPECT_EQ(firstDifference(withDots(picture, {0, 0}, 719, 263, 2, 2), rig.machine.display), "");
 }
 
+// With the strip at the bottom the last drawable row is 263: a grid may end
+// on it, but not one row below it.
+TEST(TemporaryGrid, APlacedGridMayEndOnTheLastDrawableRow) {
+    for (int top : {163, 164}) {
+        GridRig rig;
+        const PlaneModel picture = PlaneModel::of(rig.machine.display);
+        rig.ctx.input.anchor = {0, static_cast<int16_t>(top + 100)};
+        rig.ctx.input.cursor = {100, static_cast<int16_t>(top)}; // ten cells of ten rows each
+        const bool placed = placeTemporaryGrid(rig.ctx);
+        EXPECT_EQ(placed, top == 163) << top;
+        EXPECT_EQ(rig.ctx.grid.TemporaryGrid.shown, placed);
+        const PlaneModel expected = placed ? withDots(picture, {0, 163}, 10, 10, 11, 11) : picture;
+        EXPECT_EQ(firstDifference(expected, rig.machine.display), "") << top;
+    }
+}
+
+// The snapshot puts the grid back on the screen once it has copied the picture.
+TEST(TemporaryGrid, TheGridIsBackAfterTheUndoSnapshot) {
+    GridRig rig;
+    for (auto& block : rig.ctx.undo.UndoBuffer) block.assign(UndoBlockParagraphs * 16, 0);
+    rig.ctx.undo.UndoState = UndoStateKind::On;
+    const PlaneModel picture = PlaneModel::of(rig.machine.display);
+    rig.showGrid({40, 30}, 9, 11, 12, 10);
+    takeUndoSnapshot(rig.ctx);
+    EXPECT_EQ(firstDifference(withDots(picture, {40, 30}, 9, 11, 12, 10), rig.machine.display), "");
+}
+
 TEST(TemporaryGrid, ToggleWithoutAGridChangesNothing) {
     GridRig rig;
     const auto before = rig.planesCopy();
