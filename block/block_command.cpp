@@ -26,6 +26,8 @@ static_assert(BlockOperations.size() == std::size(BlockItems));
 } // namespace
 
 // One snapshot: undo goes back to the picture as it was when Block began.
-Next blockCommand(Context& ctx) { return runMenuCommand(ctx, {CommandIndex::Block, BlockMenu, BlockOperations}); }
+Next blockCommand(Context& ctx) {
+    return runMenuCommand(ctx, {CommandIndex::Block, BlockMenu, BlockOperations});
+}
 
 } // namespace miravelt

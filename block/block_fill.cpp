@@ -17,9 +17,12 @@ ItemEnd blockFill(Context& ctx) {
     for (;;) {
         in.AnchorMode = AnchorModeKind::AnchorFollows;
         switch (takePoint(ctx)) {
-        case PointTaken::Esc: return backToMenu(ctx);
-        case PointTaken::Command: return handOver(ctx);
-        case PointTaken::Point: break;
+        case PointTaken::Esc:
+            return backToMenu(ctx);
+        case PointTaken::Command:
+            return handOver(ctx);
+        case PointTaken::Point:
+            break;
         }
         // No bounds report: an anchor off the drawing area is pulled in and
         // the rectangle that gives is filled.

@@ -33,7 +33,9 @@ bool liesInDrawableArea(const Context& ctx, const Span& s) {
     return columnsFit(s) && s.rows >= 1 && s.firstRow >= rows.first && s.firstRow + s.rows - 1 <= rows.last;
 }
 
-bool bufferAllocated(const Context& ctx) { return ctx.blockBuffer.BlockBuffer.size() >= 3 * BlockPlaneImageBytes; }
+bool bufferAllocated(const Context& ctx) {
+    return ctx.blockBuffer.BlockBuffer.size() >= 3 * BlockPlaneImageBytes;
+}
 
 uint16_t shiftedLeft(uint16_t v, int by) { return static_cast<uint16_t>(by >= 16 ? 0 : v << by); }
 uint16_t shiftedRight(uint16_t v, int by) { return static_cast<uint16_t>(by >= 16 ? 0 : v >> by); }
@@ -62,7 +64,7 @@ bool captureBlock(Context& ctx) {
             };
             for (int i = 0; i < w; ++i, out += 2)
                 storePlaneWord(out, static_cast<uint16_t>(shiftedLeft(word(i), shift) |
-                                                     shiftedRight(word(i + 1), 16 - shift)));
+                                                          shiftedRight(word(i + 1), 16 - shift)));
         }
     }
     ctx.blockBuffer.BlockBufferWords = static_cast<uint16_t>(w);
@@ -84,7 +86,8 @@ bool pasteBlock(Context& ctx) {
     const uint16_t left = r.LeftMask, right = r.RightMask;
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
-        const uint8_t* image = ctx.blockBuffer.BlockBuffer.data() + BlockPlaneImageOffset[static_cast<int>(p)];
+        const uint8_t* image =
+            ctx.blockBuffer.BlockBuffer.data() + BlockPlaneImageOffset[static_cast<int>(p)];
         for (int row = 0; row < s.rows; ++row) {
             const uint8_t* b = image + 2 * bufferWords * row;
             uint8_t* d = plane + (s.firstRow + row) * RowBytes + s.firstByte;
@@ -92,8 +95,9 @@ bool pasteBlock(Context& ctx) {
             storePlaneWord(d, static_cast<uint16_t>((loadPlaneWord(d) & ~left) | first));
             if (w == 1) continue;
             for (int j = 1; j < w - 1; ++j)
-                storePlaneWord(d + 2 * j, static_cast<uint16_t>(shiftedLeft(loadPlaneWord(b + 2 * (j - 1)), back) |
-                                                           shiftedRight(loadPlaneWord(b + 2 * j), shift)));
+                storePlaneWord(d + 2 * j,
+                               static_cast<uint16_t>(shiftedLeft(loadPlaneWord(b + 2 * (j - 1)), back) |
+                                                     shiftedRight(loadPlaneWord(b + 2 * j), shift)));
             uint16_t last = shiftedLeft(loadPlaneWord(b + 2 * (w - 2)), back);
             // A buffer row one word shorter than the span leaves only the spill of its last word.
             if (bufferWords >= w)
@@ -117,7 +121,7 @@ void fillBlock(Context& ctx, uint8_t color) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
         auto apply = [set](uint8_t* word, uint16_t mask) {
             storePlaneWord(word, set ? static_cast<uint16_t>(loadPlaneWord(word) | mask)
-                                : static_cast<uint16_t>(loadPlaneWord(word) & ~mask));
+                                     : static_cast<uint16_t>(loadPlaneWord(word) & ~mask));
         };
         for (int row = top; row <= bottom; ++row) {
             uint8_t* d = plane + row * RowBytes + s.firstByte;

@@ -42,7 +42,9 @@ constexpr CommandIndex commandIndexOf(int number) { return static_cast<CommandIn
 
 constexpr bool isCommand(CommandIndex i) { return i >= CommandIndex::System && i <= CommandIndex::Quit; }
 constexpr bool isColor(CommandIndex i) { return i >= CommandIndex::Color0 && i <= CommandIndex::Color7; }
-constexpr uint8_t colorOf(CommandIndex i) { return static_cast<uint8_t>(indexNumber(i) - indexNumber(CommandIndex::Color0)); }
+constexpr uint8_t colorOf(CommandIndex i) {
+    return static_cast<uint8_t>(indexNumber(i) - indexNumber(CommandIndex::Color0));
+}
 // 0 for System to 12 for Quit: the command's row in the command table and its icon.
 constexpr int commandNumber(CommandIndex i) { return indexNumber(i) - indexNumber(CommandIndex::System); }
 

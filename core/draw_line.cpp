@@ -1,8 +1,8 @@
 #include "core/draw_line.h"
 
 #include "core/context.h"
-#include "display/strip_geometry.h"
 #include "display/pixel.h"
+#include "display/strip_geometry.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 // (Preview) or pixels set to the current colour with the line width (Final),
 // kept inside columns 0 to 719 and the drawable rows.
 
-#include "display/geometry.h"
 #include "core/line_state.h"
+#include "display/geometry.h"
 
 namespace miravelt {
 

@@ -4,8 +4,8 @@
 #include "core/keys.h"
 #include "core/mouse.h"
 #include "core/point_input.h"
-#include "display/strip_geometry.h"
 #include "core/text_record.h"
+#include "display/strip_geometry.h"
 
 namespace miravelt {
 

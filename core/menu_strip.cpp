@@ -2,8 +2,8 @@
 
 #include "core/context.h"
 #include "core/icon_artwork.h"
-#include "display/strip_geometry.h"
 #include "display/pixel.h"
+#include "display/strip_geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -124,8 +124,9 @@ void toggleCommandIcon(Context& ctx) {
 void iconsCommand(Context& ctx) {
     if (ctx.grid.TemporaryGrid.shown || ctx.zoom.pixelEditInProgress) return;
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
-    ctx.strip.StripPosition = ctx.strip.StripPosition == StripPositionKind::TopHidden ? StripPositionKind::BottomHidden
-                                                                        : StripPositionKind::TopHidden;
+    ctx.strip.StripPosition = ctx.strip.StripPosition == StripPositionKind::TopHidden
+                                  ? StripPositionKind::BottomHidden
+                                  : StripPositionKind::TopHidden;
     saveMenuStrip(ctx);
 }
 

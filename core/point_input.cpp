@@ -6,10 +6,10 @@
 #include "core/menu_strip.h"
 #include "core/mouse.h"
 #include "core/status_row.h"
-#include "display/strip_geometry.h"
+#include "core/tilt_terms.h"
 #include "core/undo.h"
 #include "display/pixel.h"
-#include "core/tilt_terms.h"
+#include "display/strip_geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -97,9 +97,14 @@ PassResult selectWholeArea(Context& ctx) {
 
 PassResult turnTarget(Context& ctx, int stepDegrees) {
     switch (ctx.input.AngleKeyTarget) {
-    case AngleKeyTargetKind::None: break;
-    case AngleKeyTargetKind::TiltAngle: ctx.conics.TiltAngle = turnedBy(ctx.conics.TiltAngle, stepDegrees); break;
-    case AngleKeyTargetKind::TextAngle: ctx.text.TextAngle = turnedBy(ctx.text.TextAngle, stepDegrees); break;
+    case AngleKeyTargetKind::None:
+        break;
+    case AngleKeyTargetKind::TiltAngle:
+        ctx.conics.TiltAngle = turnedBy(ctx.conics.TiltAngle, stepDegrees);
+        break;
+    case AngleKeyTargetKind::TextAngle:
+        ctx.text.TextAngle = turnedBy(ctx.text.TextAngle, stepDegrees);
+        break;
     }
     return PassResult::NextPass;
 }

@@ -18,5 +18,4 @@ uint16_t waitKeyOrButton(Context& ctx);
 // step really made unless it is fixed.
 void stepCursor(Context& ctx, int dx, int dy);
 
-
 } // namespace miravelt

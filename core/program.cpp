@@ -4,12 +4,12 @@
 #include "core/context.h"
 #include "core/keys.h"
 #include "core/menu_strip.h"
+#include "core/paint_box.h"
 #include "core/point_input.h"
 #include "core/quit_command.h"
 #include "core/text_record.h"
 #include "core/undo.h"
 #include "core/version.h"
-#include "core/paint_box.h"
 
 #include <algorithm>
 #include <array>

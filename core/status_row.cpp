@@ -2,8 +2,8 @@
 
 #include "core/context.h"
 #include "core/cursor.h"
-#include "display/strip_geometry.h"
 #include "display/pixel.h"
+#include "display/strip_geometry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,7 +82,8 @@ void showIconLabel(Context& ctx) {
     } else {
         ctx.input.ChosenIndex = commandIndexOf(c.x / 40 + 7);
     }
-    const IconLabel& label = IconLabels[static_cast<std::size_t>(indexNumber(ctx.input.ChosenIndex) - indexNumber(CommandIndex::Color0))];
+    const IconLabel& label = IconLabels[static_cast<std::size_t>(indexNumber(ctx.input.ChosenIndex) -
+                                                                 indexNumber(CommandIndex::Color0))];
     writeTextRecord(ctx, label.record, row + label.column);
 }
 

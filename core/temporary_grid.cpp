@@ -1,9 +1,9 @@
 #include "core/temporary_grid.h"
 
 #include "core/context.h"
-#include "display/strip_geometry.h"
-#include "display/pixel.h"
 #include "core/grid_lattice.h"
+#include "display/pixel.h"
+#include "display/strip_geometry.h"
 
 namespace miravelt {
 

@@ -1,6 +1,5 @@
 #include "display/pixel.h"
 
-
 #include <array>
 
 namespace miravelt {
@@ -62,8 +61,7 @@ void toggleCrosshair(DisplayMemory& display, Point c) {
             if (c.x >= 16) xorCursorWord(display, offset - 2, static_cast<uint16_t>(row >> (8 + a.bit)));
         } else {
             xorCursorWord(display, offset, static_cast<uint16_t>(row >> (a.bit - 8)));
-            if (c.x <= 703)
-                xorCursorWord(display, offset + 2, static_cast<uint16_t>(row << (24 - a.bit)));
+            if (c.x <= 703) xorCursorWord(display, offset + 2, static_cast<uint16_t>(row << (24 - a.bit)));
         }
         offset += RowBytes;
     }

@@ -58,9 +58,12 @@ ItemEnd place(Context& ctx, const Figure& figure) {
         in.AnchorMode = AnchorModeKind::AnchorFollows;
         ctx.conics.figureMode = LineMode::Preview;
         switch (takePoint(ctx)) {
-        case PointTaken::Esc: return std::nullopt;
-        case PointTaken::Command: return handOver(ctx);
-        case PointTaken::Point: break;
+        case PointTaken::Esc:
+            return std::nullopt;
+        case PointTaken::Command:
+            return handOver(ctx);
+        case PointTaken::Point:
+            break;
         }
         ctx.conics.figureMode = LineMode::Final;
         toggleGrid(ctx);

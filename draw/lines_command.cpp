@@ -54,9 +54,12 @@ ItemEnd straight(Context& ctx) {
     in.PointPrompt = "Straight line";
     for (;;) {
         switch (takePoint(ctx)) {
-        case PointTaken::Esc: return std::nullopt;
-        case PointTaken::Command: return handOver(ctx);
-        case PointTaken::Point: break;
+        case PointTaken::Esc:
+            return std::nullopt;
+        case PointTaken::Command:
+            return handOver(ctx);
+        case PointTaken::Point:
+            break;
         }
         drawFinal(ctx, in.anchor, in.cursor);
         // The next segment starts where this one ended.
@@ -81,8 +84,11 @@ ItemEnd freehand(Context& ctx) {
             in.AnchorMode = AnchorModeKind::AnchorNone;
             lines.PenMode = false;
             return std::nullopt;
-        case PointTaken::Command: lines.PenMode = false; return handOver(ctx);
-        case PointTaken::Point: break; // each pass has drawn already
+        case PointTaken::Command:
+            lines.PenMode = false;
+            return handOver(ctx);
+        case PointTaken::Point:
+            break; // each pass has drawn already
         }
     }
 }

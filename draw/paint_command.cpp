@@ -6,13 +6,13 @@
 #include "core/menu_command.h"
 #include "core/menu_strip.h"
 #include "core/mouse.h"
-#include "core/take_point.h"
-#include "draw/fill_area.h"
 #include "core/paint_box.h"
+#include "core/take_point.h"
+#include "core/temporary_grid.h"
+#include "draw/fill_area.h"
 #include "draw/paint_menus.h"
 #include "draw/paint_pattern.h"
 #include "draw/paint_spray.h"
-#include "core/temporary_grid.h"
 
 #include <array>
 #include <optional>
@@ -158,7 +158,7 @@ ItemEnd patternItem(Context& ctx) {
 
 // Paint menu item i is handled by entry i - 1.
 constexpr std::array<ItemHandler, 5> PaintItemHandlers = {replacementItem, borderItem, sprayItem, mixItem,
-                                                         patternItem};
+                                                          patternItem};
 
 } // namespace
 

@@ -30,11 +30,13 @@ namespace miravelt {
 inline uint16_t loadPlaneWord(const uint8_t* at) {
     uint16_t value;
     std::memcpy(&value, at, 2);
-    if constexpr (std::endian::native == std::endian::big) value = static_cast<uint16_t>(value << 8 | value >> 8);
+    if constexpr (std::endian::native == std::endian::big)
+        value = static_cast<uint16_t>(value << 8 | value >> 8);
     return value;
 }
 inline void storePlaneWord(uint8_t* at, uint16_t value) {
-    if constexpr (std::endian::native == std::endian::big) value = static_cast<uint16_t>(value << 8 | value >> 8);
+    if constexpr (std::endian::native == std::endian::big)
+        value = static_cast<uint16_t>(value << 8 | value >> 8);
     std::memcpy(at, &value, 2);
 }
 

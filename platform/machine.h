@@ -62,8 +62,8 @@ class Machine {
     DosFiles files;
 
     // BIOS video service (interrupt 49h).
-    void clearTextScreen();                                           // 13h
-    void clearGraphicsPlanes();                                       // 14h
+    void clearTextScreen();     // 13h
+    void clearGraphicsPlanes(); // 14h
     // The screen this machine shows has no text cursor and nothing after the
     // program ends, so these two services have nothing to keep.
     void setTextCursorShape(uint16_t) {} // 01h

@@ -29,7 +29,8 @@ uint8_t motionByte(int motion) { return static_cast<uint8_t>(static_cast<int8_t>
 
 uint8_t mouseStatusByte(MouseButtons buttons) {
     return static_cast<uint8_t>(PacketStartBits | (buttons.left ? 0 : LeftButtonBit) |
-                                (buttons.middle ? 0 : MiddleButtonBit) | (buttons.right ? 0 : RightButtonBit));
+                                (buttons.middle ? 0 : MiddleButtonBit) |
+                                (buttons.right ? 0 : RightButtonBit));
 }
 
 std::vector<uint8_t> encodeMouseMotion(int dx, int dyUp, MouseButtons buttons) {

@@ -62,8 +62,11 @@ ItemEnd permanentGrid(Context& ctx) {
             endRectangle(ctx);
             in.WidthInUse = false;
             return std::nullopt;
-        case PointTaken::Command: endRectangle(ctx); return handOver(ctx);
-        case PointTaken::Point: break;
+        case PointTaken::Command:
+            endRectangle(ctx);
+            return handOver(ctx);
+        case PointTaken::Point:
+            break;
         }
         normaliseBlock(ctx);
         if (!ctx.blockRect.BlockInBounds) {
@@ -93,9 +96,14 @@ ItemEnd temporaryGrid(Context& ctx) {
     for (;;) {
         resetGridSnap(ctx);
         switch (takePoint(ctx)) {
-        case PointTaken::Esc: endTemporaryRectangle(ctx); return std::nullopt;
-        case PointTaken::Command: endTemporaryRectangle(ctx); return handOver(ctx);
-        case PointTaken::Point: break;
+        case PointTaken::Esc:
+            endTemporaryRectangle(ctx);
+            return std::nullopt;
+        case PointTaken::Command:
+            endTemporaryRectangle(ctx);
+            return handOver(ctx);
+        case PointTaken::Point:
+            break;
         }
         normaliseBlock(ctx);
         if (!ctx.blockRect.BlockInBounds || !placeTemporaryGrid(ctx)) {
@@ -142,6 +150,8 @@ static_assert(GridItemHandlers.size() == std::size(GridItems));
 } // namespace
 
 // One snapshot: undo takes back every permanent grid drawn since.
-Next gridCommand(Context& ctx) { return runMenuCommand(ctx, {CommandIndex::Grid, GridMenu, GridItemHandlers}); }
+Next gridCommand(Context& ctx) {
+    return runMenuCommand(ctx, {CommandIndex::Grid, GridMenu, GridItemHandlers});
+}
 
 } // namespace miravelt

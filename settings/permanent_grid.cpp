@@ -1,10 +1,10 @@
 #include "settings/permanent_grid.h"
 
 #include "core/context.h"
-#include "display/strip_geometry.h"
-#include "display/pixel.h"
 #include "core/draw_line.h"
 #include "core/grid_lattice.h"
+#include "display/pixel.h"
+#include "display/strip_geometry.h"
 
 namespace miravelt {
 

@@ -1,10 +1,10 @@
-#include "core/block_bounds.h"
 #include "block/block_command.h"
 #include "block/block_placement.h"
-#include "block/paced_host.h"
-#include "block/plane_model.h"
+#include "core/block_bounds.h"
 #include "core/keys.h"
 #include "core/menu_strip.h"
+#include "support/canvas_model.h"
+#include "support/paced_host.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>

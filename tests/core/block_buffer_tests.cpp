@@ -1,7 +1,7 @@
 #include "core/block_buffer.h"
-#include "block/plane_model.h"
-#include "core/menu_strip.h"
 #include "core/cursor.h"
+#include "core/menu_strip.h"
+#include "support/canvas_model.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/draw_line.h"
 
-#include "draw/canvas_expect.h"
+#include "support/canvas_model.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>

@@ -86,7 +86,7 @@ TEST(ReadMenuInput, MouseStepsAtExactlyTwentyCountsEitherWay) {
         uint16_t last;               // what the last packet gives
     };
     const Case cases[] = {
-        {{20}, key::Right}, {{19}, 0}, {{10, 10}, key::Right}, {{19, 1}, key::Right},
+        {{20}, key::Right}, {{19}, 0},  {{10, 10}, key::Right},  {{19, 1}, key::Right},
         {{-20}, key::Left}, {{-19}, 0}, {{-10, -10}, key::Left}, {{-19, -1}, key::Left},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
-#include "block/plane_model.h"
-#include "core/menu_strip.h"
-#include "core/undo.h"
-#include "core/temporary_grid.h"
 #include "core/grid_lattice.h"
+#include "core/menu_strip.h"
+#include "core/temporary_grid.h"
+#include "core/undo.h"
+#include "support/canvas_model.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>
@@ -89,17 +89,6 @@ TEST(TemporaryGrid, APlacedGridMayEndOnTheLastDrawableRow) {
     }
 }
 
-// The snapshot puts the grid back on the screen once it has copied the picture.
-TEST(TemporaryGrid, TheGridIsBackAfterTheUndoSnapshot) {
-    GridRig rig;
-    for (auto& block : rig.ctx.undo.UndoBuffer) block.assign(UndoBlockParagraphs * 16, 0);
-    rig.ctx.undo.UndoState = UndoStateKind::On;
-    const PlaneModel picture = PlaneModel::of(rig.machine.display);
-    rig.showGrid({40, 30}, 9, 11, 12, 10);
-    takeUndoSnapshot(rig.ctx);
-    EXPECT_EQ(firstDifference(withDots(picture, {40, 30}, 9, 11, 12, 10), rig.machine.display), "");
-}
-
 TEST(TemporaryGrid, ToggleWithoutAGridChangesNothing) {
     GridRig rig;
     const auto before = rig.planesCopy();
@@ -115,6 +104,8 @@ TEST(TemporaryGrid, AnUndoSnapshotNeverHoldsTheDots) {
     const PlaneModel picture = PlaneModel::of(rig.machine.display);
     rig.showGrid({40, 30}, 9, 11, 12, 10);
     takeUndoSnapshot(rig.ctx);
+    // The grid is back on the screen once the picture has been copied.
+    EXPECT_EQ(firstDifference(withDots(picture, {40, 30}, 9, 11, 12, 10), rig.machine.display), "");
     for (int p = 0; p < 3; ++p) {
         const auto& held = rig.ctx.undo.UndoBuffer[static_cast<std::size_t>(p)];
         // Rows 0 to 263: the strip rows of the snapshot come from the save area.

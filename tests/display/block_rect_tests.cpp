@@ -41,7 +41,8 @@ TEST(NormaliseBlock, ClipsACopyOfTheAnchor) {
     EXPECT_EQ(bottom.rect.TopLeftOffset, pixelAddress(0, 100).offset);
     EXPECT_EQ(bottom.rect.HeightRows, 263 - 100 + 1);
 
-    const BlockRectState top = normaliseBlock({50, 10}, {100, 100}, drawableRows(StripPositionKind::TopShown));
+    const BlockRectState top =
+        normaliseBlock({50, 10}, {100, 100}, drawableRows(StripPositionKind::TopShown));
     EXPECT_EQ(top.BlockInBounds, 0);
     EXPECT_EQ(top.rect.TopLeftOffset, pixelAddress(48, 36).offset);
 }

@@ -2,9 +2,9 @@
 
 #include "core/keys.h"
 #include "core/menu_strip.h"
-#include "draw/canvas_expect.h"
 #include "draw/conic_figures.h"
-#include "draw/scripted_mouse.h"
+#include "support/canvas_model.h"
+#include "support/scripted_mouse.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>

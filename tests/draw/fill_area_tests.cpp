@@ -217,9 +217,15 @@ TEST(FillArea, FillsThatMustChangeNothing) {
         StripPositionKind strip;
     };
     const Case cases[] = {
-        {"pattern of the seed colour only", FillMode::Replacement, {200, 100}, StripPositionKind::BottomHidden},
+        {"pattern of the seed colour only",
+         FillMode::Replacement,
+         {200, 100},
+         StripPositionKind::BottomHidden},
         {"seed of the border colour", FillMode::Border, {201, 100}, StripPositionKind::BottomHidden},
-        {"seed under a strip at the bottom", FillMode::Replacement, {200, 280}, StripPositionKind::BottomShown},
+        {"seed under a strip at the bottom",
+         FillMode::Replacement,
+         {200, 280},
+         StripPositionKind::BottomShown},
         {"seed over a strip at the top", FillMode::Replacement, {200, 20}, StripPositionKind::TopShown},
     };
     for (const Case& c : cases) {
@@ -240,8 +246,9 @@ TEST(FillArea, TheShownStripBoundsTheRows) {
         StripPositionKind strip;
         int first, last;
     };
-    for (const Case c : {Case{StripPositionKind::BottomShown, 0, 263}, Case{StripPositionKind::TopShown, 36, 299},
-                         Case{StripPositionKind::TopHidden, 0, 299}}) {
+    for (const Case c :
+         {Case{StripPositionKind::BottomShown, 0, 263}, Case{StripPositionKind::TopShown, 36, 299},
+          Case{StripPositionKind::TopHidden, 0, 299}}) {
         test::Rig rig;
         runFill(rig, {{360, 150}, FillMode::Replacement, 0, solidPattern(1), c.strip});
         SCOPED_TRACE(static_cast<int>(c.strip));
@@ -335,7 +342,7 @@ void randomPicture(DisplayMemory& d, std::mt19937& random, int kind) {
 TEST(FillArea, MatchesThePixelByPixelSpanRulesOnRandomPictures) {
     std::mt19937 random(20240611);
     const StripPositionKind strips[] = {StripPositionKind::BottomHidden, StripPositionKind::BottomShown,
-                                    StripPositionKind::TopShown};
+                                        StripPositionKind::TopShown};
     int changed = 0;
     for (int trial = 0; trial < 36; ++trial) {
         test::Rig fast, slow;

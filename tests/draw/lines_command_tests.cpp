@@ -3,8 +3,8 @@
 #include "core/keys.h"
 #include "core/menu_strip.h"
 #include "core/undo.h"
-#include "draw/canvas_expect.h"
-#include "draw/scripted_mouse.h"
+#include "support/canvas_model.h"
+#include "support/scripted_mouse.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +110,9 @@ TEST(LinesCommand, AnotherCommandStartsAtOnceWithTheIconBackToNormal) {
         std::vector<uint16_t> keys;
         CommandIndex chosen;
     };
-    const Case cases[] = {{{'S', 'q'}, CommandIndex::Quit}, {{'F', key::Insert, 'c'}, CommandIndex::Conics}, {{'F', 'L'}, CommandIndex::Lines}};
+    const Case cases[] = {{{'S', 'q'}, CommandIndex::Quit},
+                          {{'F', key::Insert, 'c'}, CommandIndex::Conics},
+                          {{'F', 'L'}, CommandIndex::Lines}};
     for (const Case& c : cases) {
         Rig rig;
         const auto iconBar = rig.ctx.strip.IconBarImage;

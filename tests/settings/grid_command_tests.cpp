@@ -1,10 +1,10 @@
-#include "block/paced_host.h"
-#include "block/plane_model.h"
 #include "core/keys.h"
 #include "core/menu_strip.h"
 #include "core/temporary_grid.h"
 #include "settings/grid_command.h"
 #include "settings/permanent_grid.h"
+#include "support/canvas_model.h"
+#include "support/paced_host.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>

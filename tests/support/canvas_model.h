@@ -1,13 +1,19 @@
 #pragma once
-// A copy of the three plane windows in which a test builds the picture it
-// expects, pixel by pixel, to compare with display memory byte for byte.
+// The one model of the picture that tests build their expectations in: a
+// copy of the three plane windows set pixel by pixel, compared with display
+// memory byte for byte or pixel by pixel.
 
+#include "display/pixel.h"
 #include "platform/display_memory.h"
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace miravelt::test {
@@ -44,6 +50,13 @@ struct PlaneModel {
         }
     }
     void invert(int x, int y) { setColor(x, y, static_cast<uint8_t>(7 - color(x, y))); }
+    // Every Canvas pixel in one colour, everything beyond the Canvas rows zero.
+    static PlaneModel blank(uint8_t background = 0) {
+        PlaneModel m;
+        for (auto& plane : m.planes) plane.assign(PlaneWindowBytes, 0);
+        if (background != 0) m.fill(0, 0, CanvasWidth - 1, CanvasHeight - 1, background);
+        return m;
+    }
     void fill(int x0, int y0, int x1, int y1, uint8_t c) {
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) setColor(x, y, c);
@@ -77,6 +90,60 @@ inline std::string firstDifference(const PlaneModel& expected, const DisplayMemo
         }
     }
     return {};
+}
+
+using PixelMap = std::map<std::pair<int, int>, uint8_t>; // (x, y) to colour
+
+inline PixelMap pixelsOf(const std::vector<std::pair<int, int>>& points, uint8_t color) {
+    PixelMap m;
+    for (const auto& p : points) m[p] = color;
+    return m;
+}
+
+// Every pixel of the Canvas (down to lastRow) as in the model.
+inline ::testing::AssertionResult canvasMatches(const DisplayMemory& display, const PlaneModel& expected,
+                                                int lastRow = CanvasHeight - 1) {
+    std::ostringstream wrong;
+    int count = 0;
+    for (int y = 0; y <= lastRow; ++y) {
+        for (int x = 0; x < CanvasWidth; ++x) {
+            const uint8_t want = expected.color(x, y);
+            const uint8_t got = pixelColor(display, x, y);
+            if (got == want) continue;
+            if (count++ < 12) wrong << " (" << x << "," << y << ")=" << int(got) << " not " << int(want);
+        }
+    }
+    if (count == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << count << " pixels differ:" << wrong.str();
+}
+
+// The listed pixels have their colours, every other pixel of the Canvas (down
+// to lastRow) the background.
+inline ::testing::AssertionResult canvasIs(const DisplayMemory& display, const PixelMap& expected,
+                                           uint8_t background = 0, int lastRow = CanvasHeight - 1) {
+    PlaneModel model = PlaneModel::blank(background);
+    for (const auto& [at, color] : expected) model.setColor(at.first, at.second, color);
+    return canvasMatches(display, model, lastRow);
+}
+
+// Nothing beyond the Canvas rows (the strip save area and the rest of each window) was written.
+inline bool beyondCanvasIsBlank(const DisplayMemory& display) {
+    for (Plane p : AllPlanes) {
+        const auto bytes = display.planeBytes(p);
+        for (std::size_t i = CanvasBytes; i < bytes.size(); ++i)
+            if (bytes[i] != 0) return false;
+    }
+    return true;
+}
+
+// The Canvas rows of the three planes, without the strip save area.
+inline std::vector<uint8_t> canvasBytes(const DisplayMemory& display) {
+    std::vector<uint8_t> bytes;
+    for (Plane p : AllPlanes) {
+        const auto plane = display.planeBytes(p);
+        bytes.insert(bytes.end(), plane.begin(), plane.begin() + CanvasBytes);
+    }
+    return bytes;
 }
 
 } // namespace miravelt::test
