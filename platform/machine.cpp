@@ -11,12 +11,18 @@ std::span<uint8_t> chooseDisplay(MachineConfig& config, std::vector<uint8_t>& ow
     own.assign(DisplayMemoryBytes, 0);
     return own;
 }
+
+DosDrives::Folders withDriveC(DosDrives::Folders folders) {
+    std::error_code ec;
+    if (folders[DriveC].empty()) folders[DriveC] = std::filesystem::current_path(ec);
+    return folders;
+}
 } // namespace
 
 Machine::Machine(MachineConfig config)
     : display(chooseDisplay(config, ownDisplay_)), serial(config.fittedSerialPorts),
-      memory(config.freeMemoryKilobytes), files(config.programDataFolder),
-      textOutput_(std::move(config.textOutput)) {}
+      memory(config.freeMemoryKilobytes), drives(withDriveC(config.driveFolders)),
+      files(drives, config.programDataFolder), textOutput_(std::move(config.textOutput)) {}
 
 void Machine::clearTextScreen() { display.clearText(0x20, 0x0F); }
 

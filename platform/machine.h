@@ -4,6 +4,7 @@
 // A host (the window or the script runner) supplies input and shows the screen.
 
 #include "platform/display_memory.h"
+#include "platform/dos_drives.h"
 #include "platform/dos_files.h"
 #include "platform/dos_memory.h"
 #include "platform/keyboard.h"
@@ -38,6 +39,8 @@ struct MachineConfig {
     std::span<uint8_t> displayBytes{};
     uint32_t freeMemoryKilobytes = 640;
     std::filesystem::path programDataFolder{};
+    // The host folder of each DOS drive (0 for A:); C: is the current directory when not given.
+    DosDrives::Folders driveFolders{};
     uint16_t fittedSerialPorts = 0x0100; // port 1 only
     // Where DOS text output goes; standard output when empty.
     std::function<void(const std::string&)> textOutput{};
@@ -59,6 +62,7 @@ class Machine {
     DisplayMemory display;
     SerialPorts serial;
     DosMemory memory;
+    DosDrives drives;
     DosFiles files;
 
     // BIOS video service (interrupt 49h).
