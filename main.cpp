@@ -33,6 +33,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::filesystem::path dataFolder;
+    if (!chooseDataFolder(options.dataFolder,
+                          findDataFolder(MIRAVELT_INSTALLED_DATA_DIR, MIRAVELT_SOURCE_DATA_DIR), dataFolder,
+                          error)) {
+        std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+        return 2;
+    }
+
     DisplayFile displayFile;
     if (!displayFile.open(options.display.empty() ? DisplayFile::defaultPath() : options.display, error)) {
         std::fprintf(stderr, "miravelt: %s\n", error.c_str());
@@ -42,7 +50,7 @@ int main(int argc, char** argv) {
     MachineConfig config;
     config.displayBytes = displayFile.bytes();
     config.freeMemoryKilobytes = options.memoryKilobytes;
-    config.programDataFolder = findDataFolder(MIRAVELT_INSTALLED_DATA_DIR, MIRAVELT_SOURCE_DATA_DIR);
+    config.programDataFolder = dataFolder;
     Machine machine(config);
 
     const int status = options.headless ? runHeadless(machine, std::move(script))

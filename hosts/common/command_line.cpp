@@ -5,10 +5,11 @@
 namespace miravelt {
 
 std::string usageText() {
-    return "usage: miravelt [--display PATH] [--memory KB]\n"
-           "       miravelt --headless --script FILE [--display PATH] [--memory KB]\n"
+    return "usage: miravelt [--display PATH] [--memory KB] [--data DIR]\n"
+           "       miravelt --headless --script FILE [--display PATH] [--memory KB] [--data DIR]\n"
            "  --display PATH  display memory file (default $XDG_STATE_HOME/miravelt/display.mem)\n"
            "  --memory KB     memory DOS has free for the program, 0 to 1024 (default 640)\n"
+           "  --data DIR      the folder of the help file and the shipped fonts (default: installed)\n"
            "  --headless      run without a window, input from --script FILE\n"
            "  --help, --version\n";
 }
@@ -32,6 +33,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--display") {
             if (!value(text) || text.empty()) return fail("--display needs a path");
             options.display = text;
+        } else if (arg == "--data") {
+            if (!value(text) || text.empty()) return fail("--data needs a folder");
+            options.dataFolder = text;
         } else if (arg == "--memory") {
             if (!value(text)) return fail("--memory needs a number of kilobytes");
             uint32_t kb = 0;

@@ -14,6 +14,7 @@ struct CommandLine {
     std::filesystem::path script;
     std::filesystem::path display; // empty: the default place
     uint32_t memoryKilobytes = 640;
+    std::filesystem::path dataFolder; // empty: the installed one
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -14,4 +14,19 @@ std::filesystem::path findDataFolder(const std::filesystem::path& installed,
     return source;
 }
 
+bool chooseDataFolder(const std::filesystem::path& given, const std::filesystem::path& found,
+                      std::filesystem::path& chosen, std::string& error) {
+    if (given.empty()) {
+        chosen = found;
+        return true;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(given, ec)) {
+        error = "--data " + given.string() + " is not a folder";
+        return false;
+    }
+    chosen = given;
+    return true;
+}
+
 } // namespace miravelt

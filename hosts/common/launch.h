@@ -9,4 +9,9 @@ namespace miravelt {
 std::filesystem::path findDataFolder(const std::filesystem::path& installed,
                                      const std::filesystem::path& source);
 
+// The data folder the run uses: the one given with --data, which must be a
+// folder, or else the one found beside the program. False with a message.
+bool chooseDataFolder(const std::filesystem::path& given, const std::filesystem::path& found,
+                      std::filesystem::path& chosen, std::string& error);
+
 } // namespace miravelt

@@ -1,0 +1,42 @@
+// The program's options as the command line gives them.
+
+#include "hosts/common/command_line.h"
+#include "hosts/common/launch.h"
+#include "support/scenario.h"
+
+#include <gtest/gtest.h>
+
+namespace miravelt {
+namespace {
+
+TEST(CommandLine, DataFolder) {
+    const auto given = parseCommandLine({"--data", "/opt/fonts and help"});
+    ASSERT_TRUE(given.options) << given.error;
+    EXPECT_EQ(given.options->dataFolder, "/opt/fonts and help");
+    EXPECT_TRUE(parseCommandLine({}).options->dataFolder.empty());
+    for (const auto& args : {std::vector<std::string>{"--data"}, {"--data", ""}})
+        EXPECT_FALSE(parseCommandLine(args).options);
+}
+
+TEST(CommandLine, AGivenDataFolderMustBeAFolder) {
+    test::ScratchDir dir;
+    std::filesystem::path chosen;
+    std::string error;
+    EXPECT_TRUE(chooseDataFolder({}, "/usr/share/miravelt", chosen, error));
+    EXPECT_EQ(chosen, "/usr/share/miravelt");
+    EXPECT_TRUE(chooseDataFolder(dir.path(), "/usr/share/miravelt", chosen, error));
+    EXPECT_EQ(chosen, dir.path());
+    EXPECT_FALSE(chooseDataFolder(dir / "missing", "/usr/share/miravelt", chosen, error));
+    EXPECT_NE(error.find("missing"), std::string::npos);
+}
+
+TEST(CommandLine, AMissingDataFolderEndsTheRunBeforeTheDisplayIsTouched) {
+    test::ScratchDir dir;
+    const auto run = test::runScript(dir, "key Enter\n", {"--data", "no-such-folder"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("no-such-folder"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "display.mem"));
+}
+
+} // namespace
+} // namespace miravelt
