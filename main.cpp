@@ -3,6 +3,7 @@
 #include "core/version.h"
 #include "hosts/common/command_line.h"
 #include "hosts/common/launch.h"
+#include "hosts/common/print_preview.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/script_file.h"
 #include "hosts/window/window_host.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         std::fputs(options.showHelp ? usageText().c_str() : version.c_str(), stdout);
         return 0;
     }
+
+    if (!options.previewStream.empty()) return runPrintPreview(options.previewStream, options.previewImage);
 
     // The script is checked whole before anything is touched.
     std::vector<ScriptItem> script;
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
     config.displayBytes = displayFile.bytes();
     config.freeMemoryKilobytes = options.memoryKilobytes;
     config.programDataFolder = dataFolder;
+    config.printer = printerSinkFactory(options.printer, {});
     Machine machine(config);
 
     const int status = options.headless ? runHeadless(machine, std::move(script))

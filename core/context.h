@@ -17,6 +17,7 @@
 #include "draw/paint_state.h"
 #include "draw/text_state.h"
 #include "files/files_state.h"
+#include "output/dump_state.h"
 #include "output/help_state.h"
 #include "platform/machine.h"
 #include "settings/grid_state.h"
@@ -50,6 +51,7 @@ struct Context {
     GridState grid;
     FilesState files;
     HelpState help;
+    DumpSettings dump;
 };
 
 } // namespace miravelt

@@ -22,7 +22,10 @@ DosDrives::Folders withDriveC(DosDrives::Folders folders) {
 Machine::Machine(MachineConfig config)
     : display(chooseDisplay(config, ownDisplay_)), serial(config.fittedSerialPorts),
       memory(config.freeMemoryKilobytes), drives(withDriveC(config.driveFolders)),
-      files(drives, config.programDataFolder), textOutput_(std::move(config.textOutput)) {}
+      files(drives, config.programDataFolder),
+      printer(std::move(config.printer), std::move(config.printerReport),
+              [this] { return shutdownRequested(); }),
+      textOutput_(std::move(config.textOutput)) {}
 
 void Machine::clearTextScreen() { display.clearText(0x20, 0x0F); }
 

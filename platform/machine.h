@@ -8,6 +8,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_memory.h"
 #include "platform/keyboard.h"
+#include "platform/printer_port.h"
 #include "platform/serial_ports.h"
 
 #include <atomic>
@@ -44,6 +45,10 @@ struct MachineConfig {
     uint16_t fittedSerialPorts = 0x0100; // port 1 only
     // Where DOS text output goes; standard output when empty.
     std::function<void(const std::string&)> textOutput{};
+    // Opens each printout's destination; without one no printer is connected.
+    PrinterSinkFactory printer{};
+    // Where the printer's files and failures are reported; standard error when empty.
+    std::function<void(const std::string&)> printerReport{};
 };
 
 inline constexpr uint16_t KeyEsc = 0x001B;
@@ -64,6 +69,8 @@ class Machine {
     DosMemory memory;
     DosDrives drives;
     DosFiles files;
+    // The BIOS printer service (interrupt 4Bh), printer 0.
+    PrinterPort printer;
 
     // BIOS video service (interrupt 49h).
     void clearTextScreen();     // 13h

@@ -5,11 +5,16 @@
 namespace miravelt {
 
 std::string usageText() {
-    return "usage: miravelt [--display PATH] [--memory KB] [--data DIR]\n"
-           "       miravelt --headless --script FILE [--display PATH] [--memory KB] [--data DIR]\n"
+    return "usage: miravelt [--display PATH] [--memory KB] [--data DIR] [--printer DEST]\n"
+           "       miravelt --headless --script FILE [--display PATH] [--memory KB] [--data DIR] [--printer "
+           "DEST]\n"
+           "       miravelt --print-preview FILE.PRN OUT.png\n"
            "  --display PATH  display memory file (default $XDG_STATE_HOME/miravelt/display.mem)\n"
            "  --memory KB     memory DOS has free for the program, 0 to 1024 (default 640)\n"
            "  --data DIR      the folder of the help file and the shipped fonts (default: installed)\n"
+           "  --printer DEST  where printouts go: PATH (appended), '|COMMAND' (through the shell)\n"
+           "                  or none (default: a new MIRAVELT-YYYYmmdd-HHMMSS.PRN here, with a PNG)\n"
+           "  --print-preview draw a printer file as a PNG, 120 x 72 dots an inch\n"
            "  --headless      run without a window, input from --script FILE\n"
            "  --help, --version\n";
 }
@@ -36,6 +41,18 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--data") {
             if (!value(text) || text.empty()) return fail("--data needs a folder");
             options.dataFolder = text;
+        } else if (arg == "--printer") {
+            if (!value(text)) return fail("--printer needs PATH, '|COMMAND' or none");
+            std::string error;
+            auto setting = parsePrinterSetting(text, error);
+            if (!setting) return fail(error);
+            options.printer = std::move(*setting);
+        } else if (arg == "--print-preview") {
+            std::string image;
+            if (!value(text) || !value(image) || text.empty() || image.empty())
+                return fail("--print-preview needs FILE.PRN and OUT.png");
+            options.previewStream = text;
+            options.previewImage = image;
         } else if (arg == "--memory") {
             if (!value(text)) return fail("--memory needs a number of kilobytes");
             uint32_t kb = 0;
@@ -54,6 +71,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     if (options.headless && options.script.empty() && !options.showHelp && !options.showVersion)
         return fail("--headless needs --script FILE");
     if (!options.headless && !options.script.empty()) return fail("--script is for --headless runs");
+    if (options.headless && !options.previewStream.empty()) return fail("--print-preview runs on its own");
     return {options, {}};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The program's command-line options.
 
+#include "platform/printer_destinations.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -15,6 +17,10 @@ struct CommandLine {
     std::filesystem::path display; // empty: the default place
     uint32_t memoryKilobytes = 640;
     std::filesystem::path dataFolder; // empty: the installed one
+    PrinterSetting printer;           // a new file for each printout unless given
+    // --print-preview FILE.PRN OUT.png: draw a printer stream and end.
+    std::filesystem::path previewStream;
+    std::filesystem::path previewImage;
     bool showHelp = false;
     bool showVersion = false;
 };
