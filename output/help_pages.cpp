@@ -43,11 +43,11 @@ void showHelpTopic(Context& ctx, int topic) {
     }
     // The page is read into the start of the block buffer; what the file does not hold stays blank.
     const std::size_t bytes = static_cast<std::size_t>(t.lines) * HelpLineBytes;
-    if (ctx.blocks.BlockBuffer.size() < bytes) {
+    if (ctx.blockBuffer.BlockBuffer.size() < bytes) {
         showMessage(ctx, HelpFileMissing);
         return;
     }
-    const auto page = std::span(ctx.blocks.BlockBuffer).first(bytes);
+    const auto page = std::span(ctx.blockBuffer.BlockBuffer).first(bytes);
     std::ranges::fill(page, uint8_t{' '});
     ctx.files.CriticalErrorFlag = 0;
     files.read(handle, page);

@@ -70,7 +70,7 @@ class PageHost : public InputHost {
 struct HelpRig : test::Rig {
     PageHost host;
     explicit HelpRig(const std::filesystem::path& helpFile = ShippedHelpFile) {
-        ctx.blocks.BlockBuffer.assign(BlockBufferBytes, 0);
+        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
         ctx.help.HelpFileHandle = machine.files.openRead(helpFile.string());
         for (PaletteGun g : {PaletteGun::Blue, PaletteGun::Red, PaletteGun::Green})
             machine.display.writePalette(g, g == PaletteGun::Blue  ? 0xAA
