@@ -9,6 +9,8 @@
 #include "draw/conics_command.h"
 #include "draw/lines_command.h"
 #include "draw/paint_command.h"
+#include "output/dump_command.h"
+#include "output/help_command.h"
 #include "settings/grid_command.h"
 
 #include <array>

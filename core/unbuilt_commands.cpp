@@ -7,7 +7,5 @@ Next eraseCommand(Context&) { return Next::mainLoop(); }
 Next textCommand(Context&) { return Next::mainLoop(); }
 Next zoomCommand(Context&) { return Next::mainLoop(); }
 Next fileCommand(Context&) { return Next::mainLoop(); }
-Next dumpCommand(Context&) { return Next::mainLoop(); }
-Next helpCommand(Context&) { return Next::mainLoop(); }
 
 } // namespace miravelt

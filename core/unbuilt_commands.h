@@ -10,7 +10,5 @@ Next eraseCommand(Context& ctx);
 Next textCommand(Context& ctx);
 Next zoomCommand(Context& ctx);
 Next fileCommand(Context& ctx);
-Next dumpCommand(Context& ctx);
-Next helpCommand(Context& ctx);
 
 } // namespace miravelt

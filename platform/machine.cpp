@@ -24,7 +24,7 @@ Machine::Machine(MachineConfig config)
       memory(config.freeMemoryKilobytes), drives(withDriveC(config.driveFolders)),
       files(drives, config.programDataFolder),
       printer(std::move(config.printer), std::move(config.printerReport),
-              [this] { return shutdownRequested(); }),
+              [this] { return printerGivenUp(); }),
       textOutput_(std::move(config.textOutput)) {}
 
 void Machine::clearTextScreen() { display.clearText(0x20, 0x0F); }
@@ -56,6 +56,13 @@ void Machine::waitForInput() {
         return;
     }
     host_->waitForInput(*this);
+}
+
+bool Machine::printerGivenUp() {
+    // While the printer is busy the host still gets its events (a closed
+    // window, keys for the check after the band), and an end of the run gives it up.
+    if (host_ && !shutdown_) host_->pollInput(*this);
+    return shutdown_;
 }
 
 void Machine::printText(const std::string& text) {

@@ -99,6 +99,7 @@ class Machine {
     bool shutdownRequested() const { return shutdown_; }
 
   private:
+    bool printerGivenUp();
     std::function<void(const std::string&)> textOutput_;
     InputHost* host_ = nullptr;
     KeyboardBuffer keys_;

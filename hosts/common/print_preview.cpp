@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace miravelt {
@@ -22,9 +21,10 @@ int runPrintPreview(const std::filesystem::path& stream, const std::filesystem::
                      ec ? ec.message().c_str() : "larger than 256 MB");
         return 2;
     }
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
     std::ifstream in(stream, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.eof() || bytes.size() != size) {
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) {
         std::fprintf(stderr, "miravelt: cannot read %s\n", stream.c_str());
         return 2;
     }

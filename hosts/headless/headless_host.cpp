@@ -9,9 +9,17 @@
 
 namespace miravelt {
 
-bool HeadlessHost::deliverTypeahead(Machine& machine) {
+bool HeadlessHost::deliverTypeahead(Machine& machine, bool poll) {
     // Typed-ahead keys wait until everything before them has been read.
     if (!machine.keyboardBuffer().empty()) return false;
+    if (next_ < items_.size())
+        if (const auto* polls = std::get_if<ScriptPolls>(&items_[next_]); polls && poll) {
+            if (++pollsSeen_ >= polls->count) {
+                pollsSeen_ = 0;
+                ++next_;
+            }
+            return false;
+        }
     bool delivered = false;
     while (next_ < items_.size()) {
         const auto* typed = std::get_if<ScriptTypeahead>(&items_[next_]);
@@ -23,7 +31,7 @@ bool HeadlessHost::deliverTypeahead(Machine& machine) {
     return delivered;
 }
 
-void HeadlessHost::pollInput(Machine& machine) { deliverTypeahead(machine); }
+void HeadlessHost::pollInput(Machine& machine) { deliverTypeahead(machine, true); }
 
 void HeadlessHost::writeOutput(Machine& machine, const ScriptItem& item) {
     bool ok = true;
@@ -47,8 +55,12 @@ void HeadlessHost::writeOutput(Machine& machine, const ScriptItem& item) {
 
 void HeadlessHost::waitForInput(Machine& machine) {
     while (next_ < items_.size()) {
-        if (deliverTypeahead(machine)) return;
+        if (deliverTypeahead(machine, false)) return;
         const ScriptItem& item = items_[next_++];
+        if (std::holds_alternative<ScriptPolls>(item)) {
+            pollsSeen_ = 0; // the program waits: no long operation to hold it back for
+            continue;
+        }
         if (const auto* k = std::get_if<ScriptKey>(&item)) {
             machine.keyboardBuffer().put(k->code);
             return;

@@ -22,11 +22,13 @@ class HeadlessHost : public InputHost {
     bool outputFailed() const { return outputFailed_; }
 
   private:
-    bool deliverTypeahead(Machine& machine);
+    // A look without a wait (poll) counts down a polls line; a wait skips it.
+    bool deliverTypeahead(Machine& machine, bool poll);
     void writeOutput(Machine& machine, const ScriptItem& item);
 
     std::vector<ScriptItem> items_;
     std::size_t next_ = 0;
+    int pollsSeen_ = 0; // of the polls line at next_
     bool outputFailed_ = false;
 };
 

@@ -128,6 +128,11 @@ ParsedScript parseScript(std::string_view text) {
                     return fail("type takes printable characters only");
                 script.items.push_back(ScriptKey{static_cast<uint16_t>(static_cast<unsigned char>(c))});
             }
+        } else if (directive == "polls") {
+            int count = 0;
+            if (args.size() != 1 || !parseNumber(args[0], count, 10) || count < 1 || count > MaxRepeat)
+                return fail("polls takes one count from 1 to 100000");
+            script.items.push_back(ScriptPolls{count});
         } else if (directive == "mouse") {
             if (args.empty()) return fail("no bytes given");
             ScriptMouse mouse;

@@ -6,6 +6,7 @@
 //   type TEXT          the characters after the first space, each as its key code
 //   mouse B ...        hex bytes arriving together on mouse port 1
 //   typeahead K ...    keys that enter the buffer as soon as earlier input is consumed
+//   polls N            the next N looks at the keyboard without a wait find nothing
 //   dump PATH          the display memory, when the program next waits for input
 //   screenshot PATH    a PNG of the screen, when the program next waits for input
 //   # ...              a comment; blank lines are skipped
@@ -25,6 +26,11 @@ struct ScriptKey {
 struct ScriptTypeahead {
     uint16_t code;
 };
+// Holds back what follows for N looks at the keyboard that do not wait (a long
+// operation's key test), so that a typeahead after it arrives in the middle.
+struct ScriptPolls {
+    int count;
+};
 struct ScriptMouse {
     std::vector<uint8_t> bytes;
 };
@@ -35,7 +41,8 @@ struct ScriptScreenshot {
     std::string path;
 };
 
-using ScriptItem = std::variant<ScriptKey, ScriptTypeahead, ScriptMouse, ScriptDump, ScriptScreenshot>;
+using ScriptItem =
+    std::variant<ScriptKey, ScriptTypeahead, ScriptPolls, ScriptMouse, ScriptDump, ScriptScreenshot>;
 
 struct ScriptError {
     int line;

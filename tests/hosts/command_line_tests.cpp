@@ -18,6 +18,24 @@ TEST(CommandLine, DataFolder) {
         EXPECT_FALSE(parseCommandLine(args).options);
 }
 
+TEST(CommandLine, PrinterAndPrintPreview) {
+    EXPECT_EQ(parseCommandLine({}).options->printer.kind, PrinterSetting::Kind::NewFile);
+    const auto command = parseCommandLine({"--printer", "|lp -o raw"});
+    ASSERT_TRUE(command.options) << command.error;
+    EXPECT_EQ(command.options->printer.kind, PrinterSetting::Kind::Command);
+    EXPECT_EQ(command.options->printer.target, "lp -o raw");
+    const auto preview = parseCommandLine({"--print-preview", "a.prn", "a.png"});
+    ASSERT_TRUE(preview.options) << preview.error;
+    EXPECT_EQ(preview.options->previewStream, "a.prn");
+    EXPECT_EQ(preview.options->previewImage, "a.png");
+    for (const auto& args : {std::vector<std::string>{"--printer"},
+                             {"--printer", "|"},
+                             {"--print-preview", "a.prn"},
+                             {"--print-preview", "a.prn", ""},
+                             {"--headless", "--script", "s", "--print-preview", "a.prn", "a.png"}})
+        EXPECT_FALSE(parseCommandLine(args).options) << args.size();
+}
+
 TEST(CommandLine, AGivenDataFolderMustBeAFolder) {
     test::ScratchDir dir;
     std::filesystem::path chosen;
