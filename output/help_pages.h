@@ -43,7 +43,6 @@ inline constexpr std::array<HelpTopic, HelpTopics> HelpTopicTable = {{
 }};
 // clang-format on
 
-inline constexpr std::string_view HelpFileName = "MIRAVELT.HLP";
 inline constexpr std::string_view HelpFileMissing = "Help file is missing.  Press any key...";
 
 // Shows topic 1 to 14 and waits for a key or button. A help file too short
