@@ -2,6 +2,7 @@
 // What both hosts need before the program starts: the program's data folder.
 
 #include <filesystem>
+#include <string>
 
 namespace miravelt {
 

@@ -2,6 +2,7 @@
 
 #include "output/help_pages.h"
 
+#include "core/context.h"
 #include "core/menu_strip.h"
 #include "core/temporary_grid.h"
 #include "support/scenario.h"
@@ -67,11 +68,14 @@ class PageHost : public InputHost {
     void pollInput(Machine&) override {}
 };
 
-struct HelpRig : test::Rig {
+// A machine whose drive C: is the help file's folder, as the current directory is at start-up.
+struct HelpRig {
+    Machine machine;
+    Context ctx{machine};
     PageHost host;
-    explicit HelpRig(const std::filesystem::path& helpFile = ShippedHelpFile) {
+    explicit HelpRig(const std::filesystem::path& helpFile = ShippedHelpFile) : machine(config(helpFile)) {
         ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
-        ctx.help.HelpFileHandle = machine.files.openRead(helpFile.string());
+        ctx.help.HelpFileHandle = machine.files.openRead(helpFile.filename().string());
         for (PaletteGun g : {PaletteGun::Blue, PaletteGun::Red, PaletteGun::Green})
             machine.display.writePalette(g, g == PaletteGun::Blue  ? 0xAA
                                             : g == PaletteGun::Red ? 0xCC
@@ -81,6 +85,20 @@ struct HelpRig : test::Rig {
         saveMenuStrip(ctx);
     }
     ~HelpRig() { machine.attachHost(nullptr); }
+    static MachineConfig config(const std::filesystem::path& helpFile) {
+        MachineConfig c;
+        c.driveFolders[DriveC] = helpFile.parent_path();
+        return c;
+    }
+    std::vector<uint8_t> planesCopy() const {
+        auto b = machine.display.bytes();
+        return {b.begin(), b.begin() + 3 * 32768};
+    }
+    std::string textRow(int row) const {
+        std::string s;
+        for (int k = 0; k < 80; ++k) s += static_cast<char>(machine.display.readChar(row * 80 + k));
+        return s;
+    }
 };
 
 TEST(HelpPages, EachTopicShowsItsLinesOnItsRowsAndBlanksBelow) {
@@ -105,14 +123,14 @@ TEST(HelpPages, ThePictureAndItsGridComeBackUnchanged) {
     const auto planes = rig.planesCopy();
     showHelpTopic(rig.ctx, 9);
     EXPECT_EQ(rig.planesCopy(), planes);
-    for (int r = 0; r < 25; ++r) EXPECT_EQ(rig.menuRowText(r), std::string(80, ' ')) << r;
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(rig.textRow(r), std::string(80, ' ')) << r;
     EXPECT_EQ(rig.machine.display.palette(PaletteGun::Red), 0xCC);
     EXPECT_EQ(rig.host.waits, 1);
 }
 
 TEST(HelpPages, WithoutAHelpFileEveryTopicSaysSo) {
     test::ScratchDir dir;
-    HelpRig rig(dir / "none.hlp");
+    HelpRig rig(dir / "NONE.HLP");
     ASSERT_EQ(rig.ctx.help.HelpFileHandle, 0);
     const auto planes = rig.planesCopy();
     showHelpTopic(rig.ctx, 3);
@@ -127,17 +145,17 @@ TEST(HelpPages, AShortHelpFileShowsBlanksForWhatItDoesNotHold) {
     std::string text;
     for (int n = 0; n < 27; ++n) text += std::string(80, static_cast<char>('A' + n % 26)) + "\r\n";
     text += "short line";
-    test::writeBytes(dir / "short.hlp", {text.begin(), text.end()});
-    test::writeBytes(dir / "empty.hlp", {});
+    test::writeBytes(dir / "SHORT.HLP", {text.begin(), text.end()});
+    test::writeBytes(dir / "EMPTY.HLP", {});
     struct Case {
         const char* file;
         int topic;
         std::vector<std::string> rows; // the rest blank
     };
     const Case cases[] = {
-        {"short.hlp", 2, {std::string(80, 'Z'), std::string(80, 'A'), "short line" + std::string(70, ' ')}},
-        {"short.hlp", 14, {}},
-        {"empty.hlp", 1, {}},
+        {"SHORT.HLP", 2, {std::string(80, 'Z'), std::string(80, 'A'), "short line" + std::string(70, ' ')}},
+        {"SHORT.HLP", 14, {}},
+        {"EMPTY.HLP", 1, {}},
     };
     for (const Case& c : cases) {
         HelpRig rig(dir / c.file);
