@@ -1,7 +1,12 @@
 #include "block/block_command.h"
 
+#include "block/block_boolean_menu.h"
 #include "block/block_copy_move.h"
 #include "block/block_fill.h"
+#include "block/block_palette_menu.h"
+#include "block/block_rotate_menu.h"
+#include "block/block_scale_menu.h"
+#include "block/block_transpose_menu.h"
 #include "core/menu_command.h"
 
 #include <array>
@@ -16,10 +21,9 @@ constexpr MenuLine BlockMenu{"Block:", "  Copy  Move  Fill  Scale  Rotate  Trans
                              BlockItems};
 static_assert(menuLineIsConsistent(BlockMenu));
 
-// The operation of each menu item, in item order. Scale, Rotate, Transpose,
-// Boolean and Palette have no operation yet: choosing them shows the menu again.
+// The operation or sub-menu of each menu item, in item order.
 constexpr std::array<ItemHandler, 8> BlockOperations = {
-    blockCopy, blockMove, blockFill, nullptr, nullptr, nullptr, nullptr, nullptr,
+    blockCopy, blockMove, blockFill, blockScale, blockRotate, blockTranspose, blockBoolean, blockPalette,
 };
 static_assert(BlockOperations.size() == std::size(BlockItems));
 

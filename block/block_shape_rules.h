@@ -8,6 +8,8 @@
 
 namespace miravelt {
 
+struct Context;
+
 // Half the width and height of an even block, and its centre: the top-left
 // pixel of the lower-right quarter.
 struct EvenBlock {
@@ -23,5 +25,12 @@ EvenBlock keepEvenSize(Point anchor, Point& cursor);
 // The block becomes a square whose side is its height; the width follows
 // whatever the cursor's column was.
 void keepSquare(Point anchor, Point& cursor);
+
+// The point callbacks of Scale and Clockwise, called twice a pass. The even-size
+// rule also marks the small block (the lower-right quarter) by XOR along its
+// top row and left column while the anchor is inside; the second call of a
+// pass removes the mark.
+void evenSizeRule(Context& ctx);
+void squareRule(Context& ctx);
 
 } // namespace miravelt

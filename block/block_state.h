@@ -14,6 +14,7 @@ struct MoveSourceRecord {
 
 struct BlockCommandState {
     MoveSourceRecord moveSource;
+    uint8_t PaletteTarget = 0; // the colour Palette replaces, chosen in its sub-menu
 };
 
 } // namespace miravelt

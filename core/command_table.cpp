@@ -7,6 +7,7 @@
 #include "core/quit_command.h"
 #include "core/unbuilt_commands.h"
 #include "draw/conics_command.h"
+#include "draw/erase_command.h"
 #include "draw/lines_command.h"
 #include "draw/paint_command.h"
 #include "output/dump_command.h"

@@ -6,7 +6,6 @@
 namespace miravelt {
 
 Next systemCommand(Context& ctx);
-Next eraseCommand(Context& ctx);
 Next textCommand(Context& ctx);
 Next zoomCommand(Context& ctx);
 Next fileCommand(Context& ctx);

@@ -43,20 +43,30 @@ BlockRectState normaliseBlock(Point anchor, Point cursor, RowRange rows) {
 }
 
 namespace {
+// The rules of Scale and Clockwise may move the cursor corner past column
+// 719; the outline stops at the Canvas's last word instead of running on into
+// the next row.
+constexpr int CanvasRowBytes = CanvasWidth / 8;
+// Whether word w of the block's rows lies within the Canvas columns.
+bool wordOnCanvas(const BlockRect& r, int w) { return r.TopLeftOffset % RowBytes + 2 * w < CanvasRowBytes; }
+
 void xorOutlineRow(DisplayMemory& display, const BlockRect& r, int rowOffset) {
     xorAllPlanes(display, rowOffset, r.LeftMask);
     if (r.WidthWords < 2) return;
-    for (int w = 1; w < r.WidthWords - 1; ++w) xorAllPlanes(display, rowOffset + 2 * w, 0xFFFF);
-    xorAllPlanes(display, rowOffset + 2 * (r.WidthWords - 1), r.RightMask);
+    for (int w = 1; w < r.WidthWords - 1 && wordOnCanvas(r, w); ++w)
+        xorAllPlanes(display, rowOffset + 2 * w, 0xFFFF);
+    if (wordOnCanvas(r, r.WidthWords - 1))
+        xorAllPlanes(display, rowOffset + 2 * (r.WidthWords - 1), r.RightMask);
 }
 } // namespace
 
 void toggleBlockOutline(DisplayMemory& display, const BlockRect& r) {
     xorOutlineRow(display, r, r.TopLeftOffset);
     if (r.HeightRows == 1) return;
+    const bool rightSideOnCanvas = wordOnCanvas(r, r.WidthWords - 1);
     for (int row = 1; row < r.HeightRows - 1; ++row) {
         xorAllPlanes(display, r.TopLeftOffset + RowBytes * row, r.LeftBit);
-        if (r.TopRightOffset != r.TopLeftOffset)
+        if (r.TopRightOffset != r.TopLeftOffset && rightSideOnCanvas)
             xorAllPlanes(display, r.TopRightOffset + RowBytes * row, r.RightBit);
     }
     xorOutlineRow(display, r, r.TopLeftOffset + RowBytes * (r.HeightRows - 1));

@@ -254,21 +254,17 @@ TEST(BlockCommand, EscFromAnOperationComesBackToTheMenuOnItsItem) {
         uint16_t item;
         int column;
     };
-    // Copy, Move and Fill come back after Esc in their point request; the items
-    // whose operations are not there yet show the menu again at once.
+    // Copy, Move and Fill come back after Esc in their point request, the
+    // other items after Esc in their sub-menu.
     const MenuCase cases[] = {{'C', 8},  {'M', 14}, {'F', 20}, {'S', 26},
                               {'R', 33}, {'T', 41}, {'B', 52}, {'P', 61}};
     for (const MenuCase& c : cases) {
         BlockRig rig;
-        const bool operation = c.item == 'C' || c.item == 'M' || c.item == 'F';
-        if (operation)
-            rig.paced({c.item, key::Esc, key::Esc});
-        else
-            rig.paced({c.item, key::Esc});
+        rig.paced({c.item, key::Esc, key::Esc});
         const auto& w = rig.host.waits;
         ASSERT_GE(w.size(), 2u);
-        const auto& back = w.back(); // the menu, after the operation or at once
-        EXPECT_EQ(w.size(), operation ? 3u : 2u);
+        const auto& back = w.back(); // the Block menu again
+        EXPECT_EQ(w.size(), 3u);
         EXPECT_EQ(back.bottomRow.substr(0, 68),
                   "Block:  Copy  Move  Fill  Scale  Rotate  Transpose  Boolean  Palette");
         EXPECT_EQ(highlightedColumn(back), c.column) << static_cast<char>(c.item);

@@ -70,6 +70,15 @@ TEST(ToggleBlockOutline, OutlinesOfThinBlocks) {
               (P{{14, 1}, {15, 1}, {16, 1}, {17, 1}, {14, 2}, {17, 2}, {14, 3}, {15, 3}, {16, 3}, {17, 3}}));
 }
 
+TEST(ToggleBlockOutline, StopsAtTheLastColumnWhenTheCursorCornerIsPastIt) {
+    // The square rule can put the cursor past column 719; nothing runs on into the next row.
+    std::vector<std::pair<int, int>> expected;
+    for (int y : {10, 12})
+        for (int x = 700; x < 720; ++x) expected.emplace_back(x, y);
+    expected.insert(expected.begin() + 20, {700, 11});
+    EXPECT_EQ(outlinePixels({700, 12}, {760, 10}), expected);
+}
+
 TEST(ToggleBlockOutline, TwiceRestores) {
     Rig rig;
     test::paintTestPattern(rig.machine.display);
