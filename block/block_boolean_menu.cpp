@@ -10,8 +10,6 @@ namespace miravelt {
 
 namespace {
 
-constexpr uint16_t BooleanItemOfBlockMenu = 7;
-
 constexpr MenuItem BooleanItems[] = {{10, 'A'}, {15, 'O'}, {19, 'X'}};
 constexpr MenuLine BooleanMenu{"Boolean:", "  And  Or  Xor", BooleanItems};
 static_assert(menuLineIsConsistent(BooleanMenu));
@@ -23,9 +21,9 @@ template <BooleanOp Op> void combine(Context& ctx) {
 // In item order. Xor repeats only once a press: held, it would flicker the
 // block between two pictures.
 constexpr std::array<BlockRepeat, 3> BooleanOperations = {{
-    {"AND block with current color", nullptr, false, true, combine<BooleanOp::And>},
-    {"OR block with current color", nullptr, false, true, combine<BooleanOp::Or>},
-    {"XOR block with current color", nullptr, false, false, combine<BooleanOp::Xor>},
+    {"AND block with current color", nullptr, Fit::PulledIn, Brush::Repeats, combine<BooleanOp::And>},
+    {"OR block with current color", nullptr, Fit::PulledIn, Brush::Repeats, combine<BooleanOp::Or>},
+    {"XOR block with current color", nullptr, Fit::PulledIn, Brush::OncePerPress, combine<BooleanOp::Xor>},
 }};
 static_assert(BooleanOperations.size() == std::size(BooleanItems));
 
@@ -35,8 +33,6 @@ ItemEnd runBooleanItem(Context& ctx, uint16_t item) {
 
 } // namespace
 
-ItemEnd blockBoolean(Context& ctx) {
-    return runBlockSubMenu(ctx, BooleanMenu, BooleanItemOfBlockMenu, runBooleanItem);
-}
+ItemEnd blockBoolean(Context& ctx) { return runBlockSubMenu(ctx, BooleanMenu, runBooleanItem); }
 
 } // namespace miravelt

@@ -8,8 +8,6 @@ namespace miravelt {
 
 namespace {
 
-constexpr uint16_t PaletteItemOfBlockMenu = 8;
-
 // clang-format off
 constexpr MenuItem PaletteItems[] = {{10, '0'}, {19, '1'}, {27, '2'}, {34, '3'},
                                      {45, '4'}, {54, '5'}, {62, '6'}, {72, '7'}};
@@ -19,7 +17,7 @@ constexpr MenuLine PaletteMenu{
 static_assert(menuLineIsConsistent(PaletteMenu));
 
 constexpr BlockRepeat ReplaceTarget{
-    "Replace palette color with current color", nullptr, false, true, [](Context& ctx) {
+    "Replace palette color with current color", nullptr, Fit::PulledIn, Brush::Repeats, [](Context& ctx) {
         replaceColor(ctx.display, ctx.blockRect.rect, ctx.blockCommand.PaletteTarget, ctx.input.CurrentColor);
     }};
 
@@ -31,8 +29,6 @@ ItemEnd runPaletteItem(Context& ctx, uint16_t item) {
 
 } // namespace
 
-ItemEnd blockPalette(Context& ctx) {
-    return runBlockSubMenu(ctx, PaletteMenu, PaletteItemOfBlockMenu, runPaletteItem);
-}
+ItemEnd blockPalette(Context& ctx) { return runBlockSubMenu(ctx, PaletteMenu, runPaletteItem); }
 
 } // namespace miravelt

@@ -40,27 +40,23 @@ ItemEnd repeatOnBlock(Context& ctx, const BlockRepeat& repeat) {
             break;
         }
         normaliseBlock(ctx);
-        if (repeat.needsWholeBlock && !wholeBlockInDrawingArea(ctx)) {
+        if (repeat.fit == Fit::WholeBlock && !wholeBlockInDrawingArea(ctx)) {
             checkBlockBounds(ctx);
             continue;
         }
         toggleGrid(ctx);
         repeat.operation(ctx);
         toggleGrid(ctx);
-        if (repeat.brush) rearmEnterLatch(ctx);
+        if (repeat.brush == Brush::Repeats) rearmEnterLatch(ctx);
     }
 }
 
-ItemEnd runBlockSubMenu(Context& ctx, const MenuLine& menu, uint16_t blockItem,
-                        ItemEnd (*runItem)(Context&, uint16_t item)) {
+ItemEnd runBlockSubMenu(Context& ctx, const MenuLine& menu, ItemEnd (*runItem)(Context&, uint16_t item)) {
     ctx.menu.CurrentItem = 1;
     for (;;) {
         showStripIfHidden(ctx);
         const uint16_t item = showAndChoose(ctx, menu);
-        if (item == 0) {
-            ctx.menu.CurrentItem = blockItem;
-            return std::nullopt;
-        }
+        if (item == 0) return std::nullopt;
         if (const ItemEnd end = runItem(ctx, item)) return end;
         ctx.menu.CurrentItem = item;
     }

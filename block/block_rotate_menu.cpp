@@ -11,8 +11,6 @@ namespace miravelt {
 
 namespace {
 
-constexpr uint16_t RotateItemOfBlockMenu = 5;
-
 constexpr MenuItem RotateItems[] = {{9, 'C'}, {20, 'L'}, {26, 'R'}, {33, 'U'}, {37, 'D'}};
 constexpr MenuLine RotateMenu{"Rotate:", "  Clockwise  Left  Right  Up  Down", RotateItems};
 static_assert(menuLineIsConsistent(RotateMenu));
@@ -23,12 +21,12 @@ template <ScrollDirection Direction> void scroll(Context& ctx) {
 
 // In item order.
 constexpr std::array<BlockRepeat, 5> RotateOperations = {{
-    {"Rotate block clockwise", squareRule, true, false,
+    {"Rotate block clockwise", squareRule, Fit::WholeBlock, Brush::OncePerPress,
      [](Context& ctx) { rotateClockwise(ctx.display, ctx.blockRect.rect); }},
-    {"Rotate block left", nullptr, false, false, scroll<ScrollDirection::Left>},
-    {"Rotate block right", nullptr, false, false, scroll<ScrollDirection::Right>},
-    {"Rotate block up", nullptr, false, false, scroll<ScrollDirection::Up>},
-    {"Rotate block down", nullptr, false, false, scroll<ScrollDirection::Down>},
+    {"Rotate block left", nullptr, Fit::PulledIn, Brush::OncePerPress, scroll<ScrollDirection::Left>},
+    {"Rotate block right", nullptr, Fit::PulledIn, Brush::OncePerPress, scroll<ScrollDirection::Right>},
+    {"Rotate block up", nullptr, Fit::PulledIn, Brush::OncePerPress, scroll<ScrollDirection::Up>},
+    {"Rotate block down", nullptr, Fit::PulledIn, Brush::OncePerPress, scroll<ScrollDirection::Down>},
 }};
 static_assert(RotateOperations.size() == std::size(RotateItems));
 
@@ -36,8 +34,6 @@ ItemEnd runRotateItem(Context& ctx, uint16_t item) { return repeatOnBlock(ctx, R
 
 } // namespace
 
-ItemEnd blockRotate(Context& ctx) {
-    return runBlockSubMenu(ctx, RotateMenu, RotateItemOfBlockMenu, runRotateItem);
-}
+ItemEnd blockRotate(Context& ctx) { return runBlockSubMenu(ctx, RotateMenu, runRotateItem); }
 
 } // namespace miravelt

@@ -11,17 +11,15 @@ namespace miravelt {
 
 namespace {
 
-constexpr uint16_t ScaleItemOfBlockMenu = 4;
-
 constexpr MenuItem ScaleItems[] = {{8, 'E'}, {17, 'S'}};
 constexpr MenuLine ScaleMenu{"Scale:", "  Enlarge  Shrink", ScaleItems};
 static_assert(menuLineIsConsistent(ScaleMenu));
 
 // In item order.
 constexpr std::array<BlockRepeat, 2> ScaleOperations = {{
-    {"Scale:  enlarge small block to large block", evenSizeRule, true, false,
+    {"Scale:  enlarge small block to large block", evenSizeRule, Fit::WholeBlock, Brush::OncePerPress,
      [](Context& ctx) { enlargeBlock(ctx.display, ctx.blockRect.rect); }},
-    {"Scale:  shrink large block to small block", evenSizeRule, true, false,
+    {"Scale:  shrink large block to small block", evenSizeRule, Fit::WholeBlock, Brush::OncePerPress,
      [](Context& ctx) { shrinkBlock(ctx.display, ctx.blockRect.rect); }},
 }};
 static_assert(ScaleOperations.size() == std::size(ScaleItems));
@@ -30,8 +28,6 @@ ItemEnd runScaleItem(Context& ctx, uint16_t item) { return repeatOnBlock(ctx, Sc
 
 } // namespace
 
-ItemEnd blockScale(Context& ctx) {
-    return runBlockSubMenu(ctx, ScaleMenu, ScaleItemOfBlockMenu, runScaleItem);
-}
+ItemEnd blockScale(Context& ctx) { return runBlockSubMenu(ctx, ScaleMenu, runScaleItem); }
 
 } // namespace miravelt

@@ -10,17 +10,15 @@ namespace miravelt {
 
 namespace {
 
-constexpr uint16_t TransposeItemOfBlockMenu = 6;
-
 constexpr MenuItem TransposeItems[] = {{12, 'H'}, {24, 'V'}};
 constexpr MenuLine TransposeMenu{"Transpose:", "  Horizontal  Vertical", TransposeItems};
 static_assert(menuLineIsConsistent(TransposeMenu));
 
 // In item order.
 constexpr std::array<BlockRepeat, 2> TransposeOperations = {{
-    {"Horizontal transpose", nullptr, false, false,
+    {"Horizontal transpose", nullptr, Fit::PulledIn, Brush::OncePerPress,
      [](Context& ctx) { mirrorHorizontal(ctx.display, ctx.blockRect.rect); }},
-    {"Vertical transpose", nullptr, false, false,
+    {"Vertical transpose", nullptr, Fit::PulledIn, Brush::OncePerPress,
      [](Context& ctx) { mirrorVertical(ctx.display, ctx.blockRect.rect); }},
 }};
 static_assert(TransposeOperations.size() == std::size(TransposeItems));
@@ -31,8 +29,6 @@ ItemEnd runTransposeItem(Context& ctx, uint16_t item) {
 
 } // namespace
 
-ItemEnd blockTranspose(Context& ctx) {
-    return runBlockSubMenu(ctx, TransposeMenu, TransposeItemOfBlockMenu, runTransposeItem);
-}
+ItemEnd blockTranspose(Context& ctx) { return runBlockSubMenu(ctx, TransposeMenu, runTransposeItem); }
 
 } // namespace miravelt

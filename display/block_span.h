@@ -25,8 +25,6 @@ struct BlockSpan {
     int height() const { return y1 - y0 + 1; }
     // Byte offset of the block's first word in row y.
     int rowOffset(int y) const { return y * RowBytes + rowByte; }
-    // The mask of word i of a row: the edge masks at the ends, every pixel between.
-    uint16_t wordMask(int i) const { return i == 0 ? leftMask : i == words - 1 ? rightMask : 0xFFFF; }
 };
 
 // The span of a rectangle that normaliseBlock made; nothing when its fields
