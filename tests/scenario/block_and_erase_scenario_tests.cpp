@@ -78,16 +78,20 @@ std::vector<PathCase> pathCases() {
         {"Palette with red",
          "type 2BP5\nkey Enter Esc\ntype 0\nkey Down Enter Esc Esc Esc\n",
          {onBlock(343, 150, 360, 159, replacing(5, 2)), onBlock(343, 160, 360, 169, replacing(0, 2))}},
-        {"Erase a block and the red plane",
-         "type EB\nkey Enter Esc\ntype SR\nkey Esc Esc\n",
-         {onBlock(343, 150, 360, 159, erasing()), [](DisplayMemory& d) { erasePlane(d, Plane::Red); }}},
+        {"Erase a block, the red plane and the blue plane",
+         "type EB\nkey Enter Esc\ntype SRB\nkey Esc Esc\n",
+         {onBlock(343, 150, 360, 159, erasing()), [](DisplayMemory& d) { erasePlane(d, Plane::Red); },
+          [](DisplayMemory& d) { erasePlane(d, Plane::Blue); }}},
+        {"Erase the green plane", "type ESG\nkey Esc Esc\n", {[](DisplayMemory& d) {
+             erasePlane(d, Plane::Green);
+         }}},
         {"Erase all", "type ESA\n", {[](DisplayMemory& d) {
              for (Plane p : AllPlanes) erasePlane(d, p);
          }}},
     };
 }
 
-TEST(BlockTransformScenario, EverySubMenuPathLeavesItsPictureInTheDisplayFile) {
+TEST(BlockAndEraseScenario, EveryMenuPathLeavesItsPictureInTheDisplayFile) {
     for (const PathCase& c : pathCases()) {
         test::ScratchDir dir;
         auto picture = test::patternedDisplay();
