@@ -9,6 +9,7 @@
 #include "platform/dos_memory.h"
 #include "platform/keyboard.h"
 #include "platform/printer_port.h"
+#include "platform/serial_lines.h"
 #include "platform/serial_ports.h"
 
 #include <atomic>
@@ -43,12 +44,16 @@ struct MachineConfig {
     // The host folder of each DOS drive (0 for A:); C: is the current directory when not given.
     DosDrives::Folders driveFolders{};
     uint16_t fittedSerialPorts = 0x0100; // port 1 only
+    // Host lines behind serial ports, or none; they must outlive the machine.
+    SerialLines* serialLines = nullptr;
     // Where DOS text output goes; standard output when empty.
     std::function<void(const std::string&)> textOutput{};
     // Opens each printout's destination; without one no printer is connected.
     PrinterSinkFactory printer{};
     // Where the printer's files and failures are reported; standard error when empty.
     std::function<void(const std::string&)> printerReport{};
+    // Where reportProblem goes; standard error when empty.
+    std::function<void(const std::string&)> problemOutput{};
 };
 
 inline constexpr uint16_t KeyEsc = 0x001B;
@@ -63,6 +68,8 @@ class Machine {
     Machine& operator=(const Machine&) = delete;
 
     void attachHost(InputHost* host) { host_ = host; }
+    // The host lines behind the serial ports, or none.
+    SerialLines* serialLines() const { return lines_; }
 
     DisplayMemory display;
     SerialPorts serial;
@@ -92,16 +99,21 @@ class Machine {
 
     // DOS text output (function 09h).
     void printText(const std::string& text);
+    // A problem of the host set-up, told to whoever started the program
+    // (standard error), not on the machine's screen.
+    void reportProblem(const std::string& text);
 
     // The run is to end (window closed, signal, script used up). From then on
     // the keyboard holds an endless supply of Esc so that every dialogue is left.
-    void requestShutdown() { shutdown_ = true; }
+    void requestShutdown();
     bool shutdownRequested() const { return shutdown_; }
 
   private:
     bool printerGivenUp();
     std::function<void(const std::string&)> textOutput_;
+    std::function<void(const std::string&)> problemOutput_;
     InputHost* host_ = nullptr;
+    SerialLines* lines_ = nullptr;
     KeyboardBuffer keys_;
     std::atomic<bool> shutdown_{false};
 };
