@@ -1,0 +1,161 @@
+#include "block/zoom_window.h"
+
+#include "block/block_state.h"
+#include "core/context.h"
+#include "display/pixel.h"
+
+#include <bit>
+#include <cstring>
+#include <optional>
+
+namespace miravelt {
+
+namespace {
+
+// Where the FatPixel of the source pixel under a point lies, if the point is inside the source.
+std::optional<Point> fatPixelUnder(const ZoomState& zoom, Point p) {
+    const int left = zoom.source.x - (ZoomSourceWidth - 1);
+    const int top = zoom.source.y;
+    if (p.x < left || p.x > zoom.source.x || p.y < top || p.y > top + ZoomSourceHeight - 1)
+        return std::nullopt;
+    const int wx = zoomGeometry(zoom.side).windowFirstColumn + ZoomCell * (p.x - left);
+    const int wy = ZoomWindowFirstRow + ZoomCell * (p.y - top);
+    return Point{static_cast<int16_t>(wx), static_cast<int16_t>(wy)};
+}
+
+void xorPixel(DisplayMemory& display, int x, int y) {
+    const PixelAddress a = pixelAddress(x, y);
+    xorAllPlanes(display, a.offset, a.mask());
+}
+
+// An upright or level line from `from` towards `to`, its end point left out,
+// inverted where it lies on the Canvas columns and the given rows.
+void xorLine(DisplayMemory& display, Point from, Point to, RowRange rows) {
+    const int dx = (to.x > from.x) - (to.x < from.x);
+    const int dy = (to.y > from.y) - (to.y < from.y);
+    for (int x = from.x, y = from.y; x != to.x || y != to.y; x += dx, y += dy)
+        if (x >= 0 && x < CanvasWidth && rows.contains(y)) xorPixel(display, x, y);
+}
+
+// Four lines, top, right, bottom, left, round the rectangle between two corners.
+void xorFrame(DisplayMemory& display, Point topLeft, Point bottomRight, RowRange rows) {
+    const Point topRight{bottomRight.x, topLeft.y};
+    const Point bottomLeft{topLeft.x, bottomRight.y};
+    xorLine(display, topLeft, topRight, rows);
+    xorLine(display, topRight, bottomRight, rows);
+    xorLine(display, bottomRight, bottomLeft, rows);
+    xorLine(display, bottomLeft, topLeft, rows);
+}
+
+Point at(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
+
+uint8_t* savedPlane(Context& ctx, Plane p) {
+    return ctx.blocks.BlockBuffer.data() + ZoomSavedPlaneBytes * static_cast<std::size_t>(p);
+}
+
+int savedAreaOffset(const ZoomState& zoom) {
+    return ZoomSavedFirstRow * RowBytes + zoomGeometry(zoom.side).savedFirstColumn / 8;
+}
+
+// Each source pixel becomes a three-bit mask in three window rows; the mask
+// turns four places a pixel, so four FatPixels share a word.
+void drawFatPixels(Context& ctx) {
+    const ZoomState& zoom = ctx.zoom;
+    DisplayMemory& display = ctx.display;
+    const int left = zoom.source.x - (ZoomSourceWidth - 1);
+    for (int r = 0; r < ZoomSourceHeight; ++r) {
+        const PixelAddress source = pixelAddress(left, zoom.source.y + r);
+        int sourceOffset = source.offset;
+        uint16_t sourceMask = source.mask();
+        int windowOffset = zoomGeometry(zoom.side).firstFatPixelOffset + r * ZoomCell * RowBytes;
+        uint16_t windowMask = 0xE000;
+        for (int c = 0; c < ZoomSourceWidth; ++c) {
+            for (Plane p : AllPlanes) {
+                if (!(display.readWord(p, sourceOffset) & sourceMask)) continue;
+                for (int k = 0; k < 3; ++k) display.orWord(p, windowOffset + k * RowBytes, windowMask);
+            }
+            sourceMask = std::rotr(sourceMask, 1);
+            if (sourceMask == 0x8000) sourceOffset += 2;
+            windowMask = std::rotr(windowMask, ZoomCell);
+            if (windowMask == 0xE000) windowOffset += 2;
+        }
+    }
+}
+
+} // namespace
+
+void toggleZoomFrames(Context& ctx) {
+    const ZoomState& zoom = ctx.zoom;
+    const int fx = zoomGeometry(zoom.side).frameLeft;
+    const int x = zoom.source.x, y = zoom.source.y;
+    xorFrame(ctx.display, at(fx, 98), at(fx + 194, 200), zoom.frameRows);
+    xorFrame(ctx.display, at(x - ZoomSourceWidth, y - 1), at(x + 1, y + ZoomSourceHeight), zoom.frameRows);
+}
+
+bool openZoomWindow(Context& ctx) {
+    ZoomState& zoom = ctx.zoom;
+    const Point source = ctx.input.cursor;
+    const bool onCanvas = source.x - (ZoomSourceWidth - 1) >= 0 && source.x < CanvasWidth && source.y >= 0 &&
+                          source.y + ZoomSourceHeight - 1 < CanvasHeight;
+    if (!onCanvas || ctx.blocks.BlockBuffer.size() < 3 * ZoomSavedPlaneBytes) return false;
+    zoom.source = source;
+    zoom.side = zoomSideFor(source.x);
+    zoom.inside = false;
+    zoom.frameRows = drawableRows(ctx.strip.position);
+    const int offset = savedAreaOffset(zoom);
+    for (Plane p : AllPlanes) {
+        uint8_t* plane = ctx.display.planeBytes(p).data();
+        uint8_t* saved = savedPlane(ctx, p);
+        for (int row = 0; row < ZoomSavedRows; ++row) {
+            uint8_t* piece = plane + offset + row * RowBytes;
+            std::memcpy(saved + row * ZoomSavedRowBytes, piece, ZoomSavedRowBytes);
+            std::memset(piece, 0, ZoomSavedRowBytes);
+        }
+    }
+    toggleZoomFrames(ctx);
+    drawFatPixels(ctx);
+    return true;
+}
+
+void closeZoomWindow(Context& ctx) {
+    toggleZoomFrames(ctx);
+    const int offset = savedAreaOffset(ctx.zoom);
+    for (Plane p : AllPlanes) {
+        uint8_t* plane = ctx.display.planeBytes(p).data();
+        const uint8_t* saved = savedPlane(ctx, p);
+        for (int row = 0; row < ZoomSavedRows; ++row)
+            std::memcpy(plane + offset + row * RowBytes, saved + row * ZoomSavedRowBytes, ZoomSavedRowBytes);
+    }
+    ctx.zoom.inside = false;
+}
+
+void toggleZoomBox(Context& ctx) {
+    ZoomState& zoom = ctx.zoom;
+    const auto cell = fatPixelUnder(zoom, ctx.input.cursor);
+    zoom.inside = cell.has_value();
+    if (!cell) return;
+    zoom.fatPixel = *cell;
+    const int wx = cell->x, wy = cell->y;
+    for (int x = wx - 1; x <= wx + 3; ++x) {
+        xorPixel(ctx.display, x, wy - 1);
+        xorPixel(ctx.display, x, wy + 3);
+    }
+    for (int y = wy; y <= wy + 2; ++y) {
+        xorPixel(ctx.display, wx - 1, y);
+        xorPixel(ctx.display, wx + 3, y);
+    }
+}
+
+void editZoomPixel(Context& ctx) {
+    const Point cursor = ctx.input.cursor;
+    const auto cell = fatPixelUnder(ctx.zoom, cursor);
+    if (!cell) return;
+    const uint8_t color = ctx.input.CurrentColor;
+    setPixel(ctx.display, cursor.x, cursor.y, color);
+    // A FatPixel starts at a multiple of four columns, so its three bits share a word.
+    const PixelAddress a = pixelAddress(cell->x, cell->y);
+    const auto mask = static_cast<uint16_t>(0xE000u >> a.bit);
+    for (int k = 0; k < 3; ++k) setMaskedColor(ctx.display, a.offset + k * RowBytes, mask, color);
+}
+
+} // namespace miravelt
