@@ -66,6 +66,17 @@ bool Machine::printerGivenUp() {
     return shutdown_;
 }
 
+void Machine::beginPacketWait() { packetDeadline_ = std::chrono::steady_clock::now() + PacketRestTime; }
+
+bool Machine::waitForPacketRest() {
+    if (shutdown_) return false;
+    if (!host_) {
+        requestShutdown();
+        return false;
+    }
+    return host_->waitForInputUntil(*this, packetDeadline_) && !shutdown_;
+}
+
 void Machine::requestShutdown() {
     shutdown_ = true;
     // A wait for a host line ends too.

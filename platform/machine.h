@@ -13,6 +13,7 @@
 #include "platform/serial_ports.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,13 @@ class InputHost {
     virtual void waitForInput(Machine& machine) = 0;
     // Delivers input that is already there, without waiting.
     virtual void pollInput(Machine& machine) = 0;
+    // As waitForInput, but gives up at the deadline: false when it passed
+    // before a byte reached a serial vector. A host whose input follows a
+    // script rather than a clock waits as waitForInput does.
+    virtual bool waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point) {
+        waitForInput(machine);
+        return true;
+    }
 };
 
 struct MachineConfig {
@@ -97,6 +105,15 @@ class Machine {
     // Blocks until a key is waiting or a serial byte arrived (the program's idle wait).
     void waitForInput();
 
+    // A mouse packet has begun and the rest of it is awaited. From real-time
+    // input (the window, a host line) the rest must come within about 100 ms,
+    // so that a packet cut short on the line never holds the program up; a
+    // script goes on with its lines meanwhile.
+    static constexpr std::chrono::milliseconds PacketRestTime{100};
+    void beginPacketWait();
+    // Waits for more input; false once the packet's time is up or the run is to end.
+    bool waitForPacketRest();
+
     // DOS text output (function 09h).
     void printText(const std::string& text);
     // A problem of the host set-up, told to whoever started the program
@@ -115,6 +132,7 @@ class Machine {
     InputHost* host_ = nullptr;
     SerialLines* lines_ = nullptr;
     KeyboardBuffer keys_;
+    std::chrono::steady_clock::time_point packetDeadline_{};
     std::atomic<bool> shutdown_{false};
 };
 

@@ -41,6 +41,23 @@ void WindowInput::waitForInput(Machine& machine) {
     }
 }
 
+bool WindowInput::waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) {
+    // Only serial bytes end this wait: keys typed meanwhile wait in the buffer.
+    for (;;) {
+        if (machine.shutdownRequested()) return false;
+        bool bytesSent = handleAllPending(machine);
+        bytesSent |= deliverSerialLines(machine);
+        if (redrawNeeded_) present();
+        if (bytesSent) return true;
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) && handle(machine, event))
+            return true;
+    }
+}
+
 void WindowInput::pollInput(Machine& machine) {
     // A program asking for keys in a tight loop gets the queue pumped once a
     // millisecond at most; pumping talks to the display server.

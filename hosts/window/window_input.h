@@ -25,6 +25,7 @@ class WindowInput final : public InputHost {
 
     void waitForInput(Machine& machine) override;
     void pollInput(Machine& machine) override;
+    bool waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) override;
 
   private:
     // True when the event put bytes onto the mouse's line.
