@@ -12,6 +12,7 @@
 #include "output/dump_command.h"
 #include "output/help_command.h"
 #include "settings/grid_command.h"
+#include "settings/system_command.h"
 
 #include <array>
 

@@ -2,7 +2,6 @@
 
 namespace miravelt {
 
-Next systemCommand(Context&) { return Next::mainLoop(); }
 Next eraseCommand(Context&) { return Next::mainLoop(); }
 Next textCommand(Context&) { return Next::mainLoop(); }
 Next zoomCommand(Context&) { return Next::mainLoop(); }

@@ -5,7 +5,6 @@
 
 namespace miravelt {
 
-Next systemCommand(Context& ctx);
 Next eraseCommand(Context& ctx);
 Next textCommand(Context& ctx);
 Next zoomCommand(Context& ctx);
