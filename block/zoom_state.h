@@ -1,7 +1,7 @@
 #pragma once
 // What the Zoom command keeps while its magnified window is on the screen.
 
-#include "core/geometry.h"
+#include "display/geometry.h"
 #include "display/strip_geometry.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@ enum class ZoomSide : uint8_t { Left, Right };
 
 struct ZoomState {
     // Set during the pixel edit: F1 and the Icons command do nothing meanwhile.
-    bool pixelEditInProgress = false;
+    bool ZoomActive = false;
     // The source block's top-right pixel, fixed for the whole pixel edit.
     Point source{};
     ZoomSide side = ZoomSide::Right;

@@ -1,6 +1,6 @@
 #include "block/zoom_window.h"
 
-#include "block/block_state.h"
+#include "core/block_buffer_state.h"
 #include "core/context.h"
 #include "display/pixel.h"
 
@@ -50,7 +50,7 @@ void xorFrame(DisplayMemory& display, Point topLeft, Point bottomRight, RowRange
 Point at(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 
 uint8_t* savedPlane(Context& ctx, Plane p) {
-    return ctx.blocks.BlockBuffer.data() + ZoomSavedPlaneBytes * static_cast<std::size_t>(p);
+    return ctx.blockBuffer.BlockBuffer.data() + ZoomSavedPlaneBytes * static_cast<std::size_t>(p);
 }
 
 int savedAreaOffset(const ZoomState& zoom) {
@@ -97,11 +97,11 @@ bool openZoomWindow(Context& ctx) {
     const Point source = ctx.input.cursor;
     const bool onCanvas = source.x - (ZoomSourceWidth - 1) >= 0 && source.x < CanvasWidth && source.y >= 0 &&
                           source.y + ZoomSourceHeight - 1 < CanvasHeight;
-    if (!onCanvas || ctx.blocks.BlockBuffer.size() < 3 * ZoomSavedPlaneBytes) return false;
+    if (!onCanvas || ctx.blockBuffer.BlockBuffer.size() < 3 * ZoomSavedPlaneBytes) return false;
     zoom.source = source;
     zoom.side = zoomSideFor(source.x);
     zoom.inside = false;
-    zoom.frameRows = drawableRows(ctx.strip.position);
+    zoom.frameRows = drawableRows(ctx.strip.StripPosition);
     const int offset = savedAreaOffset(zoom);
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.planeBytes(p).data();

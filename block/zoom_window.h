@@ -12,7 +12,7 @@
 //   5,768    2,884   green plane
 
 #include "block/zoom_state.h"
-#include "core/geometry.h"
+#include "display/geometry.h"
 
 #include <cstddef>
 

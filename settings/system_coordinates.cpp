@@ -3,7 +3,7 @@
 #include "core/context.h"
 #include "core/menu_line.h"
 #include "core/menu_strip.h"
-#include "core/point_input.h"
+#include "core/take_point.h"
 #include "settings/system_items.h"
 
 namespace miravelt {
@@ -21,21 +21,15 @@ static_assert(std::size(PositiveItems) == PositiveDirections.size());
 
 constexpr uint16_t OffsetItem = 2;
 
-// The origin of a positive direction: Esc goes back to the Positive menu.
-enum class OriginEnd { Chosen, Esc, Command };
-
-OriginEnd chooseOrigin(Context& ctx, uint8_t positiveItem) {
+// The new origin, from the old one on: a point of the drawing area.
+PointTaken takeOrigin(Context& ctx) {
     InteractionState& in = ctx.input;
     in.PointPrompt = "Move cursor to new origin";
     in.pointCallback = nullptr;
     in.BlockOutlineMode = false;
-    in.anchorMode = AnchorMode::AnchorNone;
+    in.AnchorMode = AnchorModeKind::AnchorNone;
     in.cursor = ctx.system.CoordinateOrigin;
-    pointInput(ctx);
-    if (in.EnterFlag == 0) return OriginEnd::Esc;
-    if (in.ChosenIndex != 0) return OriginEnd::Command;
-    setCartesian(ctx.system, positiveItem, in.cursor);
-    return OriginEnd::Chosen;
+    return takePoint(ctx);
 }
 
 } // namespace
@@ -47,16 +41,16 @@ void setCartesian(SystemSettings& settings, uint8_t positiveItem, Point origin) 
     settings.xSign = row.xSign;
     settings.ySign = row.ySign;
     settings.CoordinateOrigin = origin;
-    settings.coordinateMode = CoordinateMode::Cartesian;
+    settings.CoordinateMode = CoordinateModeKind::Cartesian;
 }
 
-SystemItemEnd coordinatesItem(Context& ctx) {
+ItemEnd coordinatesItem(Context& ctx) {
     for (;;) {
-        ctx.menu.CurrentItem = static_cast<uint16_t>(static_cast<uint16_t>(ctx.system.coordinateMode) + 1);
+        ctx.menu.CurrentItem = static_cast<uint16_t>(static_cast<uint16_t>(ctx.system.CoordinateMode) + 1);
         const uint16_t mode = showAndChoose(ctx, CoordinatesMenu);
         if (mode == 0) return std::nullopt;
         if (mode == OffsetItem) {
-            ctx.system.coordinateMode = CoordinateMode::Offset;
+            ctx.system.CoordinateMode = CoordinateModeKind::Offset;
             return std::nullopt;
         }
         // Cartesian: the positive direction, then the origin. Esc at the
@@ -66,12 +60,13 @@ SystemItemEnd coordinatesItem(Context& ctx) {
             showStripIfHidden(ctx);
             const uint16_t direction = showAndChoose(ctx, PositiveMenu);
             if (direction == 0) break;
-            switch (chooseOrigin(ctx, static_cast<uint8_t>(direction))) {
-            case OriginEnd::Chosen:
+            switch (takeOrigin(ctx)) {
+            case PointTaken::Point:
+                setCartesian(ctx.system, static_cast<uint8_t>(direction), ctx.input.cursor);
                 return std::nullopt;
-            case OriginEnd::Command:
+            case PointTaken::Command:
                 return handOver(ctx);
-            case OriginEnd::Esc:
+            case PointTaken::Esc:
                 ctx.menu.CurrentItem = direction;
                 continue;
             }

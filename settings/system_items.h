@@ -3,23 +3,19 @@
 // nothing (back to the System menu on that item) or with where control goes
 // when another command was chosen meanwhile.
 
-#include "core/command.h"
-
-#include <optional>
+#include "core/menu_command.h"
 
 namespace miravelt {
 
 struct Context;
 
-using SystemItemEnd = std::optional<Next>;
-
 // Cartesian with an origin and a positive direction, or Offset.
-SystemItemEnd coordinatesItem(Context& ctx);
+ItemEnd coordinatesItem(Context& ctx);
 // The ALT cursor steps.
-SystemItemEnd keyboardItem(Context& ctx);
+ItemEnd keyboardItem(Context& ctx);
 // The mouse's port, or none, and its brush.
-SystemItemEnd mouseItem(Context& ctx);
+ItemEnd mouseItem(Context& ctx);
 // Undo on or off.
-SystemItemEnd undoItem(Context& ctx);
+ItemEnd undoItem(Context& ctx);
 
 } // namespace miravelt

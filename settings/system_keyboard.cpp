@@ -16,7 +16,7 @@ constexpr NumberPrompt AltYPrompt{"ALT Y-delta: ", 2, 0, 99, 1, false};
 
 } // namespace
 
-SystemItemEnd keyboardItem(Context& ctx) {
+ItemEnd keyboardItem(Context& ctx) {
     ctx.menu.CurrentItem = 1;
     for (;;) {
         showStripIfHidden(ctx);

@@ -22,7 +22,7 @@ constexpr uint16_t BrushItem = 6;
 
 } // namespace
 
-SystemItemEnd mouseItem(Context& ctx) {
+ItemEnd mouseItem(Context& ctx) {
     ctx.menu.CurrentItem = static_cast<uint16_t>(ctx.mouse.port.MousePort + 1);
     for (;;) {
         showStripIfHidden(ctx);
@@ -34,13 +34,13 @@ SystemItemEnd mouseItem(Context& ctx) {
             continue;
         }
         if (item == BrushItem) {
-            ctx.menu.CurrentItem = static_cast<uint16_t>(static_cast<uint16_t>(ctx.system.brushMode) + 1);
+            ctx.menu.CurrentItem = static_cast<uint16_t>(static_cast<uint16_t>(ctx.system.BrushMode) + 1);
             const uint16_t brush = showAndChoose(ctx, BrushMenu);
             if (brush == 0) {
                 ctx.menu.CurrentItem = BrushItem;
                 continue;
             }
-            ctx.system.brushMode = static_cast<BrushMode>(brush - 1);
+            ctx.system.BrushMode = static_cast<BrushModeKind>(brush - 1);
             return std::nullopt;
         }
         // A port: the mouse moves there, or stays where it was when the port is missing.

@@ -16,8 +16,8 @@ constexpr uint16_t ActivateItem = 2;
 
 } // namespace
 
-SystemItemEnd undoItem(Context& ctx) {
-    ctx.menu.CurrentItem = ctx.undo.UndoState == UndoAvailability::On ? ActivateItem : DeactivateItem;
+ItemEnd undoItem(Context& ctx) {
+    ctx.menu.CurrentItem = ctx.undo.UndoState == UndoStateKind::On ? ActivateItem : DeactivateItem;
     switch (showAndChoose(ctx, UndoMenu)) {
     case DeactivateItem:
         deactivateUndo(ctx);

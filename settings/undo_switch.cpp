@@ -6,17 +6,17 @@
 namespace miravelt {
 
 bool activateUndo(Context& ctx) {
-    UndoAvailability& state = ctx.undo.UndoState;
-    if (state == UndoAvailability::Unavailable) return false;
-    if (state == UndoAvailability::Off) {
-        state = UndoAvailability::On;
+    UndoStateKind& state = ctx.undo.UndoState;
+    if (state == UndoStateKind::Unavailable) return false;
+    if (state == UndoStateKind::Off) {
+        state = UndoStateKind::On;
         takeUndoSnapshot(ctx);
     }
     return true;
 }
 
 void deactivateUndo(Context& ctx) {
-    if (ctx.undo.UndoState == UndoAvailability::On) ctx.undo.UndoState = UndoAvailability::Off;
+    if (ctx.undo.UndoState == UndoStateKind::On) ctx.undo.UndoState = UndoStateKind::Off;
 }
 
 } // namespace miravelt

@@ -1,6 +1,6 @@
-#include "block/block_state.h"
 #include "block/plane_model.h"
 #include "block/zoom_window.h"
+#include "core/block_buffer_state.h"
 #include "core/menu_strip.h"
 #include "support/test_rig.h"
 
@@ -15,9 +15,9 @@ using test::PlaneModel;
 // A patterned picture with the strip shown, as the source step leaves it.
 struct ZoomRig : test::Rig {
     explicit ZoomRig(bool stripAtTop = false) {
-        ctx.blocks.BlockBuffer.assign(BlockBufferBytes, 0);
+        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
         test::paintTestPattern(machine.display);
-        if (stripAtTop) ctx.strip.position = StripPosition::TopHidden;
+        if (stripAtTop) ctx.strip.StripPosition = StripPositionKind::TopHidden;
         saveMenuStrip(ctx);
         before = PlaneModel::of(machine.display);
     }

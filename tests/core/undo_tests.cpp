@@ -14,8 +14,8 @@ using test::canvasBytes;
 // A rig with its undo blocks allocated as start-up would, a patterned
 // picture, and the strip shown at the bottom.
 struct UndoRig : test::Rig {
-    explicit UndoRig(UndoAvailability state = UndoAvailability::Off) {
-        if (state != UndoAvailability::Unavailable)
+    explicit UndoRig(UndoStateKind state = UndoStateKind::Off) {
+        if (state != UndoStateKind::Unavailable)
             for (auto& block : ctx.undo.UndoBuffer) block.assign(UndoBlockParagraphs * 16, 0);
         ctx.undo.UndoState = state;
         test::paintTestPattern(machine.display);
@@ -41,7 +41,7 @@ struct UndoRig : test::Rig {
 };
 
 TEST(Undo, TheSnapshotLiesAfterTheSpareRowAndHoldsTheRowsUnderTheStrip) {
-    UndoRig rig(UndoAvailability::On);
+    UndoRig rig(UndoStateKind::On);
     takeUndoSnapshot(rig.ctx);
     EXPECT_TRUE(stripIsShown(rig.ctx));
     for (int p = 0; p < 3; ++p) {
@@ -53,7 +53,7 @@ TEST(Undo, TheSnapshotLiesAfterTheSpareRowAndHoldsTheRowsUnderTheStrip) {
 }
 
 TEST(Undo, TheExchangeTakesBackAndBringsAgainTheWholePicture) {
-    UndoRig rig(UndoAvailability::On);
+    UndoRig rig(UndoStateKind::On);
     takeUndoSnapshot(rig.ctx);
     rig.scribble();
     const auto edited = rig.wholePicture();
@@ -68,7 +68,7 @@ TEST(Undo, TheExchangeTakesBackAndBringsAgainTheWholePicture) {
 }
 
 TEST(Undo, AnExchangeWithTheStripHiddenShowsItAfterwards) {
-    UndoRig rig(UndoAvailability::On);
+    UndoRig rig(UndoStateKind::On);
     takeUndoSnapshot(rig.ctx);
     rig.scribble();
     restoreMenuStrip(rig.ctx);
@@ -79,18 +79,18 @@ TEST(Undo, AnExchangeWithTheStripHiddenShowsItAfterwards) {
 
 TEST(Undo, OffUnavailableAndAZoomEditChangeNothing) {
     struct Case {
-        UndoAvailability state;
+        UndoStateKind state;
         bool zoomEdit;
     };
-    for (const Case c : {Case{UndoAvailability::Off, false}, Case{UndoAvailability::Unavailable, false},
-                         Case{UndoAvailability::On, true}}) {
-        UndoRig rig(UndoAvailability::On);
+    for (const Case c : {Case{UndoStateKind::Off, false}, Case{UndoStateKind::Unavailable, false},
+                         Case{UndoStateKind::On, true}}) {
+        UndoRig rig(UndoStateKind::On);
         takeUndoSnapshot(rig.ctx);
         rig.scribble();
         const auto edited = rig.wholePicture();
         const auto buffer = rig.ctx.undo.UndoBuffer;
         rig.ctx.undo.UndoState = c.state;
-        rig.ctx.zoom.pixelEditInProgress = c.zoomEdit;
+        rig.ctx.zoom.ZoomActive = c.zoomEdit;
         swapUndo(rig.ctx);
         if (!c.zoomEdit) takeUndoSnapshot(rig.ctx);
         EXPECT_TRUE(rig.wholePicture() == edited);
@@ -101,7 +101,7 @@ TEST(Undo, OffUnavailableAndAZoomEditChangeNothing) {
 TEST(UndoSwitch, ActivateTakesASnapshotAtOnceAndUnavailableStaysSo) {
     UndoRig rig;
     EXPECT_TRUE(activateUndo(rig.ctx));
-    EXPECT_EQ(rig.ctx.undo.UndoState, UndoAvailability::On);
+    EXPECT_EQ(rig.ctx.undo.UndoState, UndoStateKind::On);
     swapUndo(rig.ctx); // an undo right away changes nothing
     EXPECT_EQ(rig.wholePicture(), rig.picture);
     rig.scribble();
@@ -110,14 +110,14 @@ TEST(UndoSwitch, ActivateTakesASnapshotAtOnceAndUnavailableStaysSo) {
     EXPECT_EQ(rig.wholePicture(), rig.picture);
 
     deactivateUndo(rig.ctx);
-    EXPECT_EQ(rig.ctx.undo.UndoState, UndoAvailability::Off);
+    EXPECT_EQ(rig.ctx.undo.UndoState, UndoStateKind::Off);
     deactivateUndo(rig.ctx);
-    EXPECT_EQ(rig.ctx.undo.UndoState, UndoAvailability::Off);
+    EXPECT_EQ(rig.ctx.undo.UndoState, UndoStateKind::Off);
 
-    UndoRig without(UndoAvailability::Unavailable);
+    UndoRig without(UndoStateKind::Unavailable);
     EXPECT_FALSE(activateUndo(without.ctx));
     deactivateUndo(without.ctx);
-    EXPECT_EQ(without.ctx.undo.UndoState, UndoAvailability::Unavailable);
+    EXPECT_EQ(without.ctx.undo.UndoState, UndoStateKind::Unavailable);
 }
 
 } // namespace
