@@ -4,7 +4,6 @@ namespace miravelt {
 
 Next eraseCommand(Context&) { return Next::mainLoop(); }
 Next textCommand(Context&) { return Next::mainLoop(); }
-Next zoomCommand(Context&) { return Next::mainLoop(); }
 Next fileCommand(Context&) { return Next::mainLoop(); }
 
 } // namespace miravelt

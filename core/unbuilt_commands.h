@@ -7,7 +7,6 @@ namespace miravelt {
 
 Next eraseCommand(Context& ctx);
 Next textCommand(Context& ctx);
-Next zoomCommand(Context& ctx);
 Next fileCommand(Context& ctx);
 
 } // namespace miravelt

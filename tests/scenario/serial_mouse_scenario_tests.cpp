@@ -54,6 +54,15 @@ TEST(SerialMouseScenario, TheScriptsMouseLinesReachAMouseInstalledOnPortOne) {
     EXPECT_EQ(test::dumpTextRow(readBytes(plain / "moved.mem"), 24).substr(63, 15), "x: 360  y: 150 ");
 }
 
+TEST(SerialMouseScenario, AKeyBetweenTheBytesOfAPacketActsAfterIt) {
+    ScratchDir dir;
+    const auto run = runScript(dir, "key Enter\nmouse 87 28\nkey FineRight\nmouse 00 00 00\ndump moved.mem\n",
+                               {"--mouse", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // 40 counts right from the packet, then one pixel from the key.
+    EXPECT_EQ(test::dumpTextRow(readBytes(dir / "moved.mem"), 24).substr(63, 15), "x: 401  y: 150 ");
+}
+
 TEST(SerialMouseScenario, AMouseOnAPseudoTerminalMovesTheCursorAndDraws) {
     test::PtyPair pty;
     ASSERT_TRUE(pty.ok());
