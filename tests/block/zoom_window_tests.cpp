@@ -1,4 +1,4 @@
-#include "block/plane_model.h"
+#include "support/canvas_model.h"
 #include "block/zoom_window.h"
 #include "core/block_buffer_state.h"
 #include "core/menu_strip.h"

@@ -1,6 +1,6 @@
 #include "core/menu_strip.h"
 #include "core/undo.h"
-#include "draw/canvas_expect.h"
+#include "support/canvas_model.h"
 #include "settings/undo_switch.h"
 #include "support/test_rig.h"
 

@@ -1,7 +1,7 @@
 // A mouse on a serial port, installed from the command line: the script's
 // mouse lines on port 1, and a real host line on another port.
 
-#include "draw/canvas_expect.h"
+#include "support/canvas_model.h"
 #include "support/pty_pair.h"
 #include "support/scenario.h"
 

@@ -1,7 +1,7 @@
 // The Zoom command through the built program: the window on either side, the
 // pixel edit, and the area under the window put back on every way out.
 
-#include "block/plane_model.h"
+#include "support/canvas_model.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>
