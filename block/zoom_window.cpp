@@ -4,6 +4,7 @@
 #include "core/context.h"
 #include "display/pixel.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -23,28 +24,38 @@ std::optional<Point> fatPixelUnder(const ZoomState& zoom, Point p) {
     return Point{static_cast<int16_t>(wx), static_cast<int16_t>(wy)};
 }
 
-void xorPixel(DisplayMemory& display, int x, int y) {
-    const PixelAddress a = pixelAddress(x, y);
-    xorAllPlanes(display, a.offset, a.mask());
-}
+// The three planes, reached directly: every word the window touches lies on
+// the Canvas (the frames are clipped to it).
+struct Planes {
+    std::array<uint8_t*, 3> bytes;
+    explicit Planes(DisplayMemory& display)
+        : bytes{display.planeBytes(Plane::Blue).data(), display.planeBytes(Plane::Red).data(),
+                display.planeBytes(Plane::Green).data()} {}
+    void invert(int x, int y) const {
+        const PixelAddress a = pixelAddress(x, y);
+        for (uint8_t* plane : bytes)
+            storePlaneWord(plane + a.offset,
+                           static_cast<uint16_t>(loadPlaneWord(plane + a.offset) ^ a.mask()));
+    }
+};
 
 // An upright or level line from `from` towards `to`, its end point left out,
 // inverted where it lies on the Canvas columns and the given rows.
-void xorLine(DisplayMemory& display, Point from, Point to, RowRange rows) {
+void xorLine(const Planes& planes, Point from, Point to, RowRange rows) {
     const int dx = (to.x > from.x) - (to.x < from.x);
     const int dy = (to.y > from.y) - (to.y < from.y);
     for (int x = from.x, y = from.y; x != to.x || y != to.y; x += dx, y += dy)
-        if (x >= 0 && x < CanvasWidth && rows.contains(y)) xorPixel(display, x, y);
+        if (x >= 0 && x < CanvasWidth && rows.contains(y)) planes.invert(x, y);
 }
 
 // Four lines, top, right, bottom, left, round the rectangle between two corners.
-void xorFrame(DisplayMemory& display, Point topLeft, Point bottomRight, RowRange rows) {
+void xorFrame(const Planes& planes, Point topLeft, Point bottomRight, RowRange rows) {
     const Point topRight{bottomRight.x, topLeft.y};
     const Point bottomLeft{topLeft.x, bottomRight.y};
-    xorLine(display, topLeft, topRight, rows);
-    xorLine(display, topRight, bottomRight, rows);
-    xorLine(display, bottomRight, bottomLeft, rows);
-    xorLine(display, bottomLeft, topLeft, rows);
+    xorLine(planes, topLeft, topRight, rows);
+    xorLine(planes, topRight, bottomRight, rows);
+    xorLine(planes, bottomRight, bottomLeft, rows);
+    xorLine(planes, bottomLeft, topLeft, rows);
 }
 
 Point at(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
@@ -58,10 +69,11 @@ int savedAreaOffset(const ZoomState& zoom) {
 }
 
 // Each source pixel becomes a three-bit mask in three window rows; the mask
-// turns four places a pixel, so four FatPixels share a word.
+// turns four places a pixel, so four FatPixels share a word, which is written
+// once when its four are gathered.
 void drawFatPixels(Context& ctx) {
     const ZoomState& zoom = ctx.zoom;
-    DisplayMemory& display = ctx.display;
+    const Planes planes(ctx.display);
     const int left = zoom.source.x - (ZoomSourceWidth - 1);
     for (int r = 0; r < ZoomSourceHeight; ++r) {
         const PixelAddress source = pixelAddress(left, zoom.source.y + r);
@@ -69,15 +81,22 @@ void drawFatPixels(Context& ctx) {
         uint16_t sourceMask = source.mask();
         int windowOffset = zoomGeometry(zoom.side).firstFatPixelOffset + r * ZoomCell * RowBytes;
         uint16_t windowMask = 0xE000;
+        std::array<uint16_t, 3> gathered{};
         for (int c = 0; c < ZoomSourceWidth; ++c) {
-            for (Plane p : AllPlanes) {
-                if (!(display.readWord(p, sourceOffset) & sourceMask)) continue;
-                for (int k = 0; k < 3; ++k) display.orWord(p, windowOffset + k * RowBytes, windowMask);
-            }
+            for (std::size_t p = 0; p < 3; ++p)
+                if (loadPlaneWord(planes.bytes[p] + sourceOffset) & sourceMask) gathered[p] |= windowMask;
             sourceMask = std::rotr(sourceMask, 1);
             if (sourceMask == 0x8000) sourceOffset += 2;
             windowMask = std::rotr(windowMask, ZoomCell);
-            if (windowMask == 0xE000) windowOffset += 2;
+            if (windowMask != 0xE000) continue;
+            for (std::size_t p = 0; p < 3; ++p) {
+                for (int k = 0; k < 3; ++k) {
+                    uint8_t* word = planes.bytes[p] + windowOffset + k * RowBytes;
+                    storePlaneWord(word, static_cast<uint16_t>(loadPlaneWord(word) | gathered[p]));
+                }
+                gathered[p] = 0;
+            }
+            windowOffset += 2;
         }
     }
 }
@@ -88,8 +107,9 @@ void toggleZoomFrames(Context& ctx) {
     const ZoomState& zoom = ctx.zoom;
     const int fx = zoomGeometry(zoom.side).frameLeft;
     const int x = zoom.source.x, y = zoom.source.y;
-    xorFrame(ctx.display, at(fx, 98), at(fx + 194, 200), zoom.frameRows);
-    xorFrame(ctx.display, at(x - ZoomSourceWidth, y - 1), at(x + 1, y + ZoomSourceHeight), zoom.frameRows);
+    const Planes planes(ctx.display);
+    xorFrame(planes, at(fx, 98), at(fx + 194, 200), zoom.frameRows);
+    xorFrame(planes, at(x - ZoomSourceWidth, y - 1), at(x + 1, y + ZoomSourceHeight), zoom.frameRows);
 }
 
 bool openZoomWindow(Context& ctx) {
@@ -135,14 +155,15 @@ void toggleZoomBox(Context& ctx) {
     zoom.inside = cell.has_value();
     if (!cell) return;
     zoom.fatPixel = *cell;
+    const Planes planes(ctx.display);
     const int wx = cell->x, wy = cell->y;
     for (int x = wx - 1; x <= wx + 3; ++x) {
-        xorPixel(ctx.display, x, wy - 1);
-        xorPixel(ctx.display, x, wy + 3);
+        planes.invert(x, wy - 1);
+        planes.invert(x, wy + 3);
     }
     for (int y = wy; y <= wy + 2; ++y) {
-        xorPixel(ctx.display, wx - 1, y);
-        xorPixel(ctx.display, wx + 3, y);
+        planes.invert(wx - 1, y);
+        planes.invert(wx + 3, y);
     }
 }
 

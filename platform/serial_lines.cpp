@@ -133,7 +133,7 @@ uint16_t SerialLines::portBits() const {
 }
 
 void SerialLines::setWakeHandler(std::function<void()> wake) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(wakeMutex_);
     wake_ = std::move(wake);
 }
 
@@ -259,12 +259,8 @@ void SerialLines::readLoop() {
         }
         if (!news) continue;
         arrived_.notify_all();
-        std::function<void()> wake;
-        {
-            std::lock_guard lock(mutex_);
-            wake = wake_;
-        }
-        if (wake) wake();
+        std::lock_guard lock(wakeMutex_);
+        if (wake_) wake_();
     }
 }
 

@@ -43,7 +43,8 @@ class SerialLines {
     // Bits 8 to 11 of the configuration word for the ports with a line.
     uint16_t portBits() const;
 
-    // Runs on the reader thread whenever bytes arrived or a line closed.
+    // Runs on the reader thread whenever bytes arrived or a line closed. Once
+    // this returns, the handler it replaced runs no more.
     void setWakeHandler(std::function<void()> wake);
 
     // Hands everything that has arrived to the ports; true when a byte reached
@@ -83,6 +84,8 @@ class SerialLines {
     std::array<Line, SerialPortCount> lines_{};
     mutable std::mutex mutex_;
     std::condition_variable arrived_;
+    // Held while the wake handler runs or is replaced.
+    std::mutex wakeMutex_;
     std::function<void()> wake_;
     bool interrupted_ = false;
     int stopRead_ = -1;
