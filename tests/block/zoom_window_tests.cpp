@@ -1,7 +1,7 @@
-#include "support/canvas_model.h"
 #include "block/zoom_window.h"
 #include "core/block_buffer_state.h"
 #include "core/menu_strip.h"
+#include "support/canvas_model.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/menu_strip.h"
 #include "core/undo.h"
-#include "support/canvas_model.h"
 #include "settings/undo_switch.h"
+#include "support/canvas_model.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>
