@@ -46,8 +46,8 @@ struct ScriptScreenshot {
     std::string path;
 };
 
-using ScriptItem =
-    std::variant<ScriptKey, ScriptTypeahead, ScriptPolls, ScriptMouse, ScriptSerial, ScriptDump, ScriptScreenshot>;
+using ScriptItem = std::variant<ScriptKey, ScriptTypeahead, ScriptPolls, ScriptMouse, ScriptSerial,
+                                ScriptDump, ScriptScreenshot>;
 
 struct ScriptError {
     int line;

@@ -22,8 +22,9 @@ TEST(Script, KeysNamesCodesAndRepeats) {
 }
 
 TEST(Script, MouseTypeaheadDumpAndScreenshot) {
-    const ParsedScript s = parseScript("mouse 87 0 ff 01 00 85 00 00 00 00\ntypeahead Esc\ndump /tmp/a b.mem\n"
-                                       "screenshot x.png\npolls 10\nserial 4 10\n");
+    const ParsedScript s =
+        parseScript("mouse 87 0 ff 01 00 85 00 00 00 00\ntypeahead Esc\ndump /tmp/a b.mem\n"
+                    "screenshot x.png\npolls 10\nserial 4 10\n");
     ASSERT_FALSE(s.error);
     ASSERT_EQ(s.items.size(), 6u);
     EXPECT_EQ(std::get<ScriptMouse>(s.items[0]).bytes.size(), 10u);
