@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     // The script is checked whole before anything is touched.
     std::vector<ScriptItem> script;
     std::string error;
-    if (options.headless && !loadScript(options.script, script, error)) {
+    if (options.headless && (!loadScript(options.script, script, error) ||
+                             !checkScriptLines(script, options.serialDevices, error))) {
         std::fprintf(stderr, "miravelt: %s\n", error.c_str());
         return 2;
     }
@@ -42,6 +43,17 @@ int main(int argc, char** argv) {
                           error)) {
         std::fprintf(stderr, "miravelt: %s\n", error.c_str());
         return 2;
+    }
+
+    // Host serial lines are opened before anything is touched, so that a
+    // device that cannot be had ends the start at once.
+    SerialLines serialLines;
+    for (int port = 1; port <= SerialPortCount; ++port) {
+        const auto& device = options.serialDevices[static_cast<std::size_t>(port - 1)];
+        if (!device.empty() && !serialLines.connect(port, device, error)) {
+            std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+            return 2;
+        }
     }
 
     DisplayFile displayFile;
@@ -55,10 +67,16 @@ int main(int argc, char** argv) {
     config.freeMemoryKilobytes = options.memoryKilobytes;
     config.programDataFolder = dataFolder;
     config.printer = printerSinkFactory(options.printer, {});
+    // Port 1 is always installed; the others exactly when a line is connected.
+    config.fittedSerialPorts = static_cast<uint16_t>(0x0100 | serialLines.portBits());
+    config.serialLines = &serialLines;
     Machine machine(config);
 
-    const int status = options.headless ? runHeadless(machine, std::move(script))
-                                        : runWindowHost(machine, WindowHostOptions{});
+    const ProgramStart start{options.mousePort, options.undo};
+    WindowHostOptions window;
+    window.start = start;
+    const int status =
+        options.headless ? runHeadless(machine, std::move(script), start) : runWindowHost(machine, window);
     displayFile.sync();
     return status;
 }

@@ -4,6 +4,7 @@
 #include "core/command_table.h"
 
 #include "block/block_command.h"
+#include "block/zoom_command.h"
 #include "core/quit_command.h"
 #include "core/unbuilt_commands.h"
 #include "draw/conics_command.h"
@@ -13,6 +14,7 @@
 #include "output/dump_command.h"
 #include "output/help_command.h"
 #include "settings/grid_command.h"
+#include "settings/system_command.h"
 
 #include <array>
 

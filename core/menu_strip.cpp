@@ -122,7 +122,7 @@ void toggleCommandIcon(Context& ctx) {
 }
 
 void iconsCommand(Context& ctx) {
-    if (ctx.grid.TemporaryGrid.shown || ctx.zoom.pixelEditInProgress) return;
+    if (ctx.grid.TemporaryGrid.shown || ctx.zoom.ZoomActive) return;
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
     ctx.strip.StripPosition = ctx.strip.StripPosition == StripPositionKind::TopHidden
                                   ? StripPositionKind::BottomHidden

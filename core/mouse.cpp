@@ -56,13 +56,15 @@ void removeMouse(Context& ctx) {
 namespace {
 int signedByte(uint8_t b) { return static_cast<int8_t>(b); }
 
-// Waits for the four motion bytes of a packet. A packet cut short on the line
-// never holds up the keyboard: when a key comes first, the rest is given up.
+// Waits for the four motion bytes of a packet whose start byte has been taken.
+// Keys typed meanwhile wait in the keyboard buffer and act after the packet.
+// Real-time input gives the rest a short time, so that a packet cut short on
+// the line never holds the program up; then the packet is dropped (its bytes
+// still queued are skipped up to the next start byte).
 bool takeMotionBytes(Context& ctx, int& horizontal, int& vertical) {
-    while (ctx.mouse.queue.count < 4) {
-        if (ctx.machine.keyWaiting()) return false;
-        ctx.machine.waitForInput();
-    }
+    ctx.machine.beginPacketWait();
+    while (ctx.mouse.queue.count < 4)
+        if (!ctx.machine.waitForPacketRest()) return false;
     horizontal += signedByte(queueGet(ctx));
     vertical += signedByte(queueGet(ctx));
     horizontal += signedByte(queueGet(ctx));
@@ -99,18 +101,14 @@ InputEvent readInputEvent(Context& ctx) {
         if (got.key) return InputEvent{*got.key};
         uint8_t status = got.packet.status;
         int horizontal = got.packet.horizontal, vertical = got.packet.vertical;
-        // Packets already waiting join the first one.
-        bool whole = true;
+        // Packets already waiting join the first one. One that never becomes
+        // whole is dropped alone: the packets before it still count.
         while (queueHoldsByte(ctx)) {
             const uint8_t next = queueGet(ctx);
             if (!isPacketStart(next)) break; // dropped; the status stays the last packet's
+            if (!takeMotionBytes(ctx, horizontal, vertical)) break;
             status = next;
-            if (!takeMotionBytes(ctx, horizontal, vertical)) {
-                whole = false;
-                break;
-            }
         }
-        if (!whole) continue; // the waiting key is read next
         if (status == NoButtonStatus && horizontal == 0 && vertical == 0) {
             ctx.mouse.EscLatch = true;
             ctx.mouse.EnterLatch = true;

@@ -38,7 +38,9 @@ struct PacketMotion {
     int vertical;
 };
 // Skips bytes up to a packet start and takes the packet's four motion bytes.
-// Nothing when the queue runs dry first, or a key comes before the packet is whole.
+// Waits for the rest of a packet begun: a script goes on meanwhile, keys wait
+// in their buffer; from real-time input the rest must come within about
+// 100 ms. Nothing when the queue runs dry first, or the packet is dropped.
 std::optional<PacketMotion> takePacket(Context& ctx);
 
 // The one wait of every dialogue: the next key, or the next whole packet from

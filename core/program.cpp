@@ -10,6 +10,8 @@
 #include "core/text_record.h"
 #include "core/undo.h"
 #include "core/version.h"
+#include "settings/mouse_port.h"
+#include "settings/undo_switch.h"
 
 #include <algorithm>
 #include <array>
@@ -111,9 +113,17 @@ int mainLoop(Context& ctx) {
     return 0;
 }
 
+void applyStartSettings(Context& ctx, const ProgramStart& start) {
+    if (start.mousePort != 0 && !switchMousePort(ctx, start.mousePort))
+        ctx.machine.reportProblem("serial port " + std::to_string(start.mousePort) +
+                                  " is not installed; no mouse is installed");
+    if (start.undo && !activateUndo(ctx))
+        ctx.machine.reportProblem("not enough memory for undo (see --memory); undo stays off");
+}
+
 } // namespace
 
-int runProgram(Machine& machine) {
+int runProgram(Machine& machine, const ProgramStart& start) {
     Context ctx(machine);
     if (!allocateMemory(ctx)) {
         machine.printText("ERROR: Out of memory\r\n");
@@ -130,6 +140,7 @@ int runProgram(Machine& machine) {
     machine.readKey();
     machine.clearTextScreen();
     setPalette(machine, 0xAA, 0xCC, 0xF0);
+    applyStartSettings(ctx, start);
     return mainLoop(ctx);
 }
 

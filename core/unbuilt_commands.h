@@ -5,9 +5,7 @@
 
 namespace miravelt {
 
-Next systemCommand(Context& ctx);
 Next textCommand(Context& ctx);
-Next zoomCommand(Context& ctx);
 Next fileCommand(Context& ctx);
 
 } // namespace miravelt

@@ -29,7 +29,7 @@ void takeUndoSnapshot(Context& ctx) {
 }
 
 void swapUndo(Context& ctx) {
-    if (!undoReady(ctx) || ctx.zoom.pixelEditInProgress) return;
+    if (!undoReady(ctx) || ctx.zoom.ZoomActive) return;
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
     toggleGrid(ctx);
     for (int p = 0; p < 3; ++p) {

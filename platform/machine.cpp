@@ -25,7 +25,8 @@ Machine::Machine(MachineConfig config)
       files(drives, config.programDataFolder),
       printer(std::move(config.printer), std::move(config.printerReport),
               [this] { return printerGivenUp(); }),
-      textOutput_(std::move(config.textOutput)) {}
+      textOutput_(std::move(config.textOutput)), problemOutput_(std::move(config.problemOutput)),
+      lines_(config.serialLines) {}
 
 void Machine::clearTextScreen() { display.clearText(0x20, 0x0F); }
 
@@ -65,6 +66,23 @@ bool Machine::printerGivenUp() {
     return shutdown_;
 }
 
+void Machine::beginPacketWait() { packetDeadline_ = std::chrono::steady_clock::now() + PacketRestTime; }
+
+bool Machine::waitForPacketRest() {
+    if (shutdown_) return false;
+    if (!host_) {
+        requestShutdown();
+        return false;
+    }
+    return host_->waitForInputUntil(*this, packetDeadline_) && !shutdown_;
+}
+
+void Machine::requestShutdown() {
+    shutdown_ = true;
+    // A wait for a host line ends too.
+    if (lines_) lines_->interrupt();
+}
+
 void Machine::printText(const std::string& text) {
     if (textOutput_) {
         textOutput_(text);
@@ -72,6 +90,14 @@ void Machine::printText(const std::string& text) {
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+}
+
+void Machine::reportProblem(const std::string& text) {
+    if (problemOutput_) {
+        problemOutput_(text);
+        return;
+    }
+    std::fprintf(stderr, "miravelt: %s\n", text.c_str());
 }
 
 } // namespace miravelt

@@ -3,6 +3,7 @@
 
 #include "platform/printer_destinations.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,10 @@ struct CommandLine {
     // --print-preview FILE.PRN OUT.png: draw a printer stream and end.
     std::filesystem::path previewStream;
     std::filesystem::path previewImage;
+    // Host devices behind serial ports 1 to 4; empty: nothing connected.
+    std::array<std::filesystem::path, 4> serialDevices{};
+    uint16_t mousePort = 0; // 0: no mouse until the System command installs one
+    bool undo = false;
     bool showHelp = false;
     bool showVersion = false;
 };

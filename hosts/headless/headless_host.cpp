@@ -74,17 +74,27 @@ void HeadlessHost::waitForInput(Machine& machine) {
             if (machine.serial.receive(1, m->bytes)) return;
             continue;
         }
+        if (const auto* s = std::get_if<ScriptSerial>(&item)) {
+            // Bytes of a host line come in script order too: the line is read
+            // only here, and what it brings meanwhile waits in its inbox.
+            SerialLines* lines = machine.serialLines();
+            if (!lines) continue;
+            const auto bytes = lines->waitAndTake(s->port, s->count);
+            if (machine.shutdownRequested()) break;
+            if (!bytes.empty() && machine.serial.receive(s->port, bytes)) return;
+            continue;
+        }
         writeOutput(machine, item);
     }
     machine.requestShutdown();
 }
 
-int runHeadless(Machine& machine, std::vector<ScriptItem> items) {
+int runHeadless(Machine& machine, std::vector<ScriptItem> items, const ProgramStart& start) {
     HeadlessHost host(std::move(items));
     // SIGTERM and SIGHUP end the run as the end of the script does.
     SignalWatcher signals([&machine] { machine.requestShutdown(); });
     machine.attachHost(&host);
-    const int status = runProgram(machine);
+    const int status = runProgram(machine, start);
     machine.attachHost(nullptr);
     // A dump or screenshot that could not be written fails the run for whoever reads it.
     return status == 0 && host.outputFailed() ? 1 : status;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the program with its input from a script and no window.
 
+#include "core/program.h"
 #include "hosts/headless/script.h"
 #include "platform/machine.h"
 #include "platform/screen_renderer.h"
@@ -33,6 +34,6 @@ class HeadlessHost : public InputHost {
 };
 
 // Parses the script file, runs the program on the machine, gives the exit status.
-int runHeadless(Machine& machine, std::vector<ScriptItem> items);
+int runHeadless(Machine& machine, std::vector<ScriptItem> items, const ProgramStart& start = {});
 
 } // namespace miravelt

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 
 // GCC 12 warns, wrongly, about moving std::variant items when the vector grows.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -143,6 +144,14 @@ ParsedScript parseScript(std::string_view text) {
                 mouse.bytes.push_back(static_cast<uint8_t>(value));
             }
             script.items.push_back(std::move(mouse));
+        } else if (directive == "serial") {
+            ScriptSerial serial{};
+            if (args.size() != 2 || !parseNumber(args[0], serial.port, 10) || serial.port < 1 ||
+                serial.port > 4 || !parseNumber(args[1], serial.count, 10) || serial.count < 1 ||
+                serial.count > MaxSerialBytes)
+                return fail("serial takes a port from 1 to 4 and a count of bytes from 1 to " +
+                            std::to_string(MaxSerialBytes));
+            script.items.push_back(serial);
         } else if (directive == "dump" || directive == "screenshot") {
             if (args.empty()) return fail(std::string(directive) + " needs a path");
             std::string path(rest);

@@ -5,6 +5,7 @@
 //   key K ...          keys, each a name or four hex digits, optionally *N to repeat
 //   type TEXT          the characters after the first space, each as its key code
 //   mouse B ...        hex bytes arriving together on mouse port 1
+//   serial N COUNT     waits for COUNT bytes from serial port N's host line and delivers them together
 //   typeahead K ...    keys that enter the buffer as soon as earlier input is consumed
 //   polls N            the next N looks at the keyboard without a wait find nothing
 //   dump PATH          the display memory, when the program next waits for input
@@ -34,6 +35,10 @@ struct ScriptPolls {
 struct ScriptMouse {
     std::vector<uint8_t> bytes;
 };
+struct ScriptSerial {
+    uint16_t port;
+    uint16_t count;
+};
 struct ScriptDump {
     std::string path;
 };
@@ -41,8 +46,8 @@ struct ScriptScreenshot {
     std::string path;
 };
 
-using ScriptItem =
-    std::variant<ScriptKey, ScriptTypeahead, ScriptPolls, ScriptMouse, ScriptDump, ScriptScreenshot>;
+using ScriptItem = std::variant<ScriptKey, ScriptTypeahead, ScriptPolls, ScriptMouse, ScriptSerial,
+                                ScriptDump, ScriptScreenshot>;
 
 struct ScriptError {
     int line;
@@ -55,6 +60,8 @@ struct ParsedScript {
 };
 
 inline constexpr std::size_t MaxScriptItems = 1'000'000;
+// Most bytes one serial directive waits for (the mouse's queue holds 50).
+inline constexpr uint16_t MaxSerialBytes = 1024;
 
 ParsedScript parseScript(std::string_view text);
 // The code of a key name ("Enter", "FineLeft") or of four hex digits.

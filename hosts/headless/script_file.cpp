@@ -36,4 +36,17 @@ bool loadScript(const std::filesystem::path& path, std::vector<ScriptItem>& item
     return true;
 }
 
+bool checkScriptLines(const std::vector<ScriptItem>& items,
+                      const std::array<std::filesystem::path, 4>& serialDevices, std::string& error) {
+    for (const ScriptItem& item : items) {
+        const auto* serial = std::get_if<ScriptSerial>(&item);
+        if (!serial || !serialDevices[serial->port - 1].empty()) continue;
+        const std::string port = std::to_string(serial->port);
+        error =
+            "the script reads serial port " + port + ", which has no line: give --serial " + port + "=DEVICE";
+        return false;
+    }
+    return true;
+}
+
 } // namespace miravelt

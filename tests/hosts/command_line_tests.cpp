@@ -2,6 +2,7 @@
 
 #include "hosts/common/command_line.h"
 #include "hosts/common/launch.h"
+#include "hosts/headless/script_file.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,56 @@ TEST(CommandLine, AMissingDataFolderEndsTheRunBeforeTheDisplayIsTouched) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("no-such-folder"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "display.mem"));
+}
+
+TEST(CommandLine, SerialLinesMouseAndUndo) {
+    const auto parsed =
+        parseCommandLine({"--serial", "2=/dev/ttyUSB0", "--serial", "4=/tmp/a=b", "--mouse", "2", "--undo"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const CommandLine& o = *parsed.options;
+    EXPECT_EQ(o.serialDevices[1], "/dev/ttyUSB0");
+    EXPECT_EQ(o.serialDevices[3], "/tmp/a=b");
+    EXPECT_TRUE(o.serialDevices[0].empty());
+    EXPECT_EQ(o.mousePort, 2);
+    EXPECT_TRUE(o.undo);
+
+    const auto plain = parseCommandLine({});
+    ASSERT_TRUE(plain.options);
+    EXPECT_EQ(plain.options->mousePort, 0);
+    EXPECT_FALSE(plain.options->undo);
+    // Port 1 is always there.
+    EXPECT_TRUE(parseCommandLine({"--mouse", "1"}).options);
+}
+
+TEST(CommandLine, BadSerialAndMouseOptionsAreRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--serial"},
+        {"--serial", "/dev/ttyS0"},
+        {"--serial", "0=/dev/ttyS0"},
+        {"--serial", "5=/dev/ttyS0"},
+        {"--serial", "2="},
+        {"--serial", "x=/dev/ttyS0"},
+        {"--serial", "2=/dev/a", "--serial", "2=/dev/b"},
+        {"--mouse"},
+        {"--mouse", "0"},
+        {"--mouse", "5"},
+        {"--mouse", "two"},
+        {"--mouse", "3"}, // no line on port 3
+    };
+    for (const auto& args : cases) {
+        const auto parsed = parseCommandLine(args);
+        EXPECT_FALSE(parsed.options) << args.back();
+        EXPECT_FALSE(parsed.error.empty()) << args.back();
+    }
+}
+
+TEST(CommandLine, AScriptMayReadOnlyTheLinesGiven) {
+    const auto options = parseCommandLine({"--serial", "3=/dev/null"}).options;
+    ASSERT_TRUE(options);
+    std::string error;
+    EXPECT_TRUE(checkScriptLines({ScriptSerial{3, 5}, ScriptKey{'a'}}, options->serialDevices, error));
+    EXPECT_FALSE(checkScriptLines({ScriptSerial{2, 5}}, options->serialDevices, error));
+    EXPECT_NE(error.find("--serial 2="), std::string::npos) << error;
 }
 
 } // namespace

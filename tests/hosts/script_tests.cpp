@@ -22,16 +22,19 @@ TEST(Script, KeysNamesCodesAndRepeats) {
 }
 
 TEST(Script, MouseTypeaheadDumpAndScreenshot) {
-    const ParsedScript s = parseScript(
-        "mouse 87 0 ff 01 00 85 00 00 00 00\ntypeahead Esc\ndump /tmp/a b.mem\nscreenshot x.png\npolls 10\n");
+    const ParsedScript s =
+        parseScript("mouse 87 0 ff 01 00 85 00 00 00 00\ntypeahead Esc\ndump /tmp/a b.mem\n"
+                    "screenshot x.png\npolls 10\nserial 4 10\n");
     ASSERT_FALSE(s.error);
-    ASSERT_EQ(s.items.size(), 5u);
+    ASSERT_EQ(s.items.size(), 6u);
     EXPECT_EQ(std::get<ScriptMouse>(s.items[0]).bytes.size(), 10u);
     EXPECT_EQ(std::get<ScriptMouse>(s.items[0]).bytes[2], 0xFF);
     EXPECT_EQ(std::get<ScriptTypeahead>(s.items[1]).code, 0x1B);
     EXPECT_EQ(std::get<ScriptDump>(s.items[2]).path, "/tmp/a b.mem");
     EXPECT_EQ(std::get<ScriptScreenshot>(s.items[3]).path, "x.png");
     EXPECT_EQ(std::get<ScriptPolls>(s.items[4]).count, 10);
+    EXPECT_EQ(std::get<ScriptSerial>(s.items[5]).port, 4);
+    EXPECT_EQ(std::get<ScriptSerial>(s.items[5]).count, 10);
 }
 
 TEST(Script, ErrorsNameTheirLine) {
@@ -49,6 +52,12 @@ TEST(Script, ErrorsNameTheirLine) {
         {"polls 0\n", 1},
         {"polls 3 4\n", 1},
         {"polls x\n", 1},
+        {"serial 2\n", 1},
+        {"serial 0 5\n", 1},
+        {"serial 5 5\n", 1},
+        {"serial 2 0\n", 1},
+        {"serial 2 1025\n", 1},
+        {"serial 2 5 5\n", 1},
         {"key Right*99999999999999999999\n", 1},
     };
     for (auto [text, line] : cases) {
