@@ -1,8 +1,11 @@
 // Wires a host to the program: the window, or a headless scripted run.
 
+#include "core/version.h"
 #include "hosts/common/command_line.h"
 #include "hosts/common/launch.h"
+#include "hosts/common/print_preview.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/headless/script_file.h"
 #include "hosts/window/window_host.h"
 #include "platform/display_file.h"
 #include "platform/machine.h"
@@ -18,16 +21,39 @@ int main(int argc, char** argv) {
     }
     const CommandLine& options = *parsed.options;
     if (options.showHelp || options.showVersion) {
-        std::fputs(options.showHelp ? usageText().c_str() : "MIRAVELT version 1.1\n", stdout);
+        const std::string version = "MIRAVELT version " + std::string(ProgramVersion) + "\n";
+        std::fputs(options.showHelp ? usageText().c_str() : version.c_str(), stdout);
         return 0;
     }
+
+    if (!options.previewStream.empty()) return runPrintPreview(options.previewStream, options.previewImage);
 
     // The script is checked whole before anything is touched.
     std::vector<ScriptItem> script;
     std::string error;
-    if (options.headless && !loadScript(options.script, script, error)) {
+    if (options.headless && (!loadScript(options.script, script, error) ||
+                             !checkScriptLines(script, options.serialDevices, error))) {
         std::fprintf(stderr, "miravelt: %s\n", error.c_str());
         return 2;
+    }
+
+    std::filesystem::path dataFolder;
+    if (!chooseDataFolder(options.dataFolder,
+                          findDataFolder(MIRAVELT_INSTALLED_DATA_DIR, MIRAVELT_SOURCE_DATA_DIR), dataFolder,
+                          error)) {
+        std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+        return 2;
+    }
+
+    // Host serial lines are opened before anything is touched, so that a
+    // device that cannot be had ends the start at once.
+    SerialLines serialLines;
+    for (int port = 1; port <= SerialPortCount; ++port) {
+        const auto& device = options.serialDevices[static_cast<std::size_t>(port - 1)];
+        if (!device.empty() && !serialLines.connect(port, device, error)) {
+            std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+            return 2;
+        }
     }
 
     DisplayFile displayFile;
@@ -39,11 +65,19 @@ int main(int argc, char** argv) {
     MachineConfig config;
     config.displayBytes = displayFile.bytes();
     config.freeMemoryKilobytes = options.memoryKilobytes;
-    config.programDataFolder = findDataFolder(MIRAVELT_INSTALLED_DATA_DIR, MIRAVELT_SOURCE_DATA_DIR);
+    config.programDataFolder = dataFolder;
+    config.printer = printerSinkFactory(options.printer, {});
+    // Port 1 is always installed; the others exactly when a line is connected.
+    config.fittedSerialPorts = static_cast<uint16_t>(0x0100 | serialLines.portBits());
+    config.serialLines = &serialLines;
     Machine machine(config);
 
-    const int status = options.headless ? runHeadless(machine, std::move(script), {displayFile.identity()})
-                                        : runWindowHost(machine, WindowHostOptions{});
+    const ProgramStart start{options.mousePort, options.undo};
+    WindowHostOptions window;
+    window.start = start;
+    const int status = options.headless
+                           ? runHeadless(machine, std::move(script), start, {displayFile.identity()})
+                           : runWindowHost(machine, window);
     displayFile.sync();
     return status;
 }

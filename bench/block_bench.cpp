@@ -1,7 +1,8 @@
 // Block copy (capture and paste) and fill of the largest blocks.
 
-#include "block/block_buffer.h"
+#include "core/block_buffer.h"
 #include "core/context.h"
+#include "core/cursor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,7 @@ struct BlockBench {
     Machine machine;
     Context ctx{machine};
     BlockBench() {
-        ctx.blocks.BlockBuffer.assign(BlockBufferBytes, 0);
+        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
         for (Plane p : AllPlanes) {
             auto bytes = machine.display.planeBytes(p);
             for (std::size_t i = 0; i < bytes.size(); ++i)

@@ -3,8 +3,8 @@
 // placed).
 
 #include "core/context.h"
+#include "core/draw_line.h"
 #include "draw/conic_figures.h"
-#include "draw/draw_line.h"
 
 #include <benchmark/benchmark.h>
 

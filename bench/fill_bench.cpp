@@ -22,17 +22,17 @@ struct FillBench {
     Context ctx{machine};
     std::vector<uint8_t> planes;
 
-    explicit FillBench(const fill_regions::Region& region, const PaintPattern& pattern) {
+    explicit FillBench(const fill_regions::Region& region, const PaintPatternTile& pattern) {
         for (int y = 0; y < CanvasHeight; ++y)
             for (int x = 0; x < CanvasWidth; ++x)
                 if (region.walls[static_cast<std::size_t>(y * CanvasWidth + x)])
                     setPixel(machine.display, x, y, 7);
         const auto bytes = machine.display.bytes();
         planes.assign(bytes.begin(), bytes.begin() + 3 * PlaneWindowBytes);
-        ctx.strip.position = StripPosition::BottomHidden; // the whole Canvas is drawable
+        ctx.strip.StripPosition = StripPositionKind::BottomHidden; // the whole Canvas is drawable
         ctx.input.cursor = {static_cast<int16_t>(region.seedX), static_cast<int16_t>(region.seedY)};
         ctx.paint.fillMode = FillMode::Replacement;
-        ctx.paint.pattern = pattern;
+        ctx.pattern.PaintPattern = pattern;
     }
     void restore() {
         std::memcpy(machine.display.planeBytes(Plane::Blue).data(), planes.data(), planes.size());
@@ -45,7 +45,7 @@ struct FillBench {
                 for (int p = 0; p < 3; ++p) {
                     const std::size_t at =
                         static_cast<std::size_t>(p) * PlaneWindowBytes + static_cast<std::size_t>(a.offset);
-                    const uint16_t was = static_cast<uint16_t>(planes[at] | planes[at + 1] << 8);
+                    const uint16_t was = loadPlaneWord(planes.data() + at);
                     if ((was ^ machine.display.readWord(static_cast<Plane>(p), a.offset)) & a.mask()) {
                         ++changed;
                         break;

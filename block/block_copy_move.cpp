@@ -1,9 +1,10 @@
 #include "block/block_copy_move.h"
 
 #include "core/block_bounds.h"
-#include "block/block_buffer.h"
+#include "core/block_buffer.h"
 #include "core/context.h"
-#include "core/point_input.h"
+#include "core/cursor.h"
+#include "core/take_point.h"
 #include "core/temporary_grid.h"
 
 #include <string_view>
@@ -21,29 +22,14 @@ struct Transfer {
 constexpr Transfer CopyTransfer{"Copy: source block", "Copy: destination block", false};
 constexpr Transfer MoveTransfer{"Move: source block", "Move: destination block", true};
 
-enum class PointResult { Esc, Command, Block };
-
-// One point request for a block that must fit: asks again after "Out of
-// bounds" without touching AnchorMode.
-PointResult requestFittingBlock(Context& ctx) {
-    for (;;) {
-        pointInput(ctx);
-        if (ctx.input.EnterFlag == 0) return PointResult::Esc;
-        if (ctx.input.ChosenIndex != 0) return PointResult::Command;
-        normaliseBlock(ctx);
-        if (ctx.block.BlockInBounds) return PointResult::Block;
-        checkBlockBounds(ctx);
-    }
-}
-
 void recordSource(Context& ctx) {
-    const BlockRect& r = ctx.block.rect;
-    ctx.blocks.moveSource = {r.TopLeftOffset, r.HeightRows, r.WidthWords, r.LeftMask, r.RightMask};
+    const BlockRect& r = ctx.blockRect.rect;
+    ctx.blockCommand.moveSource = {r.TopLeftOffset, r.HeightRows, r.WidthWords, r.LeftMask, r.RightMask};
 }
 
 void clearRecordedSource(Context& ctx) {
-    const MoveSourceRecord& s = ctx.blocks.moveSource;
-    BlockRect& r = ctx.block.rect;
+    const MoveSourceRecord& s = ctx.blockCommand.moveSource;
+    BlockRect& r = ctx.blockRect.rect;
     r = BlockRect{};
     r.TopLeftOffset = s.TopLeftOffset;
     r.HeightRows = s.HeightRows;
@@ -53,20 +39,20 @@ void clearRecordedSource(Context& ctx) {
     fillBlock(ctx, 0);
 }
 
-BlockOperationEnd transfer(Context& ctx, const Transfer& t) {
+ItemEnd transfer(Context& ctx, const Transfer& t) {
     InteractionState& in = ctx.input;
-    placeFirstAnchor(ctx);
+    placeBlockFirstAnchor(ctx);
     for (;;) {
         in.PointPrompt = t.sourcePrompt;
         in.pointCallback = keepSourceSize;
         in.BlockOutlineMode = true;
-        in.anchorMode = AnchorMode::AnchorFollows;
-        switch (requestFittingBlock(ctx)) {
-        case PointResult::Esc:
+        in.AnchorMode = AnchorModeKind::AnchorFollows;
+        switch (takeFittingBlock(ctx)) {
+        case PointTaken::Esc:
             return backToMenu(ctx);
-        case PointResult::Command:
+        case PointTaken::Command:
             return handOver(ctx);
-        case PointResult::Block:
+        case PointTaken::Point:
             break;
         }
         toggleGrid(ctx);
@@ -78,11 +64,11 @@ BlockOperationEnd transfer(Context& ctx, const Transfer& t) {
         // The outline starts on the source and keeps its size.
         in.PointPrompt = t.destinationPrompt;
         in.pointCallback = nullptr;
-        in.anchorMode = AnchorMode::AnchorNone;
+        in.AnchorMode = AnchorModeKind::AnchorNone;
         for (;;) {
-            const PointResult got = requestFittingBlock(ctx);
-            if (got == PointResult::Esc) break;
-            if (got == PointResult::Command) return handOver(ctx);
+            const PointTaken got = takeFittingBlock(ctx);
+            if (got == PointTaken::Esc) break;
+            if (got == PointTaken::Command) return handOver(ctx);
             toggleGrid(ctx);
             // The source was captured before anything is written, so an
             // overlapping destination still gets the pixels as they were.
@@ -97,7 +83,7 @@ BlockOperationEnd transfer(Context& ctx, const Transfer& t) {
 
 } // namespace
 
-BlockOperationEnd blockCopy(Context& ctx) { return transfer(ctx, CopyTransfer); }
-BlockOperationEnd blockMove(Context& ctx) { return transfer(ctx, MoveTransfer); }
+ItemEnd blockCopy(Context& ctx) { return transfer(ctx, CopyTransfer); }
+ItemEnd blockMove(Context& ctx) { return transfer(ctx, MoveTransfer); }
 
 } // namespace miravelt

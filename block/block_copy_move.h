@@ -7,8 +7,8 @@
 namespace miravelt {
 
 // Stamps the captured block at destination after destination until Esc.
-BlockOperationEnd blockCopy(Context& ctx);
+ItemEnd blockCopy(Context& ctx);
 // Moves the block, clearing its old place to black, then asks for a source again.
-BlockOperationEnd blockMove(Context& ctx);
+ItemEnd blockMove(Context& ctx);
 
 } // namespace miravelt

@@ -1,23 +1,29 @@
 #include "block/block_fill.h"
 
-#include "block/block_buffer.h"
+#include "core/block_buffer.h"
 #include "core/context.h"
+#include "core/cursor.h"
 #include "core/mouse.h"
-#include "core/point_input.h"
+#include "core/take_point.h"
 #include "core/temporary_grid.h"
 
 namespace miravelt {
 
-BlockOperationEnd blockFill(Context& ctx) {
+ItemEnd blockFill(Context& ctx) {
     InteractionState& in = ctx.input;
-    placeFirstAnchor(ctx);
+    placeBlockFirstAnchor(ctx);
     in.PointPrompt = "Fill block with current color";
     in.pointCallback = nullptr;
     for (;;) {
-        in.anchorMode = AnchorMode::AnchorFollows;
-        pointInput(ctx);
-        if (in.EnterFlag == 0) return backToMenu(ctx);
-        if (in.ChosenIndex != 0) return handOver(ctx);
+        in.AnchorMode = AnchorModeKind::AnchorFollows;
+        switch (takePoint(ctx)) {
+        case PointTaken::Esc:
+            return backToMenu(ctx);
+        case PointTaken::Command:
+            return handOver(ctx);
+        case PointTaken::Point:
+            break;
+        }
         // No bounds report: an anchor off the drawing area is pulled in and
         // the rectangle that gives is filled.
         const uint8_t color = in.CurrentColor;

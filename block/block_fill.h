@@ -5,6 +5,6 @@
 
 namespace miravelt {
 
-BlockOperationEnd blockFill(Context& ctx);
+ItemEnd blockFill(Context& ctx);
 
 } // namespace miravelt

@@ -15,13 +15,13 @@ constexpr int MaxSourceRowsApart = 149;
 int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 } // namespace
 
-void placeFirstAnchor(Context& ctx) {
+void placeBlockFirstAnchor(Context& ctx) {
     InteractionState& in = ctx.input;
     in.anchor = {toCoordinate(in.cursor.x - FirstAnchorLeft), toCoordinate(in.cursor.y + FirstAnchorDown)};
     in.BlockOutlineMode = true;
 }
 
-BlockOperationEnd backToMenu(Context& ctx) {
+ItemEnd backToMenu(Context& ctx) {
     ctx.input.BlockOutlineMode = false;
     ctx.input.pointCallback = nullptr;
     return std::nullopt;

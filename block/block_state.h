@@ -1,18 +1,7 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace miravelt {
-
-inline constexpr uint32_t BlockBufferParagraphs = 1013; // 16,208 bytes
-inline constexpr std::size_t BlockBufferBytes = BlockBufferParagraphs * 16;
-
-// One block image: three plane images of up to 150 rows of 18 words each.
-inline constexpr int BlockImageMaxWords = 18;
-inline constexpr int BlockImageMaxRows = 150;
-inline constexpr std::size_t BlockPlaneImageBytes = BlockImageMaxWords * BlockImageMaxRows * 2; // 5,400
-inline constexpr std::size_t BlockPlaneImageOffset[3] = {0, BlockPlaneImageBytes, 2 * BlockPlaneImageBytes};
 
 // What Move keeps of its source between its two steps, so the vacated area can be cleared.
 struct MoveSourceRecord {
@@ -23,10 +12,9 @@ struct MoveSourceRecord {
     uint16_t RightMask = 0;
 };
 
-struct BlockState {
-    std::vector<uint8_t> BlockBuffer; // allocated at start-up
-    uint16_t BlockBufferWords = 0;    // words per row of the image in the buffer
+struct BlockCommandState {
     MoveSourceRecord moveSource;
+    uint8_t PaletteTarget = 0; // the colour Palette replaces, chosen in its sub-menu
 };
 
 } // namespace miravelt

@@ -1,50 +1,62 @@
+// The one place that knows every command: this file includes upward from
+// core to the commands' folders, as the context's state includes and
+// program.cpp do; nothing else in core does.
 #include "core/command_table.h"
 
 #include "block/block_command.h"
-#include "core/context.h"
-#include "core/menu_strip.h"
+#include "block/zoom_command.h"
 #include "core/quit_command.h"
 #include "core/unbuilt_commands.h"
 #include "draw/conics_command.h"
+#include "draw/erase_command.h"
 #include "draw/lines_command.h"
 #include "draw/paint_command.h"
+#include "output/dump_command.h"
+#include "output/help_command.h"
 #include "settings/grid_command.h"
+#include "settings/system_command.h"
+
+#include <array>
 
 namespace miravelt {
 
-void enterCommand(Context& ctx, uint8_t commandIndex, uint16_t firstItem) {
-    ctx.menu.CurrentItem = firstItem;
-    ctx.input.ActiveCommand = commandIndex;
-    toggleCommandIcon(ctx);
-}
+namespace {
 
-Next leaveCommand(Context& ctx) {
-    toggleCommandIcon(ctx);
-    return Next::mainLoop();
-}
+struct CommandEntry {
+    CommandIndex index;
+    CommandHandler handler;
+};
 
-Next handOver(Context& ctx) {
-    toggleCommandIcon(ctx);
-    return Next::dispatch(ctx.input.ChosenIndex);
-}
+// clang-format off
+constexpr std::array<CommandEntry, CommandCount> CommandTable = {{
+    {CommandIndex::System, systemCommand},
+    {CommandIndex::Lines,  linesCommand},
+    {CommandIndex::Erase,  eraseCommand},
+    {CommandIndex::Conics, conicsCommand},
+    {CommandIndex::Paint,  paintCommand},
+    {CommandIndex::Text,   textCommand},
+    {CommandIndex::Block,  blockCommand},
+    {CommandIndex::Zoom,   zoomCommand},
+    {CommandIndex::Grid,   gridCommand},
+    {CommandIndex::File,   fileCommand},
+    {CommandIndex::Dump,   dumpCommand},
+    {CommandIndex::Help,   helpCommand},
+    {CommandIndex::Quit,   quitCommand},
+}};
+// clang-format on
 
-const std::array<CommandEntry, 13>& commandTable() {
-    static constexpr std::array<CommandEntry, 13> table = {{
-        {'S', "System", systemCommand},
-        {'L', "Lines", linesCommand},
-        {'E', "Erase", eraseCommand},
-        {'C', "Conics", conicsCommand},
-        {'P', "Paint", paintCommand},
-        {'T', "Text", textCommand},
-        {'B', "Block", blockCommand},
-        {'Z', "Zoom", zoomCommand},
-        {'G', "Grid", gridCommand},
-        {'F', "File", fileCommand},
-        {'D', "Dump", dumpCommand},
-        {'H', "Help", helpCommand},
-        {'Q', "Quit", quitCommand},
-    }};
-    return table;
+constexpr bool tableIsInIndexOrder() {
+    for (std::size_t i = 0; i < CommandTable.size(); ++i)
+        if (commandNumber(CommandTable[i].index) != static_cast<int>(i)) return false;
+    return true;
+}
+static_assert(tableIsInIndexOrder());
+
+} // namespace
+
+CommandHandler commandHandler(CommandIndex command) {
+    if (!isCommand(command)) return nullptr;
+    return CommandTable[static_cast<std::size_t>(commandNumber(command))].handler;
 }
 
 } // namespace miravelt

@@ -4,17 +4,20 @@
 
 #include "block/block_state.h"
 #include "block/zoom_state.h"
+#include "core/block_buffer_state.h"
 #include "core/interaction_state.h"
+#include "core/line_state.h"
 #include "core/menu_state.h"
 #include "core/mouse_state.h"
-#include "display/strip_state.h"
+#include "core/paint_pattern_state.h"
 #include "core/undo_state.h"
 #include "display/block_rect.h"
+#include "display/strip_state.h"
 #include "draw/conic_state.h"
-#include "draw/line_state.h"
 #include "draw/paint_state.h"
 #include "draw/text_state.h"
 #include "files/files_state.h"
+#include "output/dump_state.h"
 #include "output/help_state.h"
 #include "platform/machine.h"
 #include "settings/grid_state.h"
@@ -34,18 +37,21 @@ struct Context {
     MouseState mouse;
     StripState strip;
     MenuState menu;
-    UndoStateData undo;
-    BlockRectState block;
+    UndoSnapshotState undo;
+    BlockRectState blockRect;
+    BlockBufferState blockBuffer;
     LineState lines;
     ConicState conics;
     TextState text;
+    PaintPatternState pattern;
     PaintState paint;
-    BlockState blocks;
+    BlockCommandState blockCommand;
     ZoomState zoom;
     SystemSettings system;
     GridState grid;
     FilesState files;
     HelpState help;
+    DumpSettings dump;
 };
 
 } // namespace miravelt

@@ -1,7 +1,8 @@
 #pragma once
 // What the main loop, point input and the command handlers share.
 
-#include "core/geometry.h"
+#include "core/command_index.h"
+#include "display/geometry.h"
 
 #include <cstdint>
 #include <string_view>
@@ -10,9 +11,9 @@ namespace miravelt {
 
 struct Context;
 
-enum class AnchorMode : uint8_t { AnchorFollows = 0, AnchorNone = 1, AnchorFixed = 0xFF };
+enum class AnchorModeKind : uint8_t { AnchorFollows = 0, AnchorNone = 1, AnchorFixed = 0xFF };
 // Which angle Page Up and Page Down turn.
-enum class AngleKeyTarget : uint8_t { None = 0, TiltAngle = 1, TextAngle = 2 };
+enum class AngleKeyTargetKind : uint8_t { None = 0, TiltAngle = 1, TextAngle = 2 };
 enum class CursorZone : uint8_t { DrawingZone, IconZone, TextZone };
 
 // The hook a command gives point input; called twice a pass (draw, then remove).
@@ -21,13 +22,13 @@ using PointCallback = void (*)(Context&);
 struct InteractionState {
     Point cursor{360, 150};
     Point anchor{0, 0};
-    uint8_t ActiveCommand = 0;
-    uint8_t ChosenIndex = 0;
+    CommandIndex ActiveCommand = CommandIndex::None;
+    CommandIndex ChosenIndex = CommandIndex::None;
     uint16_t EnterFlag = 0;
-    AnchorMode anchorMode = AnchorMode::AnchorNone;
+    AnchorModeKind AnchorMode = AnchorModeKind::AnchorNone;
     bool BlockOutlineMode = false;
     bool WidthInUse = false;
-    AngleKeyTarget angleKeyTarget = AngleKeyTarget::None;
+    AngleKeyTargetKind AngleKeyTarget = AngleKeyTargetKind::None;
     std::string_view PointPrompt = "No active command";
     PointCallback pointCallback = nullptr;
     uint8_t CurrentColor = 1;

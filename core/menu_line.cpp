@@ -4,8 +4,8 @@
 #include "core/keys.h"
 #include "core/mouse.h"
 #include "core/point_input.h"
-#include "display/strip_geometry.h"
 #include "core/text_record.h"
+#include "display/strip_geometry.h"
 
 namespace miravelt {
 
@@ -13,7 +13,7 @@ void showMenuLine(Context& ctx, const MenuLine& menu) {
     MenuState& m = ctx.menu;
     m.ItemCount = static_cast<uint16_t>(std::min<std::size_t>(menu.itemTable.size(), MaxMenuItems));
     for (std::size_t i = 0; i < m.ItemCount; ++i) m.ItemColumns[i] = menu.itemTable[i].column;
-    m.menuRowCell = menuRowCell(ctx.strip.position);
+    m.menuRowCell = menuRowCell(ctx.strip.StripPosition);
     writeText(ctx, m.menuRowCell, attr::Normal, menu.title);
     writeText(ctx, m.menuRowCell + static_cast<int>(menu.title.size()), attr::MenuItem, menu.items);
     const int used = static_cast<int>(menu.title.size() + menu.items.size());
@@ -83,17 +83,12 @@ uint16_t showAndChoose(Context& ctx, const MenuLine& menu) {
 
 uint16_t readMenuInput(Context& ctx) {
     for (;;) {
-        if (ctx.machine.keyWaiting()) {
+        const KeyOrPacket got = nextKeyOrPacket(ctx);
+        if (got.key) {
             ctx.menu.mouseAccumulator = 0;
-            return ctx.machine.readKey();
+            return *got.key;
         }
-        if (!queueHoldsByte(ctx)) {
-            ctx.machine.waitForInput();
-            continue;
-        }
-        const auto taken = takePacket(ctx);
-        if (!taken) continue;
-        const PacketMotion& packet = *taken;
+        const PacketMotion& packet = got.packet;
         MouseState& mouse = ctx.mouse;
         if (pressCounts(mouse.EscLatch, leftDown(packet.status))) {
             mouse.EnterLatch = true;
@@ -110,14 +105,9 @@ uint16_t readMenuInput(Context& ctx) {
 
 uint16_t readNumberInput(Context& ctx) {
     for (;;) {
-        if (ctx.machine.keyWaiting()) return ctx.machine.readKey();
-        if (!queueHoldsByte(ctx)) {
-            ctx.machine.waitForInput();
-            continue;
-        }
-        const auto taken = takePacket(ctx);
-        if (!taken) continue;
-        const PacketMotion& packet = *taken;
+        const KeyOrPacket got = nextKeyOrPacket(ctx);
+        if (got.key) return *got.key;
+        const PacketMotion& packet = got.packet;
         if (packet.vertical > 0) return key::Up;
         if (packet.vertical < 0) return key::Down;
         if (leftDown(packet.status)) return key::Esc;
@@ -138,7 +128,7 @@ void writeNumber(Context& ctx, int cell, int digits, int value) {
 } // namespace
 
 bool readNumber(Context& ctx, const NumberPrompt& p, uint16_t& value) {
-    const int row = menuRowCell(ctx.strip.position);
+    const int row = menuRowCell(ctx.strip.StripPosition);
     const int promptLength = static_cast<int>(p.prompt.size());
     writeText(ctx, row, attr::Prompt, p.prompt);
     ctx.display.fillRun(row + promptLength, TextColumns - promptLength, ' ');
@@ -174,7 +164,7 @@ bool readNumber(Context& ctx, const NumberPrompt& p, uint16_t& value) {
 }
 
 void showMessage(Context& ctx, std::string_view text) {
-    const int row = menuRowCell(ctx.strip.position);
+    const int row = menuRowCell(ctx.strip.StripPosition);
     const std::string_view shown = text.substr(0, TextColumns);
     writeText(ctx, row, attr::Message, shown);
     ctx.display.fillRun(row + static_cast<int>(shown.size()), TextColumns - static_cast<int>(shown.size()),

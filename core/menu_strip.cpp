@@ -2,8 +2,8 @@
 
 #include "core/context.h"
 #include "core/icon_artwork.h"
-#include "display/strip_geometry.h"
 #include "display/pixel.h"
+#include "display/strip_geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -17,8 +17,8 @@ uint8_t* imagePlane(Context& ctx, int plane) {
     return ctx.strip.IconBarImage.data() + plane * IconBarPlaneBytes;
 }
 
-StripPosition shifted(StripPosition p, int by) {
-    return static_cast<StripPosition>(static_cast<int>(p) + by);
+StripPositionKind shifted(StripPositionKind p, int by) {
+    return static_cast<StripPositionKind>(static_cast<int>(p) + by);
 }
 
 // For each command icon, the byte offsets within an image row of the five
@@ -40,19 +40,19 @@ static_assert(IconHighlightTable[0] == std::array<uint8_t, 5>{24, 27, 26, 29, 28
 
 } // namespace
 
-bool stripIsShown(const Context& ctx) { return stripShown(ctx.strip.position); }
+bool stripIsShown(const Context& ctx) { return stripShown(ctx.strip.StripPosition); }
 
 void refreshIconBar(Context& ctx) {
     if (!stripIsShown(ctx)) return;
-    const int start = stripGeometry(ctx.strip.position).iconBarFirstRow * RowBytes;
+    const int start = stripGeometry(ctx.strip.StripPosition).iconBarFirstRow * RowBytes;
     for (int p = 0; p < 3; ++p)
         std::memcpy(ctx.display.planeBytes(static_cast<Plane>(p)).data() + start, imagePlane(ctx, p),
                     IconBarPlaneBytes);
 }
 
 void saveMenuStrip(Context& ctx) {
-    ctx.strip.position = shifted(ctx.strip.position, -4);
-    const StripGeometry g = stripGeometry(ctx.strip.position);
+    ctx.strip.StripPosition = shifted(ctx.strip.StripPosition, -4);
+    const StripGeometry g = stripGeometry(ctx.strip.StripPosition);
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
         std::memcpy(plane + StripSaveOffset, plane + g.stripFirstRow * RowBytes, StripBytes);
@@ -62,13 +62,13 @@ void saveMenuStrip(Context& ctx) {
 }
 
 void restoreMenuStrip(Context& ctx) {
-    const StripGeometry g = stripGeometry(ctx.strip.position);
+    const StripGeometry g = stripGeometry(ctx.strip.StripPosition);
     ctx.display.fillRun(g.menuRow * TextColumns, TextColumns, ' ');
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
         std::memcpy(plane + g.stripFirstRow * RowBytes, plane + StripSaveOffset, StripBytes);
     }
-    ctx.strip.position = shifted(ctx.strip.position, 4);
+    ctx.strip.StripPosition = shifted(ctx.strip.StripPosition, 4);
 }
 
 void showStripIfHidden(Context& ctx) {
@@ -81,11 +81,9 @@ void setIconBarPixel(Context& ctx, int x, int row, uint8_t color) {
     const uint16_t mask = a.mask();
     for (int p = 0; p < 3; ++p) {
         uint8_t* word = imagePlane(ctx, p) + a.offset;
-        uint16_t value = static_cast<uint16_t>(word[0] | (word[1] << 8));
-        value =
-            (color & (1 << p)) ? static_cast<uint16_t>(value | mask) : static_cast<uint16_t>(value & ~mask);
-        word[0] = static_cast<uint8_t>(value);
-        word[1] = static_cast<uint8_t>(value >> 8);
+        const uint16_t value = loadPlaneWord(word);
+        storePlaneWord(word, (color & (1 << p)) ? static_cast<uint16_t>(value | mask)
+                                                : static_cast<uint16_t>(value & ~mask));
     }
 }
 
@@ -114,20 +112,21 @@ void selectColor(Context& ctx, uint8_t color) {
 }
 
 void toggleCommandIcon(Context& ctx) {
-    const int c = ctx.input.ActiveCommand;
-    if (c < 12 || c > 24) return;
+    const CommandIndex c = ctx.input.ActiveCommand;
+    if (!isCommand(c)) return;
     for (int p = 0; p < 3; ++p)
         for (int row = 1; row <= 20; ++row)
-            for (uint8_t byte : IconHighlightTable[static_cast<std::size_t>(c - 12)])
+            for (uint8_t byte : IconHighlightTable[static_cast<std::size_t>(commandNumber(c))])
                 imagePlane(ctx, p)[row * RowBytes + byte] ^= 0xFF;
     refreshIconBar(ctx);
 }
 
 void iconsCommand(Context& ctx) {
-    if (ctx.grid.TemporaryGrid.shown || ctx.zoom.pixelEditInProgress) return;
+    if (ctx.grid.TemporaryGrid.shown || ctx.zoom.ZoomActive) return;
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
-    ctx.strip.position = ctx.strip.position == StripPosition::TopHidden ? StripPosition::BottomHidden
-                                                                        : StripPosition::TopHidden;
+    ctx.strip.StripPosition = ctx.strip.StripPosition == StripPositionKind::TopHidden
+                                  ? StripPositionKind::BottomHidden
+                                  : StripPositionKind::TopHidden;
     saveMenuStrip(ctx);
 }
 

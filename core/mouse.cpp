@@ -30,7 +30,7 @@ void waitKeyOrMouseByte(Context& ctx) {
 }
 
 void rearmEnterLatch(Context& ctx) {
-    if (ctx.system.brushMode == BrushMode::Continuous) ctx.mouse.EnterLatch = true;
+    if (ctx.system.BrushMode == BrushModeKind::Continuous) ctx.mouse.EnterLatch = true;
 }
 
 void installMouse(Context& ctx) {
@@ -56,13 +56,15 @@ void removeMouse(Context& ctx) {
 namespace {
 int signedByte(uint8_t b) { return static_cast<int8_t>(b); }
 
-// Waits for the four motion bytes of a packet. A packet cut short on the line
-// never holds up the keyboard: when a key comes first, the rest is given up.
+// Waits for the four motion bytes of a packet whose start byte has been taken.
+// Keys typed meanwhile wait in the keyboard buffer and act after the packet.
+// Real-time input gives the rest a short time, so that a packet cut short on
+// the line never holds the program up; then the packet is dropped (its bytes
+// still queued are skipped up to the next start byte).
 bool takeMotionBytes(Context& ctx, int& horizontal, int& vertical) {
-    while (ctx.mouse.queue.count < 4) {
-        if (ctx.machine.keyWaiting()) return false;
-        ctx.machine.waitForInput();
-    }
+    ctx.machine.beginPacketWait();
+    while (ctx.mouse.queue.count < 4)
+        if (!ctx.machine.waitForPacketRest()) return false;
     horizontal += signedByte(queueGet(ctx));
     vertical += signedByte(queueGet(ctx));
     horizontal += signedByte(queueGet(ctx));
@@ -82,29 +84,31 @@ std::optional<PacketMotion> takePacket(Context& ctx) {
     return std::nullopt;
 }
 
-InputEvent readInputEvent(Context& ctx) {
+KeyOrPacket nextKeyOrPacket(Context& ctx) {
     for (;;) {
-        if (ctx.machine.keyWaiting()) return InputEvent{ctx.machine.readKey()};
+        if (ctx.machine.keyWaiting()) return {ctx.machine.readKey()};
         if (!queueHoldsByte(ctx)) {
             ctx.machine.waitForInput();
             continue;
         }
-        const uint8_t first = queueGet(ctx);
-        if (!isPacketStart(first)) continue; // bytes are dropped until a start byte comes
-        uint8_t status = first;
-        int horizontal = 0, vertical = 0;
-        bool whole = true;
-        for (;;) {
-            if (!takeMotionBytes(ctx, horizontal, vertical)) {
-                whole = false;
-                break;
-            }
-            if (!queueHoldsByte(ctx)) break;
+        if (const auto packet = takePacket(ctx)) return {std::nullopt, *packet};
+    }
+}
+
+InputEvent readInputEvent(Context& ctx) {
+    for (;;) {
+        const KeyOrPacket got = nextKeyOrPacket(ctx);
+        if (got.key) return InputEvent{*got.key};
+        uint8_t status = got.packet.status;
+        int horizontal = got.packet.horizontal, vertical = got.packet.vertical;
+        // Packets already waiting join the first one. One that never becomes
+        // whole is dropped alone: the packets before it still count.
+        while (queueHoldsByte(ctx)) {
             const uint8_t next = queueGet(ctx);
             if (!isPacketStart(next)) break; // dropped; the status stays the last packet's
+            if (!takeMotionBytes(ctx, horizontal, vertical)) break;
             status = next;
         }
-        if (!whole) continue; // the waiting key is read next
         if (status == NoButtonStatus && horizontal == 0 && vertical == 0) {
             ctx.mouse.EscLatch = true;
             ctx.mouse.EnterLatch = true;

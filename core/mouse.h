@@ -2,6 +2,8 @@
 // The serial mouse: port set-up and release, the receive queue, and the event
 // input that joins keys and mouse packets into one stream for point input.
 
+#include "platform/mouse_packet_layout.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -9,18 +11,6 @@ namespace miravelt {
 
 struct Context;
 struct MouseQueue;
-
-// Mouse Systems packet, five bytes:
-//   byte 1  1 0 0 0 0 L M R   start byte; a button bit is 0 while the button is down
-//   byte 2  horizontal motion 1, signed, positive to the right
-//   byte 3  vertical motion 1, signed, positive upwards
-//   byte 4  horizontal motion 2
-//   byte 5  vertical motion 2
-inline constexpr uint8_t NoButtonStatus = 0x87;
-constexpr bool isPacketStart(uint8_t b) { return (b & 0xF8) == 0x80; }
-constexpr bool leftDown(uint8_t status) { return !(status & 4); }
-constexpr bool middleDown(uint8_t status) { return !(status & 2); }
-constexpr bool rightDown(uint8_t status) { return !(status & 1); }
 
 void queuePut(MouseQueue& queue, uint8_t byte);
 // Waits until the queue holds a byte and takes the oldest.
@@ -48,9 +38,21 @@ struct PacketMotion {
     int vertical;
 };
 // Skips bytes up to a packet start and takes the packet's four motion bytes.
-// Nothing when the queue runs dry first, or a key comes before the packet is whole.
+// Waits for the rest of a packet begun: a script goes on meanwhile, keys wait
+// in their buffer; from real-time input the rest must come within about
+// 100 ms. Nothing when the queue runs dry first, or the packet is dropped.
 std::optional<PacketMotion> takePacket(Context& ctx);
 
+// The one wait of every dialogue: the next key, or the next whole packet from
+// the mouse queue, whichever comes first.
+struct KeyOrPacket {
+    std::optional<uint16_t> key; // empty: the packet
+    PacketMotion packet{NoButtonStatus, 0, 0};
+};
+KeyOrPacket nextKeyOrPacket(Context& ctx);
+
+// Point input's event: a key, or the motion of every packet that is already
+// there summed into one.
 InputEvent readInputEvent(Context& ctx);
 
 // A button press counts once: true when the button is down and its latch was

@@ -1,14 +1,15 @@
 #include "core/point_input.h"
 
 #include "core/context.h"
+#include "core/cursor.h"
 #include "core/keys.h"
 #include "core/menu_strip.h"
 #include "core/mouse.h"
 #include "core/status_row.h"
-#include "display/strip_geometry.h"
+#include "core/tilt_terms.h"
 #include "core/undo.h"
 #include "display/pixel.h"
-#include "core/tilt_terms.h"
+#include "display/strip_geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +21,7 @@ namespace {
 enum class PassResult { NextPass, Return };
 
 CursorZone zoneOf(const Context& ctx) {
-    const StripPosition p = ctx.strip.position;
+    const StripPositionKind p = ctx.strip.StripPosition;
     if (!stripShown(p)) return CursorZone::DrawingZone;
     const StripGeometry g = stripGeometry(p);
     const int y = ctx.input.cursor.y;
@@ -39,7 +40,7 @@ void updateMenuRow(Context& ctx) {
         break;
     case CursorZone::TextZone:
         ctx.display.setAttributeLatch(attr::Normal);
-        ctx.display.fillRun(menuRowCell(ctx.strip.position), TextColumns, ' ');
+        ctx.display.fillRun(menuRowCell(ctx.strip.StripPosition), TextColumns, ' ');
         break;
     }
 }
@@ -57,15 +58,15 @@ PassResult returnWith(Context& ctx, uint16_t enterFlag) {
 PassResult pick(Context& ctx, bool byCommandKey) {
     InteractionState& in = ctx.input;
     if (byCommandKey || in.zone == CursorZone::IconZone) {
-        if (in.ChosenIndex < 3) return PassResult::NextPass;
-        if (in.ChosenIndex <= 10) {
-            selectColor(ctx, static_cast<uint8_t>(in.ChosenIndex - 3));
+        if (isColor(in.ChosenIndex)) {
+            selectColor(ctx, colorOf(in.ChosenIndex));
             return PassResult::NextPass;
         }
-        if (in.ChosenIndex == 11) {
+        if (in.ChosenIndex == CommandIndex::Icons) {
             iconsCommand(ctx);
             return PassResult::NextPass;
         }
+        if (!isCommand(in.ChosenIndex)) return PassResult::NextPass;
         return returnWith(ctx, 1);
     }
     if (in.zone == CursorZone::TextZone) return PassResult::NextPass;
@@ -86,19 +87,24 @@ PassResult toggleStrip(Context& ctx) {
 
 PassResult selectWholeArea(Context& ctx) {
     InteractionState& in = ctx.input;
-    if (!in.BlockOutlineMode || in.anchorMode == AnchorMode::AnchorNone) return PassResult::NextPass;
-    const RowRange rows = drawableRows(ctx.strip.position);
-    in.anchorMode = AnchorMode::AnchorFollows;
+    if (!in.BlockOutlineMode || in.AnchorMode == AnchorModeKind::AnchorNone) return PassResult::NextPass;
+    const RowRange rows = drawableRows(ctx.strip.StripPosition);
+    in.AnchorMode = AnchorModeKind::AnchorFollows;
     in.cursor = {719, static_cast<int16_t>(rows.first)};
     in.anchor = {0, static_cast<int16_t>(rows.last)};
     return PassResult::NextPass;
 }
 
 PassResult turnTarget(Context& ctx, int stepDegrees) {
-    switch (ctx.input.angleKeyTarget) {
-    case AngleKeyTarget::None: break;
-    case AngleKeyTarget::TiltAngle: ctx.conics.TiltAngle = turnedBy(ctx.conics.TiltAngle, stepDegrees); break;
-    case AngleKeyTarget::TextAngle: ctx.text.TextAngle = turnedBy(ctx.text.TextAngle, stepDegrees); break;
+    switch (ctx.input.AngleKeyTarget) {
+    case AngleKeyTargetKind::None:
+        break;
+    case AngleKeyTargetKind::TiltAngle:
+        ctx.conics.TiltAngle = turnedBy(ctx.conics.TiltAngle, stepDegrees);
+        break;
+    case AngleKeyTargetKind::TextAngle:
+        ctx.text.TextAngle = turnedBy(ctx.text.TextAngle, stepDegrees);
+        break;
     }
     return PassResult::NextPass;
 }
@@ -110,8 +116,8 @@ PassResult mouseEvent(Context& ctx, const InputEvent& event) {
         mouse.EnterLatch = true;
         return returnWith(ctx, 0);
     }
-    if (in.anchorMode != AnchorMode::AnchorNone)
-        in.anchorMode = rightDown(event.status) ? AnchorMode::AnchorFixed : AnchorMode::AnchorFollows;
+    if (in.AnchorMode != AnchorModeKind::AnchorNone)
+        in.AnchorMode = rightDown(event.status) ? AnchorModeKind::AnchorFixed : AnchorModeKind::AnchorFollows;
     stepCursor(ctx, event.horizontal, 0);
     stepCursor(ctx, 0, -event.vertical);
     // Read as Enter by the next pass, with zone and status for the new position.
@@ -133,11 +139,11 @@ template <int Dx, int Dy> PassResult step(Context& ctx, const InputEvent&) {
 constexpr std::array<KeyAction, 21> KeyTable = {{
     {key::Insert,
      [](Context& ctx, const InputEvent&) {
-         AnchorMode& mode = ctx.input.anchorMode;
-         if (mode == AnchorMode::AnchorFollows)
-             mode = AnchorMode::AnchorFixed;
-         else if (mode == AnchorMode::AnchorFixed)
-             mode = AnchorMode::AnchorFollows;
+         AnchorModeKind& mode = ctx.input.AnchorMode;
+         if (mode == AnchorModeKind::AnchorFollows)
+             mode = AnchorModeKind::AnchorFixed;
+         else if (mode == AnchorModeKind::AnchorFixed)
+             mode = AnchorModeKind::AnchorFollows;
          return PassResult::NextPass;
      }},
     {key::Enter, [](Context& ctx, const InputEvent&) { return pick(ctx, false); }},
@@ -182,17 +188,6 @@ constexpr std::array<KeyAction, 21> KeyTable = {{
     {key::MousePacket, mouseEvent},
 }};
 
-struct CommandKey {
-    char key;
-    uint8_t index;
-};
-
-constexpr std::array<CommandKey, 22> CommandKeys = {{
-    {'0', 3},  {'1', 4},  {'2', 5},  {'3', 6},  {'4', 7},  {'5', 8},  {'6', 9},  {'7', 10},
-    {'I', 11}, {'S', 12}, {'L', 13}, {'E', 14}, {'C', 15}, {'P', 16}, {'T', 17}, {'B', 18},
-    {'Z', 19}, {'G', 20}, {'F', 21}, {'D', 22}, {'H', 23}, {'Q', 24},
-}};
-
 // Moves one coordinate by a step clamped to [0, limit]; gives the step made.
 int clampedStep(int16_t& coordinate, int step, int limit) {
     const int wanted = coordinate + step;
@@ -204,17 +199,11 @@ int clampedStep(int16_t& coordinate, int step, int limit) {
 
 } // namespace
 
-uint8_t commandIndexOfKey(uint16_t code) {
-    for (const CommandKey& k : CommandKeys)
-        if (code == static_cast<uint16_t>(k.key)) return k.index;
-    return 0;
-}
-
 void stepCursor(Context& ctx, int dx, int dy) {
     InteractionState& in = ctx.input;
     const int madeX = clampedStep(in.cursor.x, dx, 719);
     const int madeY = clampedStep(in.cursor.y, dy, 299);
-    if (in.anchorMode == AnchorMode::AnchorFixed) return;
+    if (in.AnchorMode == AnchorModeKind::AnchorFixed) return;
     in.anchor.x = static_cast<int16_t>(in.anchor.x + madeX);
     in.anchor.y = static_cast<int16_t>(in.anchor.y + madeY);
 }
@@ -222,7 +211,7 @@ void stepCursor(Context& ctx, int dx, int dy) {
 void pointInput(Context& ctx) {
     InteractionState& in = ctx.input;
     for (;;) {
-        in.ChosenIndex = 0;
+        in.ChosenIndex = CommandIndex::None;
         in.zone = zoneOf(ctx);
         updateMenuRow(ctx);
         callBack(ctx);
@@ -237,7 +226,7 @@ void pointInput(Context& ctx) {
         auto action = std::ranges::find(KeyTable, code, &KeyAction::code);
         if (action != KeyTable.end()) {
             result = action->act(ctx, event);
-        } else if (const uint8_t index = commandIndexOfKey(code)) {
+        } else if (const CommandIndex index = commandIndexOfKey(code); index != CommandIndex::None) {
             in.ChosenIndex = index;
             result = pick(ctx, true);
         }
@@ -248,14 +237,9 @@ void pointInput(Context& ctx) {
 uint16_t waitKeyOrButton(Context& ctx) {
     MouseState& mouse = ctx.mouse;
     for (;;) {
-        if (ctx.machine.keyWaiting()) return ctx.machine.readKey();
-        if (!queueHoldsByte(ctx)) {
-            ctx.machine.waitForInput();
-            continue;
-        }
-        const auto packet = takePacket(ctx);
-        if (!packet) continue;
-        const uint8_t status = packet->status;
+        const KeyOrPacket got = nextKeyOrPacket(ctx);
+        if (got.key) return *got.key;
+        const uint8_t status = got.packet.status;
         if (pressCounts(mouse.EscLatch, leftDown(status))) return key::Esc;
         if (pressCounts(mouse.EnterLatch, middleDown(status))) return key::Enter;
         if (rightDown(status)) return key::Insert;

@@ -14,12 +14,8 @@ void pointInput(Context& ctx);
 // Waits for any key, or a mouse button: left Esc, middle Enter, right Insert.
 uint16_t waitKeyOrButton(Context& ctx);
 
-// Command keys: the CommandIndex a key gives, 0 when it is none.
-uint8_t commandIndexOfKey(uint16_t code);
-
 // Moves the cursor by a step, clamped to the Canvas; the anchor follows by the
 // step really made unless it is fixed.
 void stepCursor(Context& ctx, int dx, int dy);
-
 
 } // namespace miravelt

@@ -4,13 +4,18 @@
 #include "core/context.h"
 #include "core/keys.h"
 #include "core/menu_strip.h"
+#include "core/paint_box.h"
 #include "core/point_input.h"
 #include "core/quit_command.h"
 #include "core/text_record.h"
 #include "core/undo.h"
-#include "draw/paint_box.h"
+#include "core/version.h"
+#include "settings/mouse_port.h"
+#include "settings/undo_switch.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace miravelt {
@@ -25,7 +30,7 @@ constexpr std::array<std::string_view, 14> BannerLines = {
     "                                            ",
     "                                            ",
     "                                            ",
-    "                version 1.1                 ",
+    "                                            ", // the version, centred
     "                                            ",
     "                                            ",
     "                                            ",
@@ -37,6 +42,7 @@ constexpr std::array<std::string_view, 14> BannerLines = {
 // clang-format on
 constexpr int BannerFirstRow = 6;
 constexpr int BannerColumn = 18;
+constexpr int BannerVersionLine = 6;
 
 void setPalette(Machine& m, uint8_t blue, uint8_t red, uint8_t green) {
     m.display.writePalette(PaletteGun::Blue, blue);
@@ -49,16 +55,16 @@ bool allocateMemory(Context& ctx) {
     auto blockBuffer = dos.allocate(BlockBufferParagraphs);
     auto fontBuffer = blockBuffer ? dos.allocate(FontBufferParagraphs) : std::nullopt;
     if (!blockBuffer || !fontBuffer) return false;
-    ctx.blocks.BlockBuffer = std::move(*blockBuffer);
+    ctx.blockBuffer.BlockBuffer = std::move(*blockBuffer);
     ctx.text.FontBuffer = std::move(*fontBuffer);
     // Without room for all three undo blocks the program runs without undo.
-    ctx.undo.UndoState = UndoAvailability::Unavailable;
+    ctx.undo.UndoState = UndoStateKind::Unavailable;
     for (auto& block : ctx.undo.UndoBuffer) {
         auto got = dos.allocate(UndoBlockParagraphs);
         if (!got) return true;
         block = std::move(*got);
     }
-    ctx.undo.UndoState = UndoAvailability::Off;
+    ctx.undo.UndoState = UndoStateKind::Off;
     return true;
 }
 
@@ -66,33 +72,39 @@ void showBanner(Context& ctx) {
     for (std::size_t i = 0; i < BannerLines.size(); ++i)
         writeText(ctx, (BannerFirstRow + static_cast<int>(i)) * TextColumns + BannerColumn, attr::Normal,
                   BannerLines[i]);
+    const std::string version = "version " + std::string(ProgramVersion);
+    const int width = static_cast<int>(BannerLines[BannerVersionLine].size());
+    const int column = BannerColumn + std::max(0, (width - static_cast<int>(version.size())) / 2);
+    writeText(ctx, (BannerFirstRow + BannerVersionLine) * TextColumns + column, attr::Normal,
+              std::string_view(version).substr(0, static_cast<std::size_t>(width)));
 }
 
 // The four mode variables every command relies on start afresh.
 void resetModes(InteractionState& in) {
     in.BlockOutlineMode = false;
-    in.anchorMode = AnchorMode::AnchorNone;
+    in.AnchorMode = AnchorModeKind::AnchorNone;
     in.WidthInUse = false;
-    in.angleKeyTarget = AngleKeyTarget::None;
+    in.AngleKeyTarget = AngleKeyTargetKind::None;
 }
 
-Next runCommand(Context& ctx, uint8_t index) {
-    if (index < FirstCommandIndex || index > LastCommandIndex) return Next::mainLoop();
+Next runCommand(Context& ctx, CommandIndex index) {
+    const CommandHandler handler = commandHandler(index);
+    if (!handler) return Next::mainLoop();
     resetModes(ctx.input);
-    return commandTable()[static_cast<std::size_t>(index - FirstCommandIndex)].handler(ctx);
+    return handler(ctx);
 }
 
 int mainLoop(Context& ctx) {
     InteractionState& in = ctx.input;
     for (;;) {
         if (ctx.machine.shutdownRequested()) break;
-        in.ActiveCommand = 0;
+        in.ActiveCommand = CommandIndex::None;
         resetModes(in);
         showStripIfHidden(ctx);
         in.PointPrompt = "No active command";
         in.pointCallback = nullptr;
         pointInput(ctx);
-        if (in.ChosenIndex == 0 || in.EnterFlag == 0) continue;
+        if (in.ChosenIndex == CommandIndex::None || in.EnterFlag == 0) continue;
         Next next = Next::dispatch(in.ChosenIndex);
         while (next.to == Next::To::Dispatch) next = runCommand(ctx, next.chosenIndex);
         if (next.to == Next::To::EndProgram) break;
@@ -101,9 +113,17 @@ int mainLoop(Context& ctx) {
     return 0;
 }
 
+void applyStartSettings(Context& ctx, const ProgramStart& start) {
+    if (start.mousePort != 0 && !switchMousePort(ctx, start.mousePort))
+        ctx.machine.reportProblem("serial port " + std::to_string(start.mousePort) +
+                                  " is not installed; no mouse is installed");
+    if (start.undo && !activateUndo(ctx))
+        ctx.machine.reportProblem("not enough memory for undo (see --memory); undo stays off");
+}
+
 } // namespace
 
-int runProgram(Machine& machine) {
+int runProgram(Machine& machine, const ProgramStart& start) {
     Context ctx(machine);
     if (!allocateMemory(ctx)) {
         machine.printText("ERROR: Out of memory\r\n");
@@ -120,6 +140,7 @@ int runProgram(Machine& machine) {
     machine.readKey();
     machine.clearTextScreen();
     setPalette(machine, 0xAA, 0xCC, 0xF0);
+    applyStartSettings(ctx, start);
     return mainLoop(ctx);
 }
 

@@ -5,7 +5,14 @@
 
 namespace miravelt {
 
+// Settings the command line gives for the start, as if chosen in the System
+// menu as soon as the banner has gone.
+struct ProgramStart {
+    uint16_t mousePort = 0; // 0: no mouse until the System command installs one
+    bool undo = false;
+};
+
 // Runs start-up, the main loop and the end of the program; gives the exit status.
-int runProgram(Machine& machine);
+int runProgram(Machine& machine, const ProgramStart& start = {});
 
 } // namespace miravelt

@@ -1,7 +1,7 @@
 #include "core/quit_command.h"
 
 #include "core/context.h"
-#include "core/menu_line.h"
+#include "core/menu_command.h"
 #include "core/menu_strip.h"
 #include "core/mouse.h"
 #include "core/temporary_grid.h"
@@ -27,13 +27,20 @@ void endProgram(Context& ctx) {
     }
 }
 
-Next quitCommand(Context& ctx) {
-    enterCommand(ctx, 24, 1);
-    showStripIfHidden(ctx);
-    if (showAndChoose(ctx, QuitMenu) != 1) return leaveCommand(ctx);
-    // The icon goes back to normal so that no trace of the menu is left.
+namespace {
+// The icon goes back to normal so that no trace of the menu is left.
+ItemEnd quitYes(Context& ctx) {
     toggleCommandIcon(ctx);
     return Next::endProgram();
+}
+ItemEnd quitNo(Context& ctx) { return leaveCommand(ctx); }
+
+constexpr ItemHandler QuitItemHandlers[] = {quitYes, quitNo};
+static_assert(std::size(QuitItemHandlers) == std::size(QuitItems));
+} // namespace
+
+Next quitCommand(Context& ctx) {
+    return runMenuCommand(ctx, {CommandIndex::Quit, QuitMenu, QuitItemHandlers, Snapshot::None});
 }
 
 } // namespace miravelt

@@ -1,8 +1,9 @@
 #include "core/status_row.h"
 
 #include "core/context.h"
-#include "display/strip_geometry.h"
+#include "core/cursor.h"
 #include "display/pixel.h"
+#include "display/strip_geometry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +37,7 @@ void putSignedDecimal(std::string& field, int signPosition, int lastPosition, in
 
 std::string coordinateField(const Context& ctx) {
     const Point c = ctx.input.cursor;
-    if (ctx.system.coordinateMode == CoordinateMode::Offset) {
+    if (ctx.system.CoordinateMode == CoordinateModeKind::Offset) {
         std::string field = "o:      b:     ";
         const PixelAddress a = pixelAddress(c.x, c.y);
         putHex4(field, 2, static_cast<uint16_t>(a.offset));
@@ -51,23 +52,23 @@ std::string coordinateField(const Context& ctx) {
 }
 
 void showIconLabel(Context& ctx) {
-    const int row = menuRowCell(ctx.strip.position);
+    const int row = menuRowCell(ctx.strip.StripPosition);
     ctx.display.fillRun(row, TextColumns, ' ');
     const Point c = ctx.input.cursor;
     if (c.x < 40) {
-        ctx.input.ChosenIndex = 1;
+        ctx.input.ChosenIndex = CommandIndex::ColorBox;
         writeTextRecord(ctx, {attr::Normal, "Current color is "}, row);
         writeTextRecord(ctx, ColorNames[ctx.input.CurrentColor & 7], row + 17);
         return;
     }
     if (c.x < 80) {
-        ctx.input.ChosenIndex = 2;
-        if (ctx.paint.PatternCaptured) {
+        ctx.input.ChosenIndex = CommandIndex::PaintBox;
+        if (ctx.pattern.PatternCaptured) {
             writeTextRecord(ctx, {attr::Normal, "Paint pattern"}, row);
             return;
         }
-        const TextRecord& first = ColorNames[ctx.paint.PaintMix[0] & 7];
-        const TextRecord& second = ColorNames[ctx.paint.PaintMix[1] & 7];
+        const TextRecord& first = ColorNames[ctx.pattern.PaintMix[0] & 7];
+        const TextRecord& second = ColorNames[ctx.pattern.PaintMix[1] & 7];
         writeTextRecord(ctx, {attr::Normal, "Paint mix is "}, row);
         writeTextRecord(ctx, first, row + 13);
         const int afterFirst = row + 13 + static_cast<int>(first.text.size());
@@ -76,25 +77,26 @@ void showIconLabel(Context& ctx) {
         return;
     }
     if (c.x < 160) {
-        const bool lowerRow = c.y >= stripGeometry(ctx.strip.position).lowerSwatchFirstRow;
-        ctx.input.ChosenIndex = static_cast<uint8_t>(c.x / 20 - 1 + (lowerRow ? 4 : 0));
+        const bool lowerRow = c.y >= stripGeometry(ctx.strip.StripPosition).lowerSwatchFirstRow;
+        ctx.input.ChosenIndex = commandIndexOf(c.x / 20 - 1 + (lowerRow ? 4 : 0));
     } else {
-        ctx.input.ChosenIndex = static_cast<uint8_t>(c.x / 40 + 7);
+        ctx.input.ChosenIndex = commandIndexOf(c.x / 40 + 7);
     }
-    const IconLabel& label = IconLabels[static_cast<std::size_t>(ctx.input.ChosenIndex - 3)];
+    const IconLabel& label = IconLabels[static_cast<std::size_t>(indexNumber(ctx.input.ChosenIndex) -
+                                                                 indexNumber(CommandIndex::Color0))];
     writeTextRecord(ctx, label.record, row + label.column);
 }
 
 void showStatusRow(Context& ctx) {
-    if (!stripShown(ctx.strip.position)) return;
-    const int row = menuRowCell(ctx.strip.position);
+    if (!stripShown(ctx.strip.StripPosition)) return;
+    const int row = menuRowCell(ctx.strip.StripPosition);
     const std::string field = coordinateField(ctx);
     const std::string_view prompt = ctx.input.PointPrompt.substr(0, 56);
     writeText(ctx, row, attr::Prompt, prompt);
     ctx.display.fillRun(row + static_cast<int>(prompt.size()), 56 - static_cast<int>(prompt.size()), ' ');
     if (ctx.input.WidthInUse && ctx.lines.LineWidth != 1)
         writeText(ctx, row + 44, attr::StatusMark, "Wide\xDB\xDB");
-    if (ctx.input.anchorMode == AnchorMode::AnchorFixed)
+    if (ctx.input.AnchorMode == AnchorModeKind::AnchorFixed)
         writeText(ctx, row + 50, attr::StatusMark, ctx.lines.PenMode ? "Pen\xDB\xDB\xDB" : "Anchor");
     ctx.display.setAttributeLatch(attr::Normal);
     ctx.display.fillRun(row + 56, 24, ' ');

@@ -1,9 +1,9 @@
 #include "core/temporary_grid.h"
 
 #include "core/context.h"
-#include "display/strip_geometry.h"
-#include "display/pixel.h"
 #include "core/grid_lattice.h"
+#include "display/pixel.h"
+#include "display/strip_geometry.h"
 
 namespace miravelt {
 
@@ -48,7 +48,7 @@ bool placeTemporaryGrid(Context& ctx) {
     g.stepY = static_cast<uint16_t>(l.stepY);
     g.countX = static_cast<uint16_t>(l.columns);
     g.countY = static_cast<uint16_t>(l.rows);
-    if (!latticeFits(g, drawableRows(ctx.strip.position))) return false;
+    if (!latticeFits(g, drawableRows(ctx.strip.StripPosition))) return false;
     g.shown = true;
     ctx.grid.TemporaryGrid = g;
     toggleGrid(ctx);

@@ -2,7 +2,7 @@
 // The grid settings and the overlay of inverted dots that every command puts
 // aside around each change of the picture.
 
-#include "core/geometry.h"
+#include "display/geometry.h"
 
 #include <cstdint>
 

@@ -2,12 +2,7 @@
 
 namespace miravelt {
 
-Next systemCommand(Context&) { return Next::mainLoop(); }
-Next eraseCommand(Context&) { return Next::mainLoop(); }
 Next textCommand(Context&) { return Next::mainLoop(); }
-Next zoomCommand(Context&) { return Next::mainLoop(); }
 Next fileCommand(Context&) { return Next::mainLoop(); }
-Next dumpCommand(Context&) { return Next::mainLoop(); }
-Next helpCommand(Context&) { return Next::mainLoop(); }
 
 } // namespace miravelt

@@ -5,12 +5,7 @@
 
 namespace miravelt {
 
-Next systemCommand(Context& ctx);
-Next eraseCommand(Context& ctx);
 Next textCommand(Context& ctx);
-Next zoomCommand(Context& ctx);
 Next fileCommand(Context& ctx);
-Next dumpCommand(Context& ctx);
-Next helpCommand(Context& ctx);
 
 } // namespace miravelt

@@ -10,7 +10,7 @@ namespace miravelt {
 
 namespace {
 bool undoReady(const Context& ctx) {
-    if (ctx.undo.UndoState != UndoAvailability::On) return false;
+    if (ctx.undo.UndoState != UndoStateKind::On) return false;
     for (const auto& block : ctx.undo.UndoBuffer)
         if (block.size() < static_cast<std::size_t>(RowBytes + CanvasBytes)) return false;
     return true;
@@ -29,7 +29,7 @@ void takeUndoSnapshot(Context& ctx) {
 }
 
 void swapUndo(Context& ctx) {
-    if (!undoReady(ctx) || ctx.zoom.pixelEditInProgress) return;
+    if (!undoReady(ctx) || ctx.zoom.ZoomActive) return;
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
     toggleGrid(ctx);
     for (int p = 0; p < 3; ++p) {

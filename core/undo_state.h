@@ -5,10 +5,10 @@
 
 namespace miravelt {
 
-enum class UndoAvailability : uint8_t { Off = 0, On = 1, Unavailable = 0xFF };
+enum class UndoStateKind : uint8_t { Off = 0, On = 1, Unavailable = 0xFF };
 
-struct UndoStateData {
-    UndoAvailability UndoState = UndoAvailability::Unavailable;
+struct UndoSnapshotState {
+    UndoStateKind UndoState = UndoStateKind::Unavailable;
     // One block a plane: a spare row, then the 300 saved rows.
     std::array<std::vector<uint8_t>, 3> UndoBuffer{};
 };

@@ -1,18 +1,14 @@
 #include "display/block_rect.h"
 
-#include "core/context.h"
-#include "display/strip_geometry.h"
 #include "display/pixel.h"
 
 #include <algorithm>
 
 namespace miravelt {
 
-void normaliseBlock(Context& ctx) {
-    BlockRectState& b = ctx.block;
+BlockRectState normaliseBlock(Point anchor, Point cursor, RowRange rows) {
+    BlockRectState b;
     b.BlockInBounds = 1;
-    const RowRange rows = drawableRows(ctx.strip.position);
-    Point anchor = ctx.input.anchor; // a copy: the anchor itself stays where it is
     auto clip = [&](int16_t& v, int low, int high) {
         if (v < low) {
             v = static_cast<int16_t>(low);
@@ -25,7 +21,6 @@ void normaliseBlock(Context& ctx) {
     clip(anchor.y, rows.first, rows.last);
     clip(anchor.x, 0, 719);
 
-    const Point cursor = ctx.input.cursor;
     const int left = std::min(cursor.x, anchor.x), right = std::max(cursor.x, anchor.x);
     const int top = std::min(cursor.y, anchor.y), bottom = std::max(cursor.y, anchor.y);
     BlockRect& r = b.rect;
@@ -44,28 +39,37 @@ void normaliseBlock(Context& ctx) {
         r.LeftMask &= r.RightMask;
         r.LeftBit |= r.RightBit;
     }
+    return b;
 }
 
 namespace {
+// The rules of Scale and Clockwise may move the cursor corner past column
+// 719; the outline stops at the Canvas's last word instead of running on into
+// the next row.
+constexpr int CanvasRowBytes = CanvasWidth / 8;
+// Whether word w of the block's rows lies within the Canvas columns.
+bool wordOnCanvas(const BlockRect& r, int w) { return r.TopLeftOffset % RowBytes + 2 * w < CanvasRowBytes; }
+
 void xorOutlineRow(DisplayMemory& display, const BlockRect& r, int rowOffset) {
     xorAllPlanes(display, rowOffset, r.LeftMask);
     if (r.WidthWords < 2) return;
-    for (int w = 1; w < r.WidthWords - 1; ++w) xorAllPlanes(display, rowOffset + 2 * w, 0xFFFF);
-    xorAllPlanes(display, rowOffset + 2 * (r.WidthWords - 1), r.RightMask);
+    for (int w = 1; w < r.WidthWords - 1 && wordOnCanvas(r, w); ++w)
+        xorAllPlanes(display, rowOffset + 2 * w, 0xFFFF);
+    if (wordOnCanvas(r, r.WidthWords - 1))
+        xorAllPlanes(display, rowOffset + 2 * (r.WidthWords - 1), r.RightMask);
 }
 } // namespace
 
-void toggleBlockOutline(Context& ctx) {
-    normaliseBlock(ctx);
-    const BlockRect& r = ctx.block.rect;
-    xorOutlineRow(ctx.display, r, r.TopLeftOffset);
+void toggleBlockOutline(DisplayMemory& display, const BlockRect& r) {
+    xorOutlineRow(display, r, r.TopLeftOffset);
     if (r.HeightRows == 1) return;
+    const bool rightSideOnCanvas = wordOnCanvas(r, r.WidthWords - 1);
     for (int row = 1; row < r.HeightRows - 1; ++row) {
-        xorAllPlanes(ctx.display, r.TopLeftOffset + RowBytes * row, r.LeftBit);
-        if (r.TopRightOffset != r.TopLeftOffset)
-            xorAllPlanes(ctx.display, r.TopRightOffset + RowBytes * row, r.RightBit);
+        xorAllPlanes(display, r.TopLeftOffset + RowBytes * row, r.LeftBit);
+        if (r.TopRightOffset != r.TopLeftOffset && rightSideOnCanvas)
+            xorAllPlanes(display, r.TopRightOffset + RowBytes * row, r.RightBit);
     }
-    xorOutlineRow(ctx.display, r, r.TopLeftOffset + RowBytes * (r.HeightRows - 1));
+    xorOutlineRow(display, r, r.TopLeftOffset + RowBytes * (r.HeightRows - 1));
 }
 
 } // namespace miravelt

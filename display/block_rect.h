@@ -2,11 +2,13 @@
 // The rectangle between the anchor and the cursor, in the word offsets and
 // edge masks that word-wide plane operations need.
 
+#include "display/geometry.h"
+#include "display/strip_geometry.h"
+#include "platform/display_memory.h"
+
 #include <cstdint>
 
 namespace miravelt {
-
-struct Context;
 
 struct BlockRect {
     uint16_t TopLeftOffset = 0;
@@ -26,10 +28,10 @@ struct BlockRectState {
     uint8_t BlockInBounds = 1;
 };
 
-// Orders the corners, clips a copy of the anchor to the drawable rows and
-// columns, and fills in ctx.block.rect and BlockInBounds.
-void normaliseBlock(Context& ctx);
-// normaliseBlock, then the one-pixel outline of the block by XOR into all planes.
-void toggleBlockOutline(Context& ctx);
+// Orders the corners and clips a copy of the anchor to the drawable rows and
+// columns; the anchor itself stays where it is.
+BlockRectState normaliseBlock(Point anchor, Point cursor, RowRange drawableRows);
+// The one-pixel outline of the block by XOR into all planes.
+void toggleBlockOutline(DisplayMemory& display, const BlockRect& rect);
 
 } // namespace miravelt

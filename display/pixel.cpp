@@ -1,9 +1,5 @@
 #include "display/pixel.h"
 
-#include "core/context.h"
-#include "display/strip_geometry.h"
-#include "display/block_rect.h"
-
 #include <array>
 
 namespace miravelt {
@@ -35,10 +31,9 @@ void xorAllPlanes(DisplayMemory& display, int offset, uint16_t mask) {
     for (Plane p : AllPlanes) display.xorWord(p, offset, mask);
 }
 
-uint8_t colorUnderCursor(Context& ctx) {
-    const Point c = ctx.input.cursor;
+uint8_t colorUnderCursor(const DisplayMemory& display, Point c) {
     if (static_cast<uint16_t>(c.y) > 299 || static_cast<uint16_t>(c.x) > 719) return 0xFF;
-    return pixelColor(ctx.display, c.x, c.y);
+    return pixelColor(display, c.x, c.y);
 }
 
 namespace {
@@ -57,22 +52,16 @@ void xorCursorWord(DisplayMemory& display, int offset, uint16_t bits) {
 
 } // namespace
 
-void toggleCursor(Context& ctx) {
-    const Point c = ctx.input.cursor;
-    if (ctx.input.BlockOutlineMode && ctx.input.zone == CursorZone::DrawingZone) {
-        toggleBlockOutline(ctx);
-        return;
-    }
+void toggleCrosshair(DisplayMemory& display, Point c) {
     const PixelAddress a = pixelAddress(c.x, c.y);
     int offset = a.offset - 3 * RowBytes;
     for (uint16_t row : CursorShape) {
         if (a.bit <= 8) {
-            xorCursorWord(ctx.display, offset, static_cast<uint16_t>(row << (8 - a.bit)));
-            if (c.x >= 16) xorCursorWord(ctx.display, offset - 2, static_cast<uint16_t>(row >> (8 + a.bit)));
+            xorCursorWord(display, offset, static_cast<uint16_t>(row << (8 - a.bit)));
+            if (c.x >= 16) xorCursorWord(display, offset - 2, static_cast<uint16_t>(row >> (8 + a.bit)));
         } else {
-            xorCursorWord(ctx.display, offset, static_cast<uint16_t>(row >> (a.bit - 8)));
-            if (c.x <= 703)
-                xorCursorWord(ctx.display, offset + 2, static_cast<uint16_t>(row << (24 - a.bit)));
+            xorCursorWord(display, offset, static_cast<uint16_t>(row >> (a.bit - 8)));
+            if (c.x <= 703) xorCursorWord(display, offset + 2, static_cast<uint16_t>(row << (24 - a.bit)));
         }
         offset += RowBytes;
     }

@@ -1,13 +1,12 @@
 #pragma once
 // Pixel addressing, the colour under the cursor, and the XOR cursor.
 
+#include "display/geometry.h"
 #include "platform/display_memory.h"
 
 #include <cstdint>
 
 namespace miravelt {
-
-struct Context;
 
 struct PixelAddress {
     int offset; // byte offset of the word in every plane (may be outside the Canvas)
@@ -27,7 +26,8 @@ void xorAllPlanes(DisplayMemory& display, int offset, uint16_t mask);
 void setMaskedColor(DisplayMemory& display, int offset, uint16_t mask, uint8_t color);
 
 // FFh when the cursor is off the Canvas.
-uint8_t colorUnderCursor(Context& ctx);
-void toggleCursor(Context& ctx);
+uint8_t colorUnderCursor(const DisplayMemory& display, Point cursor);
+// The crosshair by XOR into all planes; it never reaches the strip save area.
+void toggleCrosshair(DisplayMemory& display, Point cursor);
 
 } // namespace miravelt

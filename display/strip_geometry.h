@@ -25,24 +25,24 @@ struct StripGeometry {
     RowRange drawableRows;
 };
 
-constexpr bool stripShown(StripPosition p) {
-    return p == StripPosition::BottomShown || p == StripPosition::TopShown;
+constexpr bool stripShown(StripPositionKind p) {
+    return p == StripPositionKind::BottomShown || p == StripPositionKind::TopShown;
 }
-constexpr bool stripAtTop(StripPosition p) {
-    return p == StripPosition::TopShown || p == StripPosition::TopHidden;
+constexpr bool stripAtTop(StripPositionKind p) {
+    return p == StripPositionKind::TopShown || p == StripPositionKind::TopHidden;
 }
 
 // Where the strip lies at its edge, shown or not.
-constexpr StripGeometry stripGeometry(StripPosition p) {
+constexpr StripGeometry stripGeometry(StripPositionKind p) {
     if (stripAtTop(p)) return {0, 14, 25, 0, 0, {36, 299}};
     return {264, 264, 275, 286, 24, {0, 263}};
 }
 
-constexpr RowRange drawableRows(StripPosition p) {
+constexpr RowRange drawableRows(StripPositionKind p) {
     return stripShown(p) ? stripGeometry(p).drawableRows : RowRange{0, 299};
 }
 
 // Text cell of column 0 of the menu row.
-constexpr int menuRowCell(StripPosition p) { return stripGeometry(p).menuRow * 80; }
+constexpr int menuRowCell(StripPositionKind p) { return stripGeometry(p).menuRow * 80; }
 
 } // namespace miravelt

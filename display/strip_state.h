@@ -6,13 +6,13 @@
 
 namespace miravelt {
 
-enum class StripPosition : uint16_t { BottomShown = 0, TopShown = 2, BottomHidden = 4, TopHidden = 6 };
+enum class StripPositionKind : uint16_t { BottomShown = 0, TopShown = 2, BottomHidden = 4, TopHidden = 6 };
 
 inline constexpr int IconBarRows = 22;
 inline constexpr int IconBarPlaneBytes = IconBarRows * 92; // 2,024
 
 struct StripState {
-    StripPosition position = StripPosition::BottomHidden;
+    StripPositionKind StripPosition = StripPositionKind::BottomHidden;
     // Three plane images, blue, red, green, in the plane row layout.
     std::array<uint8_t, 3 * IconBarPlaneBytes> IconBarImage{};
 };

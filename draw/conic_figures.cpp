@@ -1,7 +1,7 @@
 #include "draw/conic_figures.h"
 
 #include "core/context.h"
-#include "draw/draw_line.h"
+#include "core/draw_line.h"
 #include "core/trig_tables.h"
 
 #include <algorithm>

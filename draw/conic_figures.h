@@ -5,7 +5,7 @@
 // its segments in drawing order to a sink. Circle, Ellipse and Rectangle first
 // keep the cursor at or right of the anchor's column and at or above its row.
 
-#include "core/geometry.h"
+#include "display/geometry.h"
 
 namespace miravelt {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "draw/line_state.h"
+#include "core/line_state.h"
 #include "core/tilt_terms.h"
 
 #include <cstdint>

@@ -1,23 +1,19 @@
 #include "draw/conics_command.h"
 
 #include "core/context.h"
-#include "core/menu_line.h"
+#include "core/menu_command.h"
 #include "core/menu_strip.h"
 #include "core/mouse.h"
-#include "core/point_input.h"
-#include "core/undo.h"
-#include "draw/conic_figures.h"
+#include "core/take_point.h"
 #include "core/temporary_grid.h"
+#include "draw/conic_figures.h"
 
 #include <array>
-#include <optional>
 #include <string_view>
 
 namespace miravelt {
 
 namespace {
-
-constexpr uint8_t ConicsIndex = 15;
 
 enum ConicsItem : uint16_t { Circle = 1, Ellipse, Arc, Rectangle, Polygon, Tilt };
 
@@ -45,22 +41,30 @@ constexpr Point StartingAnchorOffset{-17, 9};
 struct Figure {
     std::string_view prompt;
     PointCallback routine;
+    // The circle is never tilted; the other figures turn with the angle keys.
+    AngleKeyTargetKind angleKeys = AngleKeyTargetKind::TiltAngle;
 };
 
 // Places the figure until Esc (nothing) or another command (where control goes next).
-std::optional<Next> place(Context& ctx, const Figure& figure) {
+ItemEnd place(Context& ctx, const Figure& figure) {
     InteractionState& in = ctx.input;
+    in.AngleKeyTarget = figure.angleKeys;
     in.anchor = {static_cast<int16_t>(in.cursor.x + StartingAnchorOffset.x),
                  static_cast<int16_t>(in.cursor.y + StartingAnchorOffset.y)};
     in.PointPrompt = figure.prompt;
     in.pointCallback = figure.routine;
     for (;;) {
         // After each Enter the anchor follows again at its current offset.
-        in.anchorMode = AnchorMode::AnchorFollows;
+        in.AnchorMode = AnchorModeKind::AnchorFollows;
         ctx.conics.figureMode = LineMode::Preview;
-        pointInput(ctx);
-        if (in.EnterFlag == 0) return std::nullopt;
-        if (in.ChosenIndex != 0) return handOver(ctx);
+        switch (takePoint(ctx)) {
+        case PointTaken::Esc:
+            return std::nullopt;
+        case PointTaken::Command:
+            return handOver(ctx);
+        case PointTaken::Point:
+            break;
+        }
         ctx.conics.figureMode = LineMode::Final;
         toggleGrid(ctx);
         figure.routine(ctx);
@@ -70,7 +74,7 @@ std::optional<Next> place(Context& ctx, const Figure& figure) {
     }
 }
 
-std::optional<Next> polygons(Context& ctx) {
+ItemEnd polygons(Context& ctx) {
     ctx.menu.CurrentItem = 1;
     for (;;) {
         showStripIfHidden(ctx);
@@ -82,59 +86,41 @@ std::optional<Next> polygons(Context& ctx) {
         ctx.conics.PolygonSides = PolygonSideCounts[static_cast<std::size_t>(item - 1)];
         ctx.conics.aspect = true;
         if (auto next = place(ctx, {"Polygon", drawEllipse})) return next;
-        ctx.input.anchorMode = AnchorMode::AnchorNone;
+        ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
         ctx.menu.CurrentItem = item;
     }
 }
 
 // The menu stays on Tilt whether the angle was taken or not.
-void tiltEntry(Context& ctx) {
+ItemEnd tiltEntry(Context& ctx) {
     uint16_t degrees = ctx.conics.TiltAngle.angle;
     if (readNumber(ctx, TiltPrompt, degrees)) ctx.conics.TiltAngle = tiltTermsOf(degrees);
+    return std::nullopt;
 }
+
+ItemEnd circle(Context& ctx) {
+    ctx.conics.aspect = true;
+    return place(ctx, {"Circle", drawCircle, AngleKeyTargetKind::None});
+}
+
+ItemEnd ellipse(Context& ctx) {
+    ctx.conics.aspect = false;
+    ctx.conics.PolygonSides = EllipseSides;
+    return place(ctx, {"Ellipse", drawEllipse});
+}
+
+ItemEnd arc(Context& ctx) { return place(ctx, {"Arc", drawArc}); }
+ItemEnd rectangle(Context& ctx) { return place(ctx, {"Rectangle", drawRectangle}); }
+
+// In menu item order.
+constexpr ItemHandler ConicsItemHandlers[] = {circle, ellipse, arc, rectangle, polygons, tiltEntry};
+static_assert(std::size(ConicsItemHandlers) == std::size(ConicsItems));
 
 } // namespace
 
 Next conicsCommand(Context& ctx) {
-    takeUndoSnapshot(ctx);
     ctx.input.WidthInUse = true;
-    enterCommand(ctx, ConicsIndex, Circle);
-    ConicState& conic = ctx.conics;
-    for (;;) {
-        showStripIfHidden(ctx);
-        ctx.input.angleKeyTarget = AngleKeyTarget::TiltAngle;
-        std::optional<Next> next;
-        switch (showAndChoose(ctx, ConicsMenu)) {
-        case 0:
-            return leaveCommand(ctx);
-        case Circle:
-            conic.aspect = true;
-            // The circle is never tilted.
-            ctx.input.angleKeyTarget = AngleKeyTarget::None;
-            next = place(ctx, {"Circle", drawCircle});
-            break;
-        case Ellipse:
-            conic.aspect = false;
-            conic.PolygonSides = EllipseSides;
-            next = place(ctx, {"Ellipse", drawEllipse});
-            break;
-        case Arc:
-            next = place(ctx, {"Arc", drawArc});
-            break;
-        case Rectangle:
-            next = place(ctx, {"Rectangle", drawRectangle});
-            break;
-        case Polygon:
-            next = polygons(ctx);
-            break;
-        case Tilt:
-            tiltEntry(ctx);
-            break;
-        default:
-            break;
-        }
-        if (next) return *next;
-    }
+    return runMenuCommand(ctx, {CommandIndex::Conics, ConicsMenu, ConicsItemHandlers});
 }
 
 } // namespace miravelt

@@ -32,27 +32,13 @@ struct PlaneWords {
 using TiledRow = std::array<PlaneWords, CanvasWords>;
 using TiledPattern = std::array<TiledRow, PatternMaxHeight>;
 
-// Plane words are little-endian in display memory.
-inline uint16_t loadWord(const uint8_t* at) {
-    uint16_t value;
-    std::memcpy(&value, at, 2);
-    if constexpr (std::endian::native == std::endian::big)
-        value = static_cast<uint16_t>(value << 8 | value >> 8);
-    return value;
-}
-inline void storeWord(uint8_t* at, uint16_t value) {
-    if constexpr (std::endian::native == std::endian::big)
-        value = static_cast<uint16_t>(value << 8 | value >> 8);
-    std::memcpy(at, &value, 2);
-}
-
 // Pixels b to b + n - 1 of a word (bit 15 is pixel 0), for b + n <= 16.
 constexpr uint16_t runMask(int b, int n) {
     return static_cast<uint16_t>((0xFFFFu >> b) & ~(0xFFFFu >> (b + n)));
 }
 
 // Lays each pattern row along the row, cell column 0 on the seed column.
-void tilePattern(const PaintPattern& pattern, int width, int height, int seedX, TiledPattern& tiles) {
+void tilePattern(const PaintPatternTile& pattern, int width, int height, int seedX, TiledPattern& tiles) {
     const int phaseAtZero = ((-seedX) % width + width) % width;
     for (int r = 0; r < height; ++r) {
         // Each plane's row of cells, repeated MSB first through 64 bits, so
@@ -91,7 +77,7 @@ struct RowAccess {
 
     PlaneWords load(int word) const {
         const int at = 2 * word;
-        return {loadWord(blue + at), loadWord(red + at), loadWord(green + at)};
+        return {loadPlaneWord(blue + at), loadPlaneWord(red + at), loadPlaneWord(green + at)};
     }
     uint16_t passable(const PlaneWords& w) const {
         return static_cast<uint16_t>(
@@ -107,9 +93,9 @@ struct RowAccess {
         const auto changed = static_cast<uint16_t>(db | dr | dg);
         if (changed == 0) return 0;
         const int at = 2 * word;
-        storeWord(blue + at, static_cast<uint16_t>(w.blue ^ db));
-        storeWord(red + at, static_cast<uint16_t>(w.red ^ dr));
-        storeWord(green + at, static_cast<uint16_t>(w.green ^ dg));
+        storePlaneWord(blue + at, static_cast<uint16_t>(w.blue ^ db));
+        storePlaneWord(red + at, static_cast<uint16_t>(w.red ^ dr));
+        storePlaneWord(green + at, static_cast<uint16_t>(w.green ^ dg));
         return changed;
     }
 };
@@ -152,58 +138,78 @@ Scan scanLeft(const RowAccess row, int word) {
     return {0, painted, changed};
 }
 
-} // namespace
-
-void fillArea(Context& ctx) {
-    const Point seed = ctx.input.cursor;
-    const RowRange rows = drawableRows(ctx.strip.position);
-    if (seed.x < 0 || seed.x >= CanvasWidth || !rows.contains(seed.y)) return;
-    const int firstOffset = RowBytes * rows.first;
-    const int endOffset = RowBytes * (rows.last + 1);
-    uint8_t* const blue = ctx.display.planeBytes(Plane::Blue).data();
-    uint8_t* const red = ctx.display.planeBytes(Plane::Red).data();
-    uint8_t* const green = ctx.display.planeBytes(Plane::Green).data();
-
-    const PaintState& paintState = ctx.paint;
-    const int width = std::clamp<int>(paintState.pattern.width, 1, PatternMaxWidth);
-    const int height = std::clamp<int>(paintState.pattern.height, 1, PatternMaxHeight);
-    TiledPattern tiles;
-    tilePattern(paintState.pattern, width, height, seed.x, tiles);
+// Everything the span walk needs, worked out once before it starts.
+struct FillSetup {
+    uint8_t* blue;
+    uint8_t* red;
+    uint8_t* green;
+    int firstOffset; // of the first drawable row
+    int endOffset;   // past the last drawable row
+    Point seed;
+    PlaneWords compare;
+    uint16_t invert;
     std::array<const PlaneWords*, CanvasHeight> rowTiles; // the tiled pattern row of each row
+};
+
+// Checks the seed and prepares the planes, the colour to compare with and the
+// tiled pattern; false when there is nothing to paint.
+bool setUpFill(Context& ctx, TiledPattern& tiles, FillSetup& f) {
+    const Point seed = ctx.input.cursor;
+    const RowRange rows = drawableRows(ctx.strip.StripPosition);
+    if (seed.x < 0 || seed.x >= CanvasWidth || !rows.contains(seed.y)) return false;
+    f.seed = seed;
+    f.firstOffset = RowBytes * rows.first;
+    f.endOffset = RowBytes * (rows.last + 1);
+    f.blue = ctx.display.planeBytes(Plane::Blue).data();
+    f.red = ctx.display.planeBytes(Plane::Red).data();
+    f.green = ctx.display.planeBytes(Plane::Green).data();
+
+    const PaintPatternTile& paintPattern = ctx.pattern.PaintPattern;
+    const int width = std::clamp<int>(paintPattern.width, 1, PatternMaxWidth);
+    const int height = std::clamp<int>(paintPattern.height, 1, PatternMaxHeight);
+    tilePattern(paintPattern, width, height, seed.x, tiles);
     for (int y = 0, r = ((-seed.y) % height + height) % height; y < CanvasHeight;
          ++y, r = r + 1 == height ? 0 : r + 1)
-        rowTiles[static_cast<std::size_t>(y)] = tiles[static_cast<std::size_t>(r)].data();
+        f.rowTiles[static_cast<std::size_t>(y)] = tiles[static_cast<std::size_t>(r)].data();
 
+    const int at = RowBytes * seed.y + 2 * (seed.x >> 4);
+    const int seedShift = 15 - (seed.x & 15);
+    const int seedColor = ((loadPlaneWord(f.blue + at) >> seedShift) & 1) |
+                          (((loadPlaneWord(f.red + at) >> seedShift) & 1) << 1) |
+                          (((loadPlaneWord(f.green + at) >> seedShift) & 1) << 2);
+    int compareColor = seedColor;
+    f.invert = 0xFFFF;
+    if (ctx.paint.fillMode == FillMode::Border) {
+        if (seedColor == (ctx.paint.BorderColor & 7)) return false;
+        compareColor = ctx.paint.BorderColor & 7;
+        f.invert = 0;
+    }
+    f.compare = {static_cast<uint16_t>(compareColor & 1 ? 0xFFFF : 0),
+                 static_cast<uint16_t>(compareColor & 2 ? 0xFFFF : 0),
+                 static_cast<uint16_t>(compareColor & 4 ? 0xFFFF : 0)};
+    return true;
+}
+
+// Walks the seed's run, then one span from the queue at a time, until the
+// queue is empty or a key is waiting between two spans.
+void walkSpans(Machine& machine, const FillSetup& f) {
     // The row being walked, the direction it was reached in, what is left of
     // the parent span and whether a pixel of it was skipped.
     RowAccess row;
+    row.compare = f.compare;
+    row.invert = f.invert;
     int rowOffset = 0;
     bool up = true;
     int remaining = 0;
     bool skipped = false;
     auto startRow = [&](int y) {
         rowOffset = RowBytes * y;
-        row.blue = blue + rowOffset;
-        row.red = red + rowOffset;
-        row.green = green + rowOffset;
-        row.tile = rowTiles[static_cast<std::size_t>(y)];
+        row.blue = f.blue + rowOffset;
+        row.red = f.red + rowOffset;
+        row.green = f.green + rowOffset;
+        row.tile = f.rowTiles[static_cast<std::size_t>(y)];
     };
-
-    startRow(seed.y);
-    const PlaneWords seedWords = row.load(seed.x >> 4);
-    const int seedShift = 15 - (seed.x & 15);
-    const int seedColor = ((seedWords.blue >> seedShift) & 1) | (((seedWords.red >> seedShift) & 1) << 1) |
-                          (((seedWords.green >> seedShift) & 1) << 2);
-    int compareColor = seedColor;
-    row.invert = 0xFFFF;
-    if (paintState.fillMode == FillMode::Border) {
-        if (seedColor == (paintState.BorderColor & 7)) return;
-        compareColor = paintState.BorderColor & 7;
-        row.invert = 0;
-    }
-    row.compare = {static_cast<uint16_t>(compareColor & 1 ? 0xFFFF : 0),
-                   static_cast<uint16_t>(compareColor & 2 ? 0xFFFF : 0),
-                   static_cast<uint16_t>(compareColor & 4 ? 0xFFFF : 0)};
+    startRow(f.seed.y);
 
     FillQueue queue;
     auto queueRun = [&](int left, int length, bool upwards) {
@@ -215,7 +221,7 @@ void fillArea(Context& ctx) {
     // The seed's run comes first, with remaining 0 and the direction up, so
     // that it queues the row below first and the row above second. Each later
     // pass walks one span taken from the queue.
-    int x = seed.x;
+    int x = f.seed.x;
     for (;;) {
         do {
             const int word = x >> 4;
@@ -264,8 +270,8 @@ void fillArea(Context& ctx) {
         } while (remaining > 0 && x < CanvasWidth);
 
         // The next span.
-        if (ctx.machine.keyWaiting()) {
-            ctx.machine.flushKeys();
+        if (machine.keyWaiting()) {
+            machine.flushKeys();
             return;
         }
         int offset = 0;
@@ -275,7 +281,7 @@ void fillArea(Context& ctx) {
             entry = queue.take();
             up = (entry.offsetAndDirection & FillDirectionUp) != 0;
             offset = (entry.offsetAndDirection & ~FillDirectionUp) + (up ? -RowBytes : RowBytes);
-        } while (offset < firstOffset || offset >= endOffset); // beyond the rows: dropped
+        } while (offset < f.firstOffset || offset >= f.endOffset); // beyond the rows: dropped
         const int y = offset / RowBytes;
         const int inRow = offset - RowBytes * y;
         startRow(y);
@@ -283,6 +289,14 @@ void fillArea(Context& ctx) {
         skipped = false;
         x = 8 * inRow + std::countl_zero(entry.mask);
     }
+}
+
+} // namespace
+
+void fillArea(Context& ctx) {
+    TiledPattern tiles;
+    FillSetup setup;
+    if (setUpFill(ctx, tiles, setup)) walkSpans(ctx.machine, setup);
 }
 
 } // namespace miravelt

@@ -1,22 +1,15 @@
 #include "draw/lines_command.h"
 
 #include "core/context.h"
-#include "core/menu_line.h"
-#include "core/menu_strip.h"
+#include "core/draw_line.h"
+#include "core/menu_command.h"
 #include "core/mouse.h"
-#include "core/point_input.h"
-#include "core/undo.h"
-#include "draw/draw_line.h"
+#include "core/take_point.h"
 #include "core/temporary_grid.h"
-
-#include <array>
-#include <optional>
 
 namespace miravelt {
 
 namespace {
-
-constexpr uint8_t LinesIndex = 13;
 
 enum LinesItem : uint16_t { Straight = 1, Freehand = 2, Width = 3 };
 
@@ -45,7 +38,7 @@ void freehandStep(Context& ctx) {
     LineState& lines = ctx.lines;
     if (lines.freehandPhase != 0) {
         lines.FreehandPoint = ctx.input.cursor;
-    } else if (ctx.input.anchorMode == AnchorMode::AnchorFixed) {
+    } else if (ctx.input.AnchorMode == AnchorModeKind::AnchorFixed) {
         drawFinal(ctx, lines.FreehandPoint, ctx.input.cursor);
     }
     lines.freehandPhase ^= 1;
@@ -53,27 +46,29 @@ void freehandStep(Context& ctx) {
 
 // Straight lines and polylines: nothing when Esc goes back to the menu,
 // otherwise where control goes next.
-std::optional<Next> straight(Context& ctx) {
+ItemEnd straight(Context& ctx) {
     InteractionState& in = ctx.input;
     in.anchor = in.cursor;
-    in.anchorMode = AnchorMode::AnchorFollows;
+    in.AnchorMode = AnchorModeKind::AnchorFollows;
     in.pointCallback = rubberBand;
     in.PointPrompt = "Straight line";
     for (;;) {
-        pointInput(ctx);
-        if (in.EnterFlag == 0) {
-            ctx.menu.CurrentItem = Straight;
+        switch (takePoint(ctx)) {
+        case PointTaken::Esc:
             return std::nullopt;
+        case PointTaken::Command:
+            return handOver(ctx);
+        case PointTaken::Point:
+            break;
         }
-        if (in.ChosenIndex != 0) return handOver(ctx);
         drawFinal(ctx, in.anchor, in.cursor);
         // The next segment starts where this one ended.
-        if (in.anchorMode == AnchorMode::AnchorFixed) in.anchor = in.cursor;
+        if (in.AnchorMode == AnchorModeKind::AnchorFixed) in.anchor = in.cursor;
         rearmEnterLatch(ctx);
     }
 }
 
-std::optional<Next> freehand(Context& ctx) {
+ItemEnd freehand(Context& ctx) {
     InteractionState& in = ctx.input;
     LineState& lines = ctx.lines;
     lines.freehandPhase = 0;
@@ -82,55 +77,38 @@ std::optional<Next> freehand(Context& ctx) {
     in.pointCallback = freehandStep;
     in.PointPrompt = "Freehand line";
     // The pen is up until the anchor is fixed.
-    in.anchorMode = AnchorMode::AnchorFollows;
+    in.AnchorMode = AnchorModeKind::AnchorFollows;
     for (;;) {
-        pointInput(ctx);
-        if (in.EnterFlag == 0) {
-            in.anchorMode = AnchorMode::AnchorNone;
+        switch (takePoint(ctx)) {
+        case PointTaken::Esc:
+            in.AnchorMode = AnchorModeKind::AnchorNone;
             lines.PenMode = false;
-            ctx.menu.CurrentItem = Freehand;
             return std::nullopt;
-        }
-        if (in.ChosenIndex != 0) {
+        case PointTaken::Command:
             lines.PenMode = false;
             return handOver(ctx);
+        case PointTaken::Point:
+            break; // each pass has drawn already
         }
     }
 }
 
-void chooseWidth(Context& ctx) {
+ItemEnd chooseWidth(Context& ctx) {
     ctx.menu.CurrentItem = static_cast<uint16_t>((ctx.lines.LineWidth + 1) / 2);
     const uint16_t item = showAndChoose(ctx, WidthMenu);
     if (item != 0) ctx.lines.LineWidth = static_cast<uint16_t>(2 * item - 1);
-    ctx.menu.CurrentItem = Width;
+    return std::nullopt;
 }
+
+// In menu item order.
+constexpr ItemHandler LinesItemHandlers[] = {straight, freehand, chooseWidth};
+static_assert(std::size(LinesItemHandlers) == std::size(LinesItems));
 
 } // namespace
 
 Next linesCommand(Context& ctx) {
-    takeUndoSnapshot(ctx);
     ctx.input.WidthInUse = true;
-    enterCommand(ctx, LinesIndex, Straight);
-    for (;;) {
-        showStripIfHidden(ctx);
-        std::optional<Next> next;
-        switch (showAndChoose(ctx, LinesMenu)) {
-        case 0:
-            return leaveCommand(ctx);
-        case Straight:
-            next = straight(ctx);
-            break;
-        case Freehand:
-            next = freehand(ctx);
-            break;
-        case Width:
-            chooseWidth(ctx);
-            break;
-        default:
-            break;
-        }
-        if (next) return *next;
-    }
+    return runMenuCommand(ctx, {CommandIndex::Lines, LinesMenu, LinesItemHandlers});
 }
 
 } // namespace miravelt

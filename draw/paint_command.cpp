@@ -2,16 +2,17 @@
 
 #include "core/block_bounds.h"
 #include "core/context.h"
+#include "core/cursor.h"
+#include "core/menu_command.h"
 #include "core/menu_strip.h"
 #include "core/mouse.h"
-#include "core/point_input.h"
-#include "core/undo.h"
+#include "core/paint_box.h"
+#include "core/take_point.h"
+#include "core/temporary_grid.h"
 #include "draw/fill_area.h"
-#include "draw/paint_box.h"
 #include "draw/paint_menus.h"
 #include "draw/paint_pattern.h"
 #include "draw/paint_spray.h"
-#include "core/temporary_grid.h"
 
 #include <array>
 #include <optional>
@@ -22,21 +23,6 @@ namespace {
 
 using namespace paint_menus;
 
-constexpr uint8_t PaintIndex = 16;
-
-// What an item leaves to: nothing for the Paint menu, otherwise where the
-// command goes next.
-using ItemResult = std::optional<Next>;
-
-enum class PointResult { Esc, Command, Point };
-
-PointResult takePoint(Context& ctx) {
-    pointInput(ctx);
-    if (ctx.input.EnterFlag == 0) return PointResult::Esc;
-    if (ctx.input.ChosenIndex >= 12) return PointResult::Command;
-    return PointResult::Point;
-}
-
 void setPointInput(Context& ctx, std::string_view prompt, PointCallback callback, bool blockOutline) {
     ctx.input.PointPrompt = prompt;
     ctx.input.pointCallback = callback;
@@ -44,26 +30,26 @@ void setPointInput(Context& ctx, std::string_view prompt, PointCallback callback
 }
 
 // The block of Spray and Pattern starts 32 x 20 with the cursor at its top right.
-void placeFirstAnchor(Context& ctx) {
+void placePaintFirstAnchor(Context& ctx) {
     ctx.input.anchor = {static_cast<int16_t>(ctx.input.cursor.x - (PatternMaxWidth - 1)),
                         static_cast<int16_t>(ctx.input.cursor.y + (PatternMaxHeight - 1))};
 }
 
 void leaveBlockMode(Context& ctx) {
-    ctx.input.anchorMode = AnchorMode::AnchorNone;
+    ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
     ctx.input.BlockOutlineMode = false;
 }
 
 // Fills at each point until Esc. Neither fill re-arms the Enter latch: each
 // fill takes a fresh press of the mouse button.
-ItemResult fillAtPoints(Context& ctx, FillMode mode) {
+ItemEnd fillAtPoints(Context& ctx, FillMode mode) {
     for (;;) {
         switch (takePoint(ctx)) {
-        case PointResult::Esc:
+        case PointTaken::Esc:
             return std::nullopt;
-        case PointResult::Command:
+        case PointTaken::Command:
             return handOver(ctx);
-        case PointResult::Point:
+        case PointTaken::Point:
             ctx.paint.fillMode = mode;
             toggleGrid(ctx);
             fillArea(ctx);
@@ -73,13 +59,13 @@ ItemResult fillAtPoints(Context& ctx, FillMode mode) {
     }
 }
 
-ItemResult replacementItem(Context& ctx) {
+ItemEnd replacementItem(Context& ctx) {
     setPointInput(ctx, ReplacementPrompt, nullptr, false);
-    ctx.input.anchorMode = AnchorMode::AnchorNone;
+    ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
     return fillAtPoints(ctx, FillMode::Replacement);
 }
 
-ItemResult borderItem(Context& ctx) {
+ItemEnd borderItem(Context& ctx) {
     ctx.menu.CurrentItem = 1;
     for (;;) {
         showStripIfHidden(ctx);
@@ -90,24 +76,24 @@ ItemResult borderItem(Context& ctx) {
         }
         ctx.paint.BorderColor = static_cast<uint8_t>(color - 1);
         setPointInput(ctx, BorderPrompt, nullptr, false);
-        ctx.input.anchorMode = AnchorMode::AnchorNone;
+        ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
         // Esc comes back to the Border menu on the colour chosen last.
-        if (ItemResult leave = fillAtPoints(ctx, FillMode::Border)) return leave;
+        if (ItemEnd leave = fillAtPoints(ctx, FillMode::Border)) return leave;
     }
 }
 
-ItemResult sprayItem(Context& ctx) {
+ItemEnd sprayItem(Context& ctx) {
     setPointInput(ctx, SprayPrompt, limitPaintBlock, true);
-    placeFirstAnchor(ctx);
+    placePaintFirstAnchor(ctx);
     for (;;) {
-        ctx.input.anchorMode = AnchorMode::AnchorFollows;
+        ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
         switch (takePoint(ctx)) {
-        case PointResult::Esc:
+        case PointTaken::Esc:
             leaveBlockMode(ctx);
             return std::nullopt;
-        case PointResult::Command:
+        case PointTaken::Command:
             return handOver(ctx);
-        case PointResult::Point:
+        case PointTaken::Point:
             toggleGrid(ctx);
             normaliseBlock(ctx);
             sprayBlock(ctx);
@@ -118,7 +104,7 @@ ItemResult sprayItem(Context& ctx) {
     }
 }
 
-ItemResult mixItem(Context& ctx) {
+ItemEnd mixItem(Context& ctx) {
     ctx.menu.CurrentItem = 1;
     for (;;) {
         showStripIfHidden(ctx);
@@ -140,23 +126,23 @@ ItemResult mixItem(Context& ctx) {
     }
 }
 
-ItemResult patternItem(Context& ctx) {
+ItemEnd patternItem(Context& ctx) {
     // The captured pattern is current again at once, even if the user leaves.
     restorePatternBackup(ctx);
-    placeFirstAnchor(ctx);
+    placePaintFirstAnchor(ctx);
     setPointInput(ctx, PatternPrompt, limitPaintBlock, true);
     for (;;) {
-        ctx.input.anchorMode = AnchorMode::AnchorFollows;
+        ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
         ctx.input.BlockOutlineMode = true;
         switch (takePoint(ctx)) {
-        case PointResult::Esc:
+        case PointTaken::Esc:
             leaveBlockMode(ctx);
             return std::nullopt;
-        case PointResult::Command:
+        case PointTaken::Command:
             return handOver(ctx);
-        case PointResult::Point:
+        case PointTaken::Point:
             normaliseBlock(ctx);
-            if (!ctx.block.BlockInBounds) {
+            if (!ctx.blockRect.BlockInBounds) {
                 checkBlockBounds(ctx);
                 break;
             }
@@ -171,22 +157,13 @@ ItemResult patternItem(Context& ctx) {
 }
 
 // Paint menu item i is handled by entry i - 1.
-constexpr std::array<ItemResult (*)(Context&), 5> ItemHandlers = {replacementItem, borderItem, sprayItem,
-                                                                  mixItem, patternItem};
+constexpr std::array<ItemHandler, 5> PaintItemHandlers = {replacementItem, borderItem, sprayItem, mixItem,
+                                                          patternItem};
 
 } // namespace
 
 Next paintCommand(Context& ctx) {
-    takeUndoSnapshot(ctx);
-    enterCommand(ctx, PaintIndex, ReplacementItem);
-    for (;;) {
-        showStripIfHidden(ctx);
-        const uint16_t item = showAndChoose(ctx, PaintMenu);
-        if (item == 0 || item > ItemHandlers.size()) {
-            return leaveCommand(ctx);
-        }
-        if (ItemResult leave = ItemHandlers[item - 1](ctx)) return *leave;
-    }
+    return runMenuCommand(ctx, {CommandIndex::Paint, PaintMenu, PaintItemHandlers});
 }
 
 } // namespace miravelt

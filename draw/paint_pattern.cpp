@@ -1,7 +1,7 @@
 #include "draw/paint_pattern.h"
 
 #include "core/context.h"
-#include "draw/paint_box.h"
+#include "core/paint_box.h"
 
 #include <algorithm>
 
@@ -19,35 +19,35 @@ void limitPaintBlock(Context& ctx) {
 }
 
 void completeMix(Context& ctx, uint8_t mix1, uint8_t mix2) {
-    PaintState& paint = ctx.paint;
-    paint.PaintMix = {mix1, mix2};
-    if (paint.PatternCaptured) paint.backup = {paint.pattern, true};
-    paint.pattern = mixPattern(mix1, mix2);
-    paint.PatternCaptured = false;
+    PaintPatternState& pattern = ctx.pattern;
+    pattern.PaintMix = {mix1, mix2};
+    if (pattern.PatternCaptured) pattern.backup = {pattern.PaintPattern, true};
+    pattern.PaintPattern = mixPattern(mix1, mix2);
+    pattern.PatternCaptured = false;
     drawPaintBox(ctx);
 }
 
 void restorePatternBackup(Context& ctx) {
-    PaintState& paint = ctx.paint;
-    if (!paint.backup.exists) return;
-    paint.pattern = paint.backup.pattern;
-    paint.backup.exists = false;
-    paint.PatternCaptured = true;
+    PaintPatternState& pattern = ctx.pattern;
+    if (!pattern.backup.exists) return;
+    pattern.PaintPattern = pattern.backup.pattern;
+    pattern.backup.exists = false;
+    pattern.PatternCaptured = true;
     drawPaintBox(ctx);
 }
 
 void capturePattern(Context& ctx) {
-    PaintPattern& pattern = ctx.paint.pattern;
+    PaintPatternTile& pattern = ctx.pattern.PaintPattern;
     const Point cursor = ctx.input.cursor;
     const Point anchor = ctx.input.anchor;
     pattern.cells.fill(0);
-    ctx.paint.PatternCaptured = true;
+    ctx.pattern.PatternCaptured = true;
     // limitPaintBlock keeps the block within the pattern's 32 x 20 cells.
     const int width = std::clamp(cursor.x - anchor.x + 1, 1, PatternMaxWidth);
     const int height = std::clamp(anchor.y - cursor.y + 1, 1, PatternMaxHeight);
     pattern.width = static_cast<uint16_t>(width);
     pattern.height = static_cast<uint16_t>(height);
-    const BlockRect& rect = ctx.block.rect;
+    const BlockRect& rect = ctx.blockRect.rect;
     std::size_t cell = 0;
     for (int r = 0; r < height; ++r) {
         int offset = rect.TopLeftOffset + RowBytes * r;

@@ -7,7 +7,7 @@
 namespace miravelt {
 
 void sprayBlock(Context& ctx) {
-    const BlockRect& rect = ctx.block.rect;
+    const BlockRect& rect = ctx.blockRect.rect;
     const uint8_t color = ctx.input.CurrentColor;
     // A block of at most 32 columns touches at most three words a row.
     const int words = std::min<int>(rect.WidthWords, 3);

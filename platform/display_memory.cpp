@@ -13,15 +13,12 @@ DisplayMemory::DisplayMemory(std::span<uint8_t> bytes) : bytes_(bytes.first(Disp
 
 uint16_t DisplayMemory::readWord(Plane plane, int offset) const {
     if (!wordFits(offset)) return 0;
-    const uint8_t* p = window(plane) + offset;
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    return loadPlaneWord(window(plane) + offset);
 }
 
 void DisplayMemory::writeWord(Plane plane, int offset, uint16_t value) {
     if (!wordFits(offset)) return;
-    uint8_t* p = window(plane) + offset;
-    p[0] = static_cast<uint8_t>(value);
-    p[1] = static_cast<uint8_t>(value >> 8);
+    storePlaneWord(window(plane) + offset, value);
 }
 
 void DisplayMemory::andWord(Plane plane, int offset, uint16_t mask) {

@@ -17,11 +17,28 @@
 // word the leftmost pixel); 300 rows fill bytes 0 to 27,599 and the 36 rows of
 // the strip save area follow from 27,600.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace miravelt {
+
+// One plane word at a byte address: little-endian, bit 15 the leftmost pixel.
+// Every routine that works on plane bytes directly reads and writes through these.
+inline uint16_t loadPlaneWord(const uint8_t* at) {
+    uint16_t value;
+    std::memcpy(&value, at, 2);
+    if constexpr (std::endian::native == std::endian::big)
+        value = static_cast<uint16_t>(value << 8 | value >> 8);
+    return value;
+}
+inline void storePlaneWord(uint8_t* at, uint16_t value) {
+    if constexpr (std::endian::native == std::endian::big)
+        value = static_cast<uint16_t>(value << 8 | value >> 8);
+    std::memcpy(at, &value, 2);
+}
 
 enum class Plane : uint8_t { Blue = 0, Red = 1, Green = 2 };
 inline constexpr Plane AllPlanes[] = {Plane::Blue, Plane::Red, Plane::Green};

@@ -1,5 +1,7 @@
 #include "platform/host_file.h"
 
+#include "platform/replacement_file.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -83,31 +85,29 @@ bool writeFileReplacing(const std::filesystem::path& given, std::span<const uint
     }
 
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(attempt));
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        error = failure("cannot open its folder");
+        return false;
     }
-    if (fd < 0) {
+    ReplacementFile file;
+    const bool opened = file.open(folderFd, path.filename().string());
+    const int openErrno = errno;
+    ::close(folderFd);
+    if (!opened) {
+        errno = openErrno;
         error = failure("cannot create a file beside it");
         return false;
     }
-    if (exists) ::fchmod(fd, info.st_mode & 07777);
-    bool ok = writeAll(fd, bytes);
-    if (!ok) error = failure("cannot write it");
-    if (::close(fd) != 0 && ok) {
-        ok = false;
+    if (!file.write(bytes)) {
         error = failure("cannot write it");
+        return false;
     }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
+    if (!file.commit()) {
         error = failure("cannot put the new file in its place");
+        return false;
     }
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    return true;
 }
 
 } // namespace miravelt

@@ -1,7 +1,7 @@
 #pragma once
-// Host files written whole: through a temporary file in the same folder that
-// is renamed into place, so that a reader (or a crash half-way) never sees
-// half a file. And whether two paths name the same file, links included.
+// Host files written whole (see ReplacementFile), so that a reader or a crash
+// half-way never sees half a file; and whether two paths name the same file,
+// links included.
 
 #include <cstdint>
 #include <filesystem>

@@ -11,12 +11,22 @@ std::span<uint8_t> chooseDisplay(MachineConfig& config, std::vector<uint8_t>& ow
     own.assign(DisplayMemoryBytes, 0);
     return own;
 }
+
+DosDrives::Folders withDriveC(DosDrives::Folders folders) {
+    std::error_code ec;
+    if (folders[DriveC].empty()) folders[DriveC] = std::filesystem::current_path(ec);
+    return folders;
+}
 } // namespace
 
 Machine::Machine(MachineConfig config)
     : display(chooseDisplay(config, ownDisplay_)), serial(config.fittedSerialPorts),
-      memory(config.freeMemoryKilobytes), files(config.programDataFolder),
-      textOutput_(std::move(config.textOutput)) {}
+      memory(config.freeMemoryKilobytes), drives(withDriveC(config.driveFolders)),
+      files(drives, config.programDataFolder),
+      printer(std::move(config.printer), std::move(config.printerReport),
+              [this] { return printerGivenUp(); }),
+      textOutput_(std::move(config.textOutput)), problemOutput_(std::move(config.problemOutput)),
+      lines_(config.serialLines) {}
 
 void Machine::clearTextScreen() { display.clearText(0x20, 0x0F); }
 
@@ -49,6 +59,30 @@ void Machine::waitForInput() {
     host_->waitForInput(*this);
 }
 
+bool Machine::printerGivenUp() {
+    // While the printer is busy the host still gets its events (a closed
+    // window, keys for the check after the band), and an end of the run gives it up.
+    if (host_ && !shutdown_) host_->pollInput(*this);
+    return shutdown_;
+}
+
+void Machine::beginPacketWait() { packetDeadline_ = std::chrono::steady_clock::now() + PacketRestTime; }
+
+bool Machine::waitForPacketRest() {
+    if (shutdown_) return false;
+    if (!host_) {
+        requestShutdown();
+        return false;
+    }
+    return host_->waitForInputUntil(*this, packetDeadline_) && !shutdown_;
+}
+
+void Machine::requestShutdown() {
+    shutdown_ = true;
+    // A wait for a host line ends too.
+    if (lines_) lines_->interrupt();
+}
+
 void Machine::printText(const std::string& text) {
     if (textOutput_) {
         textOutput_(text);
@@ -56,6 +90,14 @@ void Machine::printText(const std::string& text) {
     }
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+}
+
+void Machine::reportProblem(const std::string& text) {
+    if (problemOutput_) {
+        problemOutput_(text);
+        return;
+    }
+    std::fprintf(stderr, "miravelt: %s\n", text.c_str());
 }
 
 } // namespace miravelt

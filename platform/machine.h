@@ -4,12 +4,16 @@
 // A host (the window or the script runner) supplies input and shows the screen.
 
 #include "platform/display_memory.h"
+#include "platform/dos_drives.h"
 #include "platform/dos_files.h"
 #include "platform/dos_memory.h"
 #include "platform/keyboard.h"
+#include "platform/printer_port.h"
+#include "platform/serial_lines.h"
 #include "platform/serial_ports.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,6 +35,13 @@ class InputHost {
     virtual void waitForInput(Machine& machine) = 0;
     // Delivers input that is already there, without waiting.
     virtual void pollInput(Machine& machine) = 0;
+    // As waitForInput, but gives up at the deadline: false when it passed
+    // before a byte reached a serial vector. A host whose input follows a
+    // script rather than a clock waits as waitForInput does.
+    virtual bool waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point) {
+        waitForInput(machine);
+        return true;
+    }
 };
 
 struct MachineConfig {
@@ -38,9 +49,19 @@ struct MachineConfig {
     std::span<uint8_t> displayBytes{};
     uint32_t freeMemoryKilobytes = 640;
     std::filesystem::path programDataFolder{};
+    // The host folder of each DOS drive (0 for A:); C: is the current directory when not given.
+    DosDrives::Folders driveFolders{};
     uint16_t fittedSerialPorts = 0x0100; // port 1 only
+    // Host lines behind serial ports, or none; they must outlive the machine.
+    SerialLines* serialLines = nullptr;
     // Where DOS text output goes; standard output when empty.
     std::function<void(const std::string&)> textOutput{};
+    // Opens each printout's destination; without one no printer is connected.
+    PrinterSinkFactory printer{};
+    // Where the printer's files and failures are reported; standard error when empty.
+    std::function<void(const std::string&)> printerReport{};
+    // Where reportProblem goes; standard error when empty.
+    std::function<void(const std::string&)> problemOutput{};
 };
 
 inline constexpr uint16_t KeyEsc = 0x001B;
@@ -55,18 +76,24 @@ class Machine {
     Machine& operator=(const Machine&) = delete;
 
     void attachHost(InputHost* host) { host_ = host; }
+    // The host lines behind the serial ports, or none.
+    SerialLines* serialLines() const { return lines_; }
 
     DisplayMemory display;
     SerialPorts serial;
     DosMemory memory;
+    DosDrives drives;
     DosFiles files;
+    // The BIOS printer service (interrupt 4Bh), printer 0.
+    PrinterPort printer;
 
     // BIOS video service (interrupt 49h).
-    void clearTextScreen();                                           // 13h
-    void clearGraphicsPlanes();                                       // 14h
-    void setTextCursorShape(uint16_t shape) { cursorShape_ = shape; } // 01h
-    uint16_t textCursorShape() const { return cursorShape_; }
-    void endVideo(uint8_t attribute) { endAttribute_ = attribute; } // 16h
+    void clearTextScreen();     // 13h
+    void clearGraphicsPlanes(); // 14h
+    // The screen this machine shows has no text cursor and nothing after the
+    // program ends, so these two services have nothing to keep.
+    void setTextCursorShape(uint16_t) {} // 01h
+    void endVideo(uint8_t) {}            // 16h
 
     // BIOS keyboard service (interrupt 4Ah).
     uint16_t readKey();         // 00h: waits for a key
@@ -78,20 +105,34 @@ class Machine {
     // Blocks until a key is waiting or a serial byte arrived (the program's idle wait).
     void waitForInput();
 
+    // A mouse packet has begun and the rest of it is awaited. From real-time
+    // input (the window, a host line) the rest must come within about 100 ms,
+    // so that a packet cut short on the line never holds the program up; a
+    // script goes on with its lines meanwhile.
+    static constexpr std::chrono::milliseconds PacketRestTime{100};
+    void beginPacketWait();
+    // Waits for more input; false once the packet's time is up or the run is to end.
+    bool waitForPacketRest();
+
     // DOS text output (function 09h).
     void printText(const std::string& text);
+    // A problem of the host set-up, told to whoever started the program
+    // (standard error), not on the machine's screen.
+    void reportProblem(const std::string& text);
 
     // The run is to end (window closed, signal, script used up). From then on
     // the keyboard holds an endless supply of Esc so that every dialogue is left.
-    void requestShutdown() { shutdown_ = true; }
+    void requestShutdown();
     bool shutdownRequested() const { return shutdown_; }
 
   private:
+    bool printerGivenUp();
     std::function<void(const std::string&)> textOutput_;
+    std::function<void(const std::string&)> problemOutput_;
     InputHost* host_ = nullptr;
+    SerialLines* lines_ = nullptr;
     KeyboardBuffer keys_;
-    uint16_t cursorShape_ = 0x400B;
-    uint8_t endAttribute_ = 0;
+    std::chrono::steady_clock::time_point packetDeadline_{};
     std::atomic<bool> shutdown_{false};
 };
 

@@ -28,8 +28,9 @@ uint8_t motionByte(int motion) { return static_cast<uint8_t>(static_cast<int8_t>
 } // namespace
 
 uint8_t mouseStatusByte(MouseButtons buttons) {
-    return static_cast<uint8_t>(0x80 | (buttons.left ? 0 : 4) | (buttons.middle ? 0 : 2) |
-                                (buttons.right ? 0 : 1));
+    return static_cast<uint8_t>(PacketStartBits | (buttons.left ? 0 : LeftButtonBit) |
+                                (buttons.middle ? 0 : MiddleButtonBit) |
+                                (buttons.right ? 0 : RightButtonBit));
 }
 
 std::vector<uint8_t> encodeMouseMotion(int dx, int dyUp, MouseButtons buttons) {

@@ -1,14 +1,8 @@
 #pragma once
-// The five-byte packets of a Mouse Systems serial mouse, as a host turns
-// pointer motion and buttons into bytes for the mouse's serial line.
-//
-//   byte 1  1000 0LMR  a button bit is 0 while that button is held down
-//   byte 2  horizontal motion, signed, positive to the right
-//   byte 3  vertical motion, signed, positive upwards
-//   byte 4  horizontal motion since byte 2
-//   byte 5  vertical motion since byte 3
-//
-// One count is one screen pixel across; two counts are one pixel up or down.
+// Mouse Systems packets (layout in platform/mouse_packet_layout.h), as a host
+// turns pointer motion and buttons into bytes for the mouse's serial line.
+
+#include "platform/mouse_packet_layout.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,7 +16,6 @@ struct MouseButtons {
     bool operator==(const MouseButtons&) const = default;
 };
 
-inline constexpr int MousePacketBytes = 5;
 // The largest motion one signed byte carries; -128 is left out so that every
 // byte has a positive twin.
 inline constexpr int MouseMotionByteLimit = 127;

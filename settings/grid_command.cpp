@@ -2,10 +2,9 @@
 
 #include "core/block_bounds.h"
 #include "core/context.h"
-#include "core/menu_line.h"
-#include "core/menu_strip.h"
-#include "core/point_input.h"
-#include "core/undo.h"
+#include "core/cursor.h"
+#include "core/menu_command.h"
+#include "core/take_point.h"
 #include "core/temporary_grid.h"
 #include "settings/grid_snap.h"
 #include "settings/permanent_grid.h"
@@ -16,8 +15,6 @@
 namespace miravelt {
 
 namespace {
-
-constexpr uint8_t GridCommandIndex = 20;
 
 constexpr MenuItem GridItems[] = {{7, 'P'}, {18, 'T'}, {29, 'F'}, {37, 'S'}, {43, 'X'}, {54, 'Y'}};
 constexpr MenuLine GridMenu{"Grid:", "  Permanent  Temporary  Format  Size  X-spacing  Y-spacing", GridItems};
@@ -34,9 +31,6 @@ static_assert(menuLineIsConsistent(SizeMenu));
 constexpr NumberPrompt XSpacingPrompt{"X-spacing: ", 2, 1, 99, 1, false};
 constexpr NumberPrompt YSpacingPrompt{"Y-spacing: ", 2, 1, 99, 1, false};
 
-// Nothing: back to the Grid menu. A Next: another command was chosen.
-using GridItemEnd = std::optional<Next>;
-
 // The first rectangle: one spacing each way, the cursor at its top-right corner.
 void placeFirstRectangle(Context& ctx, std::string_view prompt) {
     InteractionState& in = ctx.input;
@@ -51,30 +45,31 @@ void placeFirstRectangle(Context& ctx, std::string_view prompt) {
 void endRectangle(Context& ctx) {
     InteractionState& in = ctx.input;
     in.BlockOutlineMode = false;
-    in.anchorMode = AnchorMode::AnchorNone;
+    in.AnchorMode = AnchorModeKind::AnchorNone;
     in.pointCallback = nullptr;
 }
 
-GridItemEnd permanentGrid(Context& ctx) {
+ItemEnd permanentGrid(Context& ctx) {
     InteractionState& in = ctx.input;
     placeFirstRectangle(ctx, "Permanent grid");
     // The status row shows "Wide" for lines drawn with a wide brush.
     in.WidthInUse = ctx.grid.settings.LineFormat == GridLineFormat::Solid;
     for (;;) {
         resetGridSnap(ctx);
-        in.anchorMode = AnchorMode::AnchorFollows;
-        pointInput(ctx);
-        if (in.EnterFlag == 0) {
+        in.AnchorMode = AnchorModeKind::AnchorFollows;
+        switch (takePoint(ctx)) {
+        case PointTaken::Esc:
             endRectangle(ctx);
             in.WidthInUse = false;
             return std::nullopt;
-        }
-        if (in.ChosenIndex != 0) {
+        case PointTaken::Command:
             endRectangle(ctx);
             return handOver(ctx);
+        case PointTaken::Point:
+            break;
         }
         normaliseBlock(ctx);
-        if (!ctx.block.BlockInBounds) {
+        if (!ctx.blockRect.BlockInBounds) {
             checkBlockBounds(ctx);
             continue;
         }
@@ -89,28 +84,29 @@ void endTemporaryRectangle(Context& ctx) {
     endRectangle(ctx);
 }
 
-GridItemEnd temporaryGrid(Context& ctx) {
+ItemEnd temporaryGrid(Context& ctx) {
     InteractionState& in = ctx.input;
     // Until a new grid is placed there is none; Esc leaves it so.
     toggleGrid(ctx);
     ctx.grid.TemporaryGrid.shown = false;
     placeFirstRectangle(ctx, "Temporary grid");
-    in.anchorMode = AnchorMode::AnchorFollows;
+    in.AnchorMode = AnchorModeKind::AnchorFollows;
     // The strip stays where it is, so no dot can come to lie under it.
     in.StripToggleEnabled = false;
     for (;;) {
         resetGridSnap(ctx);
-        pointInput(ctx);
-        if (in.EnterFlag == 0) {
+        switch (takePoint(ctx)) {
+        case PointTaken::Esc:
             endTemporaryRectangle(ctx);
             return std::nullopt;
-        }
-        if (in.ChosenIndex != 0) {
+        case PointTaken::Command:
             endTemporaryRectangle(ctx);
             return handOver(ctx);
+        case PointTaken::Point:
+            break;
         }
         normaliseBlock(ctx);
-        if (!ctx.block.BlockInBounds || !placeTemporaryGrid(ctx)) {
+        if (!ctx.blockRect.BlockInBounds || !placeTemporaryGrid(ctx)) {
             checkBlockBounds(ctx);
             continue;
         }
@@ -125,48 +121,37 @@ template <typename Setting> void chooseSetting(Context& ctx, const MenuLine& men
     if (item != 0) setting = static_cast<Setting>(item - 1);
 }
 
-GridItemEnd lineFormat(Context& ctx) {
+ItemEnd lineFormat(Context& ctx) {
     chooseSetting(ctx, FormatMenu, ctx.grid.settings.LineFormat);
     return std::nullopt;
 }
 
-GridItemEnd gridSize(Context& ctx) {
+ItemEnd gridSize(Context& ctx) {
     chooseSetting(ctx, SizeMenu, ctx.grid.settings.Size);
     return std::nullopt;
 }
 
-GridItemEnd xSpacing(Context& ctx) {
+ItemEnd xSpacing(Context& ctx) {
     readNumber(ctx, XSpacingPrompt, ctx.grid.settings.XSpacing);
     return std::nullopt;
 }
 
-GridItemEnd ySpacing(Context& ctx) {
+ItemEnd ySpacing(Context& ctx) {
     readNumber(ctx, YSpacingPrompt, ctx.grid.settings.YSpacing);
     return std::nullopt;
 }
 
 // In menu item order.
-constexpr std::array<GridItemEnd (*)(Context&), 6> GridItemHandlers = {
+constexpr std::array<ItemHandler, 6> GridItemHandlers = {
     permanentGrid, temporaryGrid, lineFormat, gridSize, xSpacing, ySpacing,
 };
 static_assert(GridItemHandlers.size() == std::size(GridItems));
 
 } // namespace
 
+// One snapshot: undo takes back every permanent grid drawn since.
 Next gridCommand(Context& ctx) {
-    // One snapshot: undo takes back every permanent grid drawn since.
-    takeUndoSnapshot(ctx);
-    enterCommand(ctx, GridCommandIndex, 1);
-    for (;;) {
-        showStripIfHidden(ctx);
-        const uint16_t item = showAndChoose(ctx, GridMenu);
-        if (item == 0) {
-            return leaveCommand(ctx);
-        }
-        if (const GridItemEnd end = GridItemHandlers[item - 1](ctx)) return *end;
-        // Back to the menu on the item that was chosen.
-        ctx.menu.CurrentItem = item;
-    }
+    return runMenuCommand(ctx, {CommandIndex::Grid, GridMenu, GridItemHandlers});
 }
 
 } // namespace miravelt

@@ -1,10 +1,10 @@
 #include "settings/permanent_grid.h"
 
 #include "core/context.h"
-#include "display/strip_geometry.h"
-#include "display/pixel.h"
-#include "draw/draw_line.h"
+#include "core/draw_line.h"
 #include "core/grid_lattice.h"
+#include "display/pixel.h"
+#include "display/strip_geometry.h"
 
 namespace miravelt {
 
@@ -24,7 +24,7 @@ void drawSolid(Context& ctx, Point anchor, Point cursor, const GridLattice& l) {
 }
 
 void drawDotted(Context& ctx, Point anchor, Point cursor, const GridLattice& l) {
-    const RowRange rows = drawableRows(ctx.strip.position);
+    const RowRange rows = drawableRows(ctx.strip.StripPosition);
     const uint8_t color = ctx.input.CurrentColor;
     for (int x = anchor.x; x <= cursor.x; x += l.stepX) {
         // An accepted rectangle lies in the drawable area; this only guards the rest.

@@ -1,7 +1,7 @@
 #pragma once
 // A grid drawn into the picture in the current colour.
 
-#include "core/geometry.h"
+#include "display/geometry.h"
 
 namespace miravelt {
 

@@ -1,22 +1,22 @@
 #pragma once
-#include "core/geometry.h"
+#include "display/geometry.h"
 
 #include <cstdint>
 
 namespace miravelt {
 
-enum class CoordinateMode : uint8_t { Cartesian = 0, Offset = 1 };
-enum class BrushMode : uint8_t { Continuous = 0, Singular = 1 };
+enum class CoordinateModeKind : uint8_t { Cartesian = 0, Offset = 1 };
+enum class BrushModeKind : uint8_t { Continuous = 0, Singular = 1 };
 
 struct SystemSettings {
-    CoordinateMode coordinateMode = CoordinateMode::Cartesian;
+    CoordinateModeKind CoordinateMode = CoordinateModeKind::Cartesian;
     Point CoordinateOrigin{0, 0};
     uint8_t PositiveDirection = 1; // item of the Positive menu
     int8_t xSign = 1;
     int8_t ySign = 1;
     uint16_t AltDeltaX = 72;
     uint16_t AltDeltaY = 40;
-    BrushMode brushMode = BrushMode::Continuous;
+    BrushModeKind BrushMode = BrushModeKind::Continuous;
 };
 
 } // namespace miravelt

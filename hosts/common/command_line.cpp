@@ -1,17 +1,35 @@
 #include "hosts/common/command_line.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace miravelt {
 
 std::string usageText() {
-    return "usage: miravelt [--display PATH] [--memory KB]\n"
-           "       miravelt --headless --script FILE [--display PATH] [--memory KB]\n"
-           "  --display PATH  display memory file (default $XDG_STATE_HOME/miravelt/display.mem)\n"
-           "  --memory KB     memory DOS has free for the program, 0 to 1024 (default 640)\n"
-           "  --headless      run without a window, input from --script FILE\n"
+    return "usage: miravelt [OPTION...]\n"
+           "       miravelt --headless --script FILE [OPTION...]\n"
+           "       miravelt --print-preview FILE.PRN OUT.png\n"
+           "  --display PATH     display memory file (default $XDG_STATE_HOME/miravelt/display.mem)\n"
+           "  --memory KB        memory DOS has free for the program, 0 to 1024 (default 640)\n"
+           "  --data DIR         the folder of the help file and the shipped fonts (default: installed)\n"
+           "  --printer DEST     where printouts go: PATH (appended), '|COMMAND' (through the shell)\n"
+           "                     or none (default: a new MIRAVELT-YYYYmmdd-HHMMSS.PRN here, with a PNG)\n"
+           "  --print-preview    draw a printer file as a PNG, 120 x 72 dots an inch\n"
+           "  --serial N=DEVICE  serial port N (1 to 4) on a host tty, pseudo-terminal or FIFO\n"
+           "  --mouse N          the mouse installed on serial port N from the start\n"
+           "  --undo             undo on from the start\n"
+           "  --headless         run without a window, input from --script FILE\n"
            "  --help, --version\n";
 }
+
+namespace {
+
+bool parsePortNumber(std::string_view text, uint16_t& port) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+    return ec == std::errc{} && end == text.data() + text.size() && port >= 1 && port <= 4;
+}
+
+} // namespace
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     CommandLine options;
@@ -32,6 +50,21 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--display") {
             if (!value(text) || text.empty()) return fail("--display needs a path");
             options.display = text;
+        } else if (arg == "--data") {
+            if (!value(text) || text.empty()) return fail("--data needs a folder");
+            options.dataFolder = text;
+        } else if (arg == "--printer") {
+            if (!value(text)) return fail("--printer needs PATH, '|COMMAND' or none");
+            std::string error;
+            auto setting = parsePrinterSetting(text, error);
+            if (!setting) return fail(error);
+            options.printer = std::move(*setting);
+        } else if (arg == "--print-preview") {
+            std::string image;
+            if (!value(text) || !value(image) || text.empty() || image.empty())
+                return fail("--print-preview needs FILE.PRN and OUT.png");
+            options.previewStream = text;
+            options.previewImage = image;
         } else if (arg == "--memory") {
             if (!value(text)) return fail("--memory needs a number of kilobytes");
             uint32_t kb = 0;
@@ -39,6 +72,21 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (ec != std::errc{} || end != text.data() + text.size() || kb > 1024)
                 return fail("--memory takes a number of kilobytes from 0 to 1024");
             options.memoryKilobytes = kb;
+        } else if (arg == "--serial") {
+            if (!value(text)) return fail("--serial needs N=DEVICE");
+            const std::size_t equals = text.find('=');
+            uint16_t port = 0;
+            if (equals == std::string::npos ||
+                !parsePortNumber(std::string_view(text).substr(0, equals), port) || equals + 1 == text.size())
+                return fail("--serial takes N=DEVICE with N from 1 to 4, e.g. --serial 2=/dev/ttyUSB0");
+            auto& device = options.serialDevices[port - 1];
+            if (!device.empty()) return fail("--serial " + std::to_string(port) + " is given twice");
+            device = text.substr(equals + 1);
+        } else if (arg == "--mouse") {
+            if (!value(text) || !parsePortNumber(text, options.mousePort))
+                return fail("--mouse takes a serial port from 1 to 4");
+        } else if (arg == "--undo") {
+            options.undo = true;
         } else if (arg == "--help" || arg == "-h") {
             options.showHelp = true;
         } else if (arg == "--version") {
@@ -50,6 +98,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     if (options.headless && options.script.empty() && !options.showHelp && !options.showVersion)
         return fail("--headless needs --script FILE");
     if (!options.headless && !options.script.empty()) return fail("--script is for --headless runs");
+    if (options.headless && !options.previewStream.empty()) return fail("--print-preview runs on its own");
+    // Port 1 is always there (the window's pointer, or a script's mouse lines);
+    // the others only with a line.
+    if (options.mousePort > 1 && options.serialDevices[options.mousePort - 1].empty())
+        return fail("--mouse " + std::to_string(options.mousePort) + " needs --serial " +
+                    std::to_string(options.mousePort) + "=DEVICE: the port is not installed");
     return {options, {}};
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The program's command-line options.
 
+#include "platform/printer_destinations.h"
+
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,6 +17,15 @@ struct CommandLine {
     std::filesystem::path script;
     std::filesystem::path display; // empty: the default place
     uint32_t memoryKilobytes = 640;
+    std::filesystem::path dataFolder; // empty: the installed one
+    PrinterSetting printer;           // a new file for each printout unless given
+    // --print-preview FILE.PRN OUT.png: draw a printer stream and end.
+    std::filesystem::path previewStream;
+    std::filesystem::path previewImage;
+    // Host devices behind serial ports 1 to 4; empty: nothing connected.
+    std::array<std::filesystem::path, 4> serialDevices{};
+    uint16_t mousePort = 0; // 0: no mouse until the System command installs one
+    bool undo = false;
     bool showHelp = false;
     bool showVersion = false;
 };

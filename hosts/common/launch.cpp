@@ -1,67 +1,6 @@
 #include "hosts/common/launch.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace miravelt {
-
-namespace {
-
-constexpr std::size_t MaxScriptBytes = 16u << 20;
-
-// The whole of a file, a pipe or standard input ("-"), refused beyond the limit.
-bool readScriptText(const std::filesystem::path& path, std::string& text, std::string& error) {
-    const bool standardInput = path == "-";
-    const std::string name = standardInput ? std::string("standard input") : path.string();
-    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot read script " + name + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat info {};
-    const bool tooLarge = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                          static_cast<uint64_t>(info.st_size) > MaxScriptBytes;
-    std::size_t used = 0;
-    int readErrno = 0;
-    while (!tooLarge && used <= MaxScriptBytes) {
-        // One byte beyond the limit tells a script that is too long.
-        text.resize(std::min(MaxScriptBytes + 1, std::max<std::size_t>(used * 2, 64 * 1024)));
-        const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) readErrno = errno;
-        if (got <= 0) break;
-        used += static_cast<std::size_t>(got);
-    }
-    if (!standardInput) ::close(fd);
-    text.resize(std::min(used, text.size()));
-    if (tooLarge || used > MaxScriptBytes) {
-        error = "script " + name + " is larger than " + std::to_string(MaxScriptBytes >> 20) + " MB";
-        return false;
-    }
-    if (readErrno != 0) {
-        error = "cannot read script " + name + ": " + std::strerror(readErrno);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool loadScript(const std::filesystem::path& path, std::vector<ScriptItem>& items, std::string& error) {
-    std::string text;
-    if (!readScriptText(path, text, error)) return false;
-    ParsedScript parsed = parseScript(text);
-    if (parsed.error) {
-        error = (path == "-" ? std::string("-") : path.string()) + ":" + std::to_string(parsed.error->line) +
-                ": " + parsed.error->message;
-        return false;
-    }
-    items = std::move(parsed.items);
-    return true;
-}
 
 std::filesystem::path findDataFolder(const std::filesystem::path& installed,
                                      const std::filesystem::path& source) {
@@ -73,6 +12,21 @@ std::filesystem::path findDataFolder(const std::filesystem::path& installed,
     }
     if (std::filesystem::is_directory(installed, ec)) return installed;
     return source;
+}
+
+bool chooseDataFolder(const std::filesystem::path& given, const std::filesystem::path& found,
+                      std::filesystem::path& chosen, std::string& error) {
+    if (given.empty()) {
+        chosen = found;
+        return true;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(given, ec)) {
+        error = "--data " + given.string() + " is not a folder";
+        return false;
+    }
+    chosen = given;
+    return true;
 }
 
 } // namespace miravelt

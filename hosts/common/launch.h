@@ -1,22 +1,18 @@
 #pragma once
-// What both hosts do before the program starts: read the options, check the
-// script, open the display file, find the program's data folder.
-
-#include "hosts/common/command_line.h"
-#include "hosts/headless/script.h"
-#include "platform/display_file.h"
+// What both hosts need before the program starts: the program's data folder.
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace miravelt {
-
-// Reads and checks a whole script file; on failure a message naming the line.
-bool loadScript(const std::filesystem::path& path, std::vector<ScriptItem>& items, std::string& error);
 
 // The folder of the program's own files: beside the installed program, or the source tree's data folder.
 std::filesystem::path findDataFolder(const std::filesystem::path& installed,
                                      const std::filesystem::path& source);
+
+// The data folder the run uses: the one given with --data, which must be a
+// folder, or else the one found beside the program. False with a message.
+bool chooseDataFolder(const std::filesystem::path& given, const std::filesystem::path& found,
+                      std::filesystem::path& chosen, std::string& error);
 
 } // namespace miravelt

@@ -16,9 +16,17 @@ uint16_t HeadlessHost::takePress(uint32_t count, uint16_t code) {
     return code;
 }
 
-bool HeadlessHost::deliverTypeahead(Machine& machine) {
+bool HeadlessHost::deliverTypeahead(Machine& machine, bool poll) {
     // Typed-ahead keys wait until everything before them has been read.
     if (!machine.keyboardBuffer().empty()) return false;
+    if (next_ < items_.size())
+        if (const auto* polls = std::get_if<ScriptPolls>(&items_[next_]); polls && poll) {
+            if (++pollsSeen_ >= polls->count) {
+                pollsSeen_ = 0;
+                ++next_;
+            }
+            return false;
+        }
     bool delivered = false;
     while (next_ < items_.size()) {
         const auto* typed = std::get_if<ScriptTypeahead>(&items_[next_]);
@@ -33,7 +41,7 @@ bool HeadlessHost::deliverTypeahead(Machine& machine) {
     return delivered;
 }
 
-void HeadlessHost::pollInput(Machine& machine) { deliverTypeahead(machine); }
+void HeadlessHost::pollInput(Machine& machine) { deliverTypeahead(machine, true); }
 
 void HeadlessHost::writeOutput(Machine& machine, const ScriptItem& item) {
     const bool isDump = std::holds_alternative<ScriptDump>(item);
@@ -59,7 +67,7 @@ void HeadlessHost::writeOutput(Machine& machine, const ScriptItem& item) {
 
 void HeadlessHost::waitForInput(Machine& machine) {
     while (next_ < items_.size()) {
-        if (deliverTypeahead(machine)) return;
+        if (deliverTypeahead(machine, false)) return;
         const ScriptItem& item = items_[next_];
         if (const auto* k = std::get_if<ScriptKey>(&item)) {
             machine.keyboardBuffer().put(takePress(k->count, k->code));
@@ -70,9 +78,23 @@ void HeadlessHost::waitForInput(Machine& machine) {
             return;
         }
         ++next_;
+        if (std::holds_alternative<ScriptPolls>(item)) {
+            pollsSeen_ = 0; // the program waits: no long operation to hold it back for
+            continue;
+        }
         if (const auto* m = std::get_if<ScriptMouse>(&item)) {
             // Lost while no mouse is installed on port 1.
             if (machine.serial.receive(1, m->bytes)) return;
+            continue;
+        }
+        if (const auto* s = std::get_if<ScriptSerial>(&item)) {
+            // Bytes of a host line come in script order too: the line is read
+            // only here, and what it brings meanwhile waits in its inbox.
+            SerialLines* lines = machine.serialLines();
+            if (!lines) continue;
+            const auto bytes = lines->waitAndTake(s->port, s->count);
+            if (machine.shutdownRequested()) break;
+            if (!bytes.empty() && machine.serial.receive(s->port, bytes)) return;
             continue;
         }
         if (std::holds_alternative<ScriptKill>(item)) killThisProcess();
@@ -81,12 +103,13 @@ void HeadlessHost::waitForInput(Machine& machine) {
     machine.requestShutdown();
 }
 
-int runHeadless(Machine& machine, std::vector<ScriptItem> items, HeadlessOptions options) {
+int runHeadless(Machine& machine, std::vector<ScriptItem> items, const ProgramStart& start,
+                HeadlessOptions options) {
     HeadlessHost host(std::move(items), options);
     // SIGTERM and SIGHUP end the run as the end of the script does.
     SignalWatcher signals([&machine] { machine.requestShutdown(); });
     machine.attachHost(&host);
-    const int status = runProgram(machine);
+    const int status = runProgram(machine, start);
     machine.attachHost(nullptr);
     // A dump or screenshot that could not be written fails the run for whoever reads it.
     return status == 0 && host.outputFailed() ? 1 : status;

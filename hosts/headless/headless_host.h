@@ -1,6 +1,7 @@
 #pragma once
 // Runs the program with its input from a script and no window.
 
+#include "core/program.h"
 #include "hosts/headless/script.h"
 #include "platform/host_file.h"
 #include "platform/machine.h"
@@ -30,7 +31,8 @@ class HeadlessHost : public InputHost {
     bool outputFailed() const { return outputFailed_; }
 
   private:
-    bool deliverTypeahead(Machine& machine);
+    // A look without a wait (poll) counts down a polls line; a wait skips it.
+    bool deliverTypeahead(Machine& machine, bool poll);
     void writeOutput(Machine& machine, const ScriptItem& item);
     // The next press of the key run at next_, moving on when the run is used up.
     uint16_t takePress(uint32_t count, uint16_t code);
@@ -39,10 +41,12 @@ class HeadlessHost : public InputHost {
     HeadlessOptions options_;
     std::size_t next_ = 0;
     uint32_t pressesTaken_ = 0; // of the key run at next_
+    int pollsSeen_ = 0;         // of the polls line at next_
     bool outputFailed_ = false;
 };
 
 // Runs the program on the machine with the script's input; gives the exit status.
-int runHeadless(Machine& machine, std::vector<ScriptItem> items, HeadlessOptions options = {});
+int runHeadless(Machine& machine, std::vector<ScriptItem> items, const ProgramStart& start = {},
+                HeadlessOptions options = {});
 
 } // namespace miravelt

@@ -75,6 +75,8 @@ class Parser {
     bool keys(Words& words, bool typeahead, std::string& message);
     bool type(std::string_view text, std::string& message);
     bool mouse(Words& words, std::string& message);
+    bool polls(Words& words, std::string& message);
+    bool serial(Words& words, std::string& message);
     bool path(std::string_view directive, std::string_view text, std::string& message);
     // Room for `events` more events in one more item; checked before it is stored.
     bool room(uint64_t events, std::string& message);
@@ -167,6 +169,35 @@ bool Parser::mouse(Words& words, std::string& message) {
     return true;
 }
 
+bool Parser::polls(Words& words, std::string& message) {
+    const auto count = words.next();
+    ScriptPolls polls{0};
+    if (!count || words.next() || !parseNumber(*count, polls.count, 10) || polls.count < 1 ||
+        polls.count > static_cast<int>(MaxKeyRepeat)) {
+        message = "polls takes one count from 1 to " + std::to_string(MaxKeyRepeat);
+        return false;
+    }
+    if (!room(1, message)) return false;
+    items_.push_back(polls);
+    return true;
+}
+
+bool Parser::serial(Words& words, std::string& message) {
+    const auto port = words.next();
+    const auto count = port ? words.next() : std::nullopt;
+    ScriptSerial serial{};
+    if (!count || words.next() || !parseNumber(*port, serial.port, 10) || serial.port < 1 ||
+        serial.port > 4 || !parseNumber(*count, serial.count, 10) || serial.count < 1 ||
+        serial.count > MaxSerialBytes) {
+        message = "serial takes a port from 1 to 4 and a count of bytes from 1 to " +
+                  std::to_string(MaxSerialBytes);
+        return false;
+    }
+    if (!room(1, message)) return false;
+    items_.push_back(serial);
+    return true;
+}
+
 bool Parser::path(std::string_view directive, std::string_view text, std::string& message) {
     const std::string_view path = trimmed(text);
     if (path.empty()) {
@@ -198,6 +229,8 @@ bool Parser::line(std::string_view text, std::string& message) {
     if (*directive == "typeahead") return keys(words, true, message);
     if (*directive == "type") return type(words.rest(), message);
     if (*directive == "mouse") return mouse(words, message);
+    if (*directive == "polls") return polls(words, message);
+    if (*directive == "serial") return serial(words, message);
     if (*directive == "dump" || *directive == "screenshot") return path(*directive, words.rest(), message);
     if (*directive == "kill") {
         if (words.next()) {

@@ -5,7 +5,9 @@
 //   key K ...          keys, each a name or four hex digits, optionally *N to repeat
 //   type TEXT          the characters after the first space, each as its key code
 //   mouse B ...        hex bytes arriving together on mouse port 1
+//   serial N COUNT     waits for COUNT bytes from serial port N's host line and delivers them together
 //   typeahead K ...    keys that enter the buffer as soon as earlier input is consumed
+//   polls N            the next N looks at the keyboard without a wait find nothing
 //   dump PATH          the display memory, when the program next waits for input
 //   screenshot PATH    a PNG of the screen, when the program next waits for input
 //   kill               the program kills itself (SIGKILL) when it next waits for input
@@ -34,8 +36,17 @@ struct ScriptTypeahead {
     uint16_t code;
     uint32_t count = 1;
 };
+// Holds back what follows for N looks at the keyboard that do not wait (a long
+// operation's key test), so that a typeahead after it arrives in the middle.
+struct ScriptPolls {
+    int count;
+};
 struct ScriptMouse {
     std::vector<uint8_t> bytes;
+};
+struct ScriptSerial {
+    uint16_t port;
+    uint16_t count;
 };
 struct ScriptDump {
     std::string path;
@@ -45,8 +56,8 @@ struct ScriptScreenshot {
 };
 struct ScriptKill {};
 
-using ScriptItem =
-    std::variant<ScriptKey, ScriptTypeahead, ScriptMouse, ScriptDump, ScriptScreenshot, ScriptKill>;
+using ScriptItem = std::variant<ScriptKey, ScriptTypeahead, ScriptPolls, ScriptMouse, ScriptSerial,
+                                ScriptDump, ScriptScreenshot, ScriptKill>;
 
 struct ScriptError {
     int line;
@@ -58,12 +69,15 @@ struct ParsedScript {
     std::optional<ScriptError> error;
 };
 
-// Every key, character, mouse burst, dump, screenshot and kill is one event.
+// Every key, character, polls line, mouse burst, serial line, dump, screenshot
+// and kill is one event.
 inline constexpr uint64_t MaxScriptEvents = 10'000'000;
 // Items as stored: a run of one key is one item, so is a mouse burst.
 inline constexpr std::size_t MaxScriptItems = 250'000;
 inline constexpr uint32_t MaxKeyRepeat = 100'000;
 inline constexpr std::size_t MaxScriptPathBytes = 4095;
+// Most bytes one serial directive waits for (the mouse's queue holds 50).
+inline constexpr uint16_t MaxSerialBytes = 1024;
 
 ParsedScript parseScript(std::string_view text);
 // The code of a key name ("Enter", "FineLeft") or of four hex digits.

@@ -20,6 +20,9 @@ const char* grabbedTitle() {
 } // namespace
 
 bool mousePortAccepts(const Machine& machine) {
+    // A host line on port 1 takes the pointer's place there.
+    const SerialLines* lines = machine.serialLines();
+    if (lines && lines->connected(HostMousePort)) return false;
     return !machine.serial.lineMasked(HostMousePort) && machine.serial.configuredForMouse(HostMousePort);
 }
 

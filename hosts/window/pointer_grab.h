@@ -14,7 +14,8 @@ namespace miravelt {
 
 inline constexpr int HostMousePort = 1;
 
-// True while the program has a mouse installed on the host pointer's port.
+// True while the program has a mouse installed on the host pointer's port and
+// no host line is connected to that port.
 bool mousePortAccepts(const Machine& machine);
 
 class PointerGrab {

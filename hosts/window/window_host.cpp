@@ -77,6 +77,26 @@ struct HostAttachment {
     HostAttachment& operator=(const HostAttachment&) = delete;
 };
 
+// While the window runs, a host serial line that brought bytes pushes a wake
+// event; the handler is gone before the event queue is.
+struct SerialWakeHandler {
+    SerialLines* lines;
+    SerialWakeHandler(SerialLines* l, uint32_t wakeEvent) : lines(l) {
+        if (!lines) return;
+        lines->setWakeHandler([wakeEvent] {
+            SDL_Event wake{};
+            wake.type = wakeEvent;
+            wake.user.code = SerialWakeCode;
+            SDL_PushEvent(&wake);
+        });
+    }
+    ~SerialWakeHandler() {
+        if (lines) lines->setWakeHandler({});
+    }
+    SerialWakeHandler(const SerialWakeHandler&) = delete;
+    SerialWakeHandler& operator=(const SerialWakeHandler&) = delete;
+};
+
 uint32_t registerWakeEvent() {
     const Uint32 type = SDL_RegisterEvents(1);
     return type == static_cast<Uint32>(-1) ? static_cast<uint32_t>(SDL_USEREVENT) : type;
@@ -118,8 +138,10 @@ int runWindowHost(Machine& machine, const WindowHostOptions& options) {
             wake.type = wakeEvent;
             SDL_PushEvent(&wake);
         });
+        // Bytes on a host serial line wake the wait as events do.
+        SerialWakeHandler serialWake(machine.serialLines(), wakeEvent);
         HostAttachment attached(machine, input);
-        status = runProgram(machine);
+        status = runProgram(machine, options.start);
     }
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_StopTextInput();

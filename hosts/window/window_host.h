@@ -9,6 +9,7 @@
 //
 // Closing the window, SIGTERM and SIGHUP end the run as Quit does.
 
+#include "core/program.h"
 #include "platform/machine.h"
 
 #include <filesystem>
@@ -18,6 +19,7 @@ namespace miravelt {
 struct WindowHostOptions {
     std::filesystem::path screenshotFolder = ".";
     bool fullScreen = false;
+    ProgramStart start{};
 };
 
 // Exit status for a run that could not open a window.

@@ -24,6 +24,7 @@ WindowInput::WindowInput(SDL_Window* window, ScreenView& view, const WindowHostO
 void WindowInput::waitForInput(Machine& machine) {
     // Nothing changes the display while the program waits, so once is enough.
     showScreen(machine);
+    if (deliverSerialLines(machine)) return;
     while (!machine.shutdownRequested() && machine.keyboardBuffer().empty()) {
         SDL_Event event;
         if (!SDL_WaitEvent(&event)) {
@@ -34,8 +35,26 @@ void WindowInput::waitForInput(Machine& machine) {
         }
         bool bytesSent = handle(machine, event);
         bytesSent |= handleAllPending(machine);
+        bytesSent |= deliverSerialLines(machine);
         if (redrawNeeded_) present();
         if (bytesSent) return;
+    }
+}
+
+bool WindowInput::waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) {
+    // Only serial bytes end this wait: keys typed meanwhile wait in the buffer.
+    for (;;) {
+        if (machine.shutdownRequested()) return false;
+        bool bytesSent = handleAllPending(machine);
+        bytesSent |= deliverSerialLines(machine);
+        if (redrawNeeded_) present();
+        if (bytesSent) return true;
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) && handle(machine, event))
+            return true;
     }
 }
 
@@ -46,6 +65,7 @@ void WindowInput::pollInput(Machine& machine) {
     if (now == lastPumpTicks_) return;
     lastPumpTicks_ = now;
     handleAllPending(machine);
+    deliverSerialLines(machine);
     if (now - lastShownTicks_ >= ShowIntervalMs) showScreen(machine);
 }
 
@@ -56,6 +76,11 @@ bool WindowInput::handleAllPending(Machine& machine) {
     // The program may have taken its mouse away since the grab.
     if (pointer_.grabbed() && !mousePortAccepts(machine)) pointer_.release(machine);
     return pointer_.flush(machine) || bytesSent;
+}
+
+bool WindowInput::deliverSerialLines(Machine& machine) {
+    SerialLines* lines = machine.serialLines();
+    return lines && lines->deliver(machine.serial);
 }
 
 bool WindowInput::handle(Machine& machine, const SDL_Event& event) {
@@ -86,7 +111,7 @@ bool WindowInput::handle(Machine& machine, const SDL_Event& event) {
         redrawNeeded_ = true;
         return false;
     default:
-        if (event.type == wakeEvent_) machine.requestShutdown();
+        if (event.type == wakeEvent_ && event.user.code != SerialWakeCode) machine.requestShutdown();
         return false;
     }
 }

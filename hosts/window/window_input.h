@@ -14,6 +14,10 @@
 
 namespace miravelt {
 
+// The code of a wake event that host serial lines push; any other wake event
+// ends the run (a caught signal).
+inline constexpr int32_t SerialWakeCode = 1;
+
 class WindowInput final : public InputHost {
   public:
     // `wakeEvent` is the event type that a caught signal pushes.
@@ -21,11 +25,14 @@ class WindowInput final : public InputHost {
 
     void waitForInput(Machine& machine) override;
     void pollInput(Machine& machine) override;
+    bool waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) override;
 
   private:
     // True when the event put bytes onto the mouse's line.
     bool handle(Machine& machine, const SDL_Event& event);
     bool handleAllPending(Machine& machine);
+    // Hands what host serial lines brought to their ports; true when a byte reached a vector.
+    bool deliverSerialLines(Machine& machine);
     void handleWindowEvent(Machine& machine, const SDL_WindowEvent& event);
     void handleKey(Machine& machine, const SDL_KeyboardEvent& event);
     void handleText(Machine& machine, const SDL_TextInputEvent& event);

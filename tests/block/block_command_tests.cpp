@@ -1,10 +1,10 @@
-#include "core/block_bounds.h"
 #include "block/block_command.h"
 #include "block/block_placement.h"
-#include "block/paced_host.h"
-#include "block/plane_model.h"
+#include "core/block_bounds.h"
 #include "core/keys.h"
 #include "core/menu_strip.h"
+#include "support/canvas_model.h"
+#include "support/paced_host.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +22,10 @@ const std::string OutOfBoundsRow = "Out of bounds" + std::string(67, ' ');
 // A patterned picture with the strip shown at one edge; keys all in the buffer
 // at once, or paced one a wait through the host.
 struct BlockRig : test::Rig {
-    explicit BlockRig(StripPosition hidden = StripPosition::BottomHidden) {
-        ctx.blocks.BlockBuffer.assign(BlockBufferBytes, 0);
+    explicit BlockRig(StripPositionKind hidden = StripPositionKind::BottomHidden) {
+        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
         test::paintTestPattern(machine.display);
-        ctx.strip.position = hidden;
+        ctx.strip.StripPosition = hidden;
         saveMenuStrip(ctx);
         before = PlaneModel::of(machine.display);
         colors = test::canvasColors(machine.display);
@@ -136,7 +136,7 @@ TEST(BlockCommand, TheSourceSizeRuleDragsTheAnchor) {
                key::Up,    key::Up,     key::Enter});
     EXPECT_EQ(rig.ctx.input.cursor, (Point{719, 0}));
     EXPECT_EQ(rig.ctx.input.anchor, (Point{447, 149}));
-    EXPECT_EQ(rig.ctx.blocks.BlockBufferWords, 18);
+    EXPECT_EQ(rig.ctx.blockBuffer.BlockBufferWords, 18);
 }
 
 TEST(BlockCommand, OutOfBoundsShowsTheMessageAndWaitsWithoutTakingTheKey) {
@@ -151,7 +151,7 @@ TEST(BlockCommand, OutOfBoundsShowsTheMessageAndWaitsWithoutTakingTheKey) {
 }
 
 TEST(BlockCommand, AnAnchorAboveTheDrawableRowsIsOutOfBoundsForCopy) {
-    BlockRig rig(StripPosition::TopHidden); // drawable rows 36 to 299
+    BlockRig rig(StripPositionKind::TopHidden); // drawable rows 36 to 299
     rig.ctx.input.cursor = {360, 40};
     // The anchor is fixed at row 29 while the cursor goes back down into the drawing area.
     rig.paced({'C', key::Up, key::Up, key::Insert, key::Down, key::Down, key::Enter});
@@ -161,7 +161,7 @@ TEST(BlockCommand, AnAnchorAboveTheDrawableRowsIsOutOfBoundsForCopy) {
     ASSERT_NE(report, w.end());
     // The wait comes after the outline has been taken away.
     EXPECT_FALSE(report->cursorPixelInverted);
-    EXPECT_EQ(rig.ctx.blocks.BlockBufferWords, 0); // nothing captured
+    EXPECT_EQ(rig.ctx.blockBuffer.BlockBufferWords, 0); // nothing captured
     EXPECT_EQ(firstDifference(rig.before, rig.machine.display), "");
 }
 
@@ -222,7 +222,7 @@ TEST(BlockCommand, FillSetsBlocksToTheCurrentColour) {
 }
 
 TEST(BlockCommand, FillWithTheAnchorAboveTheDrawableRowsFillsTheDrawablePart) {
-    BlockRig rig(StripPosition::TopHidden);
+    BlockRig rig(StripPositionKind::TopHidden);
     rig.ctx.input.cursor = {360, 40};
     rig.ctx.input.CurrentColor = 7;
     rig.keys({'F', key::Up, key::Up, key::Insert, key::Down, key::Down, key::Enter});
@@ -233,13 +233,13 @@ TEST(BlockCommand, FillWithTheAnchorAboveTheDrawableRowsFillsTheDrawablePart) {
 }
 
 TEST(BlockCommand, FillRearmsTheEnterLatchUnderTheContinuousBrush) {
-    for (BrushMode mode : {BrushMode::Continuous, BrushMode::Singular}) {
+    for (BrushModeKind mode : {BrushModeKind::Continuous, BrushModeKind::Singular}) {
         BlockRig rig;
-        rig.ctx.system.brushMode = mode;
+        rig.ctx.system.BrushMode = mode;
         rig.ctx.mouse.EnterLatch = false;
         rig.keys({'F', key::Enter});
         blockCommand(rig.ctx);
-        EXPECT_EQ(rig.ctx.mouse.EnterLatch, mode == BrushMode::Continuous);
+        EXPECT_EQ(rig.ctx.mouse.EnterLatch, mode == BrushModeKind::Continuous);
     }
 }
 
@@ -254,21 +254,17 @@ TEST(BlockCommand, EscFromAnOperationComesBackToTheMenuOnItsItem) {
         uint16_t item;
         int column;
     };
-    // Copy, Move and Fill come back after Esc in their point request; the items
-    // whose operations are not there yet show the menu again at once.
+    // Copy, Move and Fill come back after Esc in their point request, the
+    // other items after Esc in their sub-menu.
     const MenuCase cases[] = {{'C', 8},  {'M', 14}, {'F', 20}, {'S', 26},
                               {'R', 33}, {'T', 41}, {'B', 52}, {'P', 61}};
     for (const MenuCase& c : cases) {
         BlockRig rig;
-        const bool operation = c.item == 'C' || c.item == 'M' || c.item == 'F';
-        if (operation)
-            rig.paced({c.item, key::Esc, key::Esc});
-        else
-            rig.paced({c.item, key::Esc});
+        rig.paced({c.item, key::Esc, key::Esc});
         const auto& w = rig.host.waits;
         ASSERT_GE(w.size(), 2u);
-        const auto& back = w.back(); // the menu, after the operation or at once
-        EXPECT_EQ(w.size(), operation ? 3u : 2u);
+        const auto& back = w.back(); // the Block menu again
+        EXPECT_EQ(w.size(), 3u);
         EXPECT_EQ(back.bottomRow.substr(0, 68),
                   "Block:  Copy  Move  Fill  Scale  Rotate  Transpose  Boolean  Palette");
         EXPECT_EQ(highlightedColumn(back), c.column) << static_cast<char>(c.item);
@@ -281,7 +277,7 @@ TEST(BlockCommand, ACommandKeyDuringAPointRequestStartsThatCommand) {
     rig.keys({'C', key::Enter, 'l'});
     const Next next = blockCommand(rig.ctx);
     EXPECT_EQ(next.to, Next::To::Dispatch);
-    EXPECT_EQ(next.chosenIndex, 13);
+    EXPECT_EQ(next.chosenIndex, CommandIndex::Lines);
     // Nothing pasted, and the Block icon is back to normal.
     EXPECT_EQ(firstDifference(rig.before, rig.machine.display), "");
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace miravelt {
 namespace {
 
@@ -75,6 +77,28 @@ TEST(ChooseMenuItem, MouseMotionAccumulatesToAStep) {
     chooseMenuItem(rig.ctx, SystemItems);
     EXPECT_EQ(rig.ctx.menu.CurrentItem, 2);
     EXPECT_EQ(rig.ctx.menu.mouseAccumulator, 19);
+}
+
+// A step takes 20 counts either way, summed over packets; 19 is not yet a step.
+TEST(ReadMenuInput, MouseStepsAtExactlyTwentyCountsEitherWay) {
+    struct Case {
+        std::vector<int8_t> motions; // one packet each
+        uint16_t last;               // what the last packet gives
+    };
+    const Case cases[] = {
+        {{20}, key::Right}, {{19}, 0},  {{10, 10}, key::Right},  {{19, 1}, key::Right},
+        {{-20}, key::Left}, {{-19}, 0}, {{-10, -10}, key::Left}, {{-19, -1}, key::Left},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.installMouseOnPort1();
+        uint16_t got = 0xFFFF;
+        for (int8_t m : c.motions) {
+            rig.mouse({0x87, static_cast<uint8_t>(m), 0, 0, 0});
+            got = readMenuInput(rig.ctx);
+        }
+        EXPECT_EQ(got, c.last) << static_cast<int>(c.motions.front()) << " in " << c.motions.size();
+    }
 }
 
 TEST(ChooseMenuItem, AHeldLeftButtonGivesOneEsc) {

@@ -10,18 +10,18 @@ namespace {
 using test::Rig;
 
 TEST(MenuStrip, ShowAndHideRestoreTheRowsUnderIt) {
-    for (StripPosition hidden : {StripPosition::BottomHidden, StripPosition::TopHidden}) {
+    for (StripPositionKind hidden : {StripPositionKind::BottomHidden, StripPositionKind::TopHidden}) {
         Rig rig;
         test::paintTestPattern(rig.machine.display);
         const auto before = rig.planesCopy();
-        rig.ctx.strip.position = hidden;
+        rig.ctx.strip.StripPosition = hidden;
         saveMenuStrip(rig.ctx);
         EXPECT_TRUE(stripIsShown(rig.ctx));
         // The strip's text band is black.
-        const int band = hidden == StripPosition::TopHidden ? 0 : 286;
+        const int band = hidden == StripPositionKind::TopHidden ? 0 : 286;
         for (int x = 0; x < 720; x += 7) EXPECT_EQ(rig.pixel(x, band + 5), 0);
         restoreMenuStrip(rig.ctx);
-        EXPECT_EQ(rig.ctx.strip.position, hidden);
+        EXPECT_EQ(rig.ctx.strip.StripPosition, hidden);
         const auto after = rig.planesCopy();
         for (int p = 0; p < 3; ++p)
             for (int i = 0; i < 27600; ++i)
@@ -36,16 +36,16 @@ TEST(MenuStrip, IconsTwiceBringsTheStripBack) {
     const auto before = rig.planesCopy();
     saveMenuStrip(rig.ctx);
     iconsCommand(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.position, StripPosition::TopShown);
+    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::TopShown);
     iconsCommand(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.position, StripPosition::BottomShown);
+    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::BottomShown);
     restoreMenuStrip(rig.ctx);
     const auto after = rig.planesCopy();
     EXPECT_TRUE(std::equal(after.begin(), after.begin() + 27600, before.begin()));
 
     rig.ctx.grid.TemporaryGrid.shown = true;
     iconsCommand(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.position, StripPosition::BottomHidden);
+    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::BottomHidden);
 }
 
 TEST(MenuStrip, SelectColorPaintsTheCurrentColourBox) {
@@ -63,7 +63,7 @@ TEST(MenuStrip, CommandIconInvertsAndComesBack) {
     saveMenuStrip(rig.ctx);
     std::vector<uint8_t> before;
     for (int x = 200; x < 240; ++x) before.push_back(rig.pixel(x, 270));
-    rig.ctx.input.ActiveCommand = 12;
+    rig.ctx.input.ActiveCommand = CommandIndex::System;
     toggleCommandIcon(rig.ctx);
     for (int x = 200; x < 240; ++x)
         EXPECT_EQ(rig.pixel(x, 270), 7 - before[static_cast<std::size_t>(x - 200)]);
@@ -73,7 +73,7 @@ TEST(MenuStrip, CommandIconInvertsAndComesBack) {
 
 struct LabelCase {
     Point cursor;
-    uint8_t chosen;
+    CommandIndex chosen;
     int column;
     std::string_view label;
     uint8_t attribute;
@@ -81,14 +81,14 @@ struct LabelCase {
 
 TEST(IconLabel, TheItemUnderTheCursor) {
     const LabelCase cases[] = {
-        {{100, 280}, 8, 11, "5-cyan", 0x0D},
-        {{100, 270}, 4, 11, "1-blue", 0x09},
-        {{719, 270}, 24, 76, "Quit", 0x0F},
-        {{80, 264}, 3, 9, "0-black", 0x1F},
-        {{159, 285}, 10, 16, "7-white", 0x0F},
-        {{160, 270}, 11, 18, "Icons", 0x0F},
-        {{20, 270}, 1, 0, "Current color is blue", 0x0F},
-        {{50, 270}, 2, 0, "Paint mix is blue & blue", 0x0F},
+        {{100, 280}, CommandIndex::Color5, 11, "5-cyan", 0x0D},
+        {{100, 270}, CommandIndex::Color1, 11, "1-blue", 0x09},
+        {{719, 270}, CommandIndex::Quit, 76, "Quit", 0x0F},
+        {{80, 264}, CommandIndex::Color0, 9, "0-black", 0x1F},
+        {{159, 285}, CommandIndex::Color7, 16, "7-white", 0x0F},
+        {{160, 270}, CommandIndex::Icons, 18, "Icons", 0x0F},
+        {{20, 270}, CommandIndex::ColorBox, 0, "Current color is blue", 0x0F},
+        {{50, 270}, CommandIndex::PaintBox, 0, "Paint mix is blue & blue", 0x0F},
     };
     for (const auto& c : cases) {
         Rig rig;
@@ -104,14 +104,14 @@ TEST(IconLabel, TheItemUnderTheCursor) {
 
 TEST(IconLabel, LowerSwatchRowAtTheTop) {
     Rig rig;
-    rig.ctx.strip.position = StripPosition::TopHidden;
+    rig.ctx.strip.StripPosition = StripPositionKind::TopHidden;
     saveMenuStrip(rig.ctx);
     rig.ctx.input.cursor = {100, 25};
     showIconLabel(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, 8);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Color5);
     rig.ctx.input.cursor = {100, 24};
     showIconLabel(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, 4);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Color1);
     EXPECT_EQ(rig.menuRowText(0).substr(11, 6), "1-blue");
 }
 
@@ -126,7 +126,7 @@ TEST(CoordinateField, CartesianAndOffset) {
     rig.ctx.system.ySign = 1;
     rig.ctx.input.cursor = {719, 0};
     EXPECT_EQ(coordinateField(rig.ctx), "x: 719  y:   0 ");
-    rig.ctx.system.coordinateMode = CoordinateMode::Offset;
+    rig.ctx.system.CoordinateMode = CoordinateModeKind::Offset;
     rig.ctx.input.cursor = {17, 1};
     EXPECT_EQ(coordinateField(rig.ctx), "o:005E  b:4000 ");
 }
@@ -137,7 +137,7 @@ TEST(StatusRow, PromptMarksCoordinatesAndSwatch) {
     rig.ctx.input.cursor = {5, 7};
     setPixel(rig.machine.display, 5, 7, 3);
     rig.ctx.input.PointPrompt = "Straight line";
-    rig.ctx.input.anchorMode = AnchorMode::AnchorFixed;
+    rig.ctx.input.AnchorMode = AnchorModeKind::AnchorFixed;
     rig.ctx.input.WidthInUse = true;
     rig.ctx.lines.LineWidth = 5;
     showStatusRow(rig.ctx);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <variant>
+
 namespace miravelt {
 namespace {
 
@@ -58,6 +61,96 @@ TEST(Mouse, ACutPacketDoesNotHoldUpTheKeyboard) {
     rig.keys({'z'});
     // The key is there before the packet is read.
     EXPECT_EQ(readInputEvent(rig.ctx).code, 'z');
+}
+
+// Input as it comes in time: each wait of the program gets the next step, a
+// key or bytes on port 1; a Quiet step is real-time input that stays silent
+// until the packet's time is up.
+struct Quiet {};
+using Step = std::variant<uint16_t, std::vector<uint8_t>, Quiet>;
+
+class SteppedHost final : public InputHost {
+  public:
+    explicit SteppedHost(std::deque<Step> steps) : steps_(std::move(steps)) {}
+    void waitForInput(Machine& machine) override {
+        while (!steps_.empty() && std::holds_alternative<Quiet>(steps_.front())) steps_.pop_front();
+        if (steps_.empty()) {
+            machine.requestShutdown();
+            return;
+        }
+        const Step step = steps_.front();
+        steps_.pop_front();
+        if (const auto* key = std::get_if<uint16_t>(&step)) machine.putKey(*key);
+        if (const auto* bytes = std::get_if<std::vector<uint8_t>>(&step)) machine.serial.receive(1, *bytes);
+    }
+    void pollInput(Machine&) override {}
+    bool waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point) override {
+        if (!steps_.empty() && std::holds_alternative<Quiet>(steps_.front())) {
+            steps_.pop_front();
+            return false;
+        }
+        waitForInput(machine);
+        return true;
+    }
+
+  private:
+    std::deque<Step> steps_;
+};
+
+TEST(Mouse, APacketCutShortIsWaitedForWhileKeysWaitInTheirBuffer) {
+    struct Case {
+        const char* what;
+        std::deque<Step> steps;
+        std::vector<uint16_t> codes; // the events in order: a key, or 0 for the mouse
+        int horizontal;              // of the mouse event
+        uint8_t status;
+    };
+    using Bytes = std::vector<uint8_t>;
+    const Case cases[] = {
+        {"a key between the bytes acts after the packet",
+         {Bytes{0x86, 10}, uint16_t{'a'}, Bytes{0, 3, 0}},
+         {0, 'a'},
+         13,
+         0x86},
+        {"the second of a merged pair is cut: both packets count",
+         {Bytes{0x87, 5, 0, 0, 0, 0x86, 7}, uint16_t{'b'}, Bytes{0, 0, 0}},
+         {0, 'b'},
+         12,
+         0x86},
+        {"a line that stays quiet drops the cut packet; the next one counts",
+         {Bytes{0x86, 10}, Quiet{}, Bytes{0x85, 4, 0, 0, 0}},
+         {0},
+         4,
+         0x85},
+        {"a quiet line drops only the cut second packet of a pair",
+         {Bytes{0x87, 5, 0, 0, 0, 0x86, 7}, Quiet{}, uint16_t{'c'}},
+         {0, 'c'},
+         5,
+         0x87},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.installMouseOnPort1();
+        SteppedHost host(c.steps);
+        rig.machine.attachHost(&host);
+        for (uint16_t code : c.codes) {
+            const InputEvent e = readInputEvent(rig.ctx);
+            ASSERT_EQ(e.code, code) << c.what;
+            if (code != 0) continue;
+            EXPECT_EQ(e.horizontal, c.horizontal) << c.what;
+            EXPECT_EQ(e.status, c.status) << c.what;
+        }
+        rig.machine.attachHost(nullptr);
+    }
+}
+
+TEST(Mouse, TheEndOfTheRunEndsTheWaitForARest) {
+    Rig rig;
+    rig.installMouseOnPort1();
+    SteppedHost host({std::vector<uint8_t>{0x86, 10}});
+    rig.machine.attachHost(&host);
+    EXPECT_EQ(readInputEvent(rig.ctx).code, key::Esc); // the cut packet is dropped, then the run ends
+    rig.machine.attachHost(nullptr);
 }
 
 TEST(MouseQueue, HoldsFiftyBytesAndLosesTheRest) {

@@ -12,7 +12,7 @@ using test::Rig;
 
 struct StepCase {
     Point cursor;
-    AnchorMode mode;
+    AnchorModeKind mode;
     uint16_t key;
     Point cursorAfter;
     Point anchorAfter; // anchor starts at (100, 100)
@@ -20,21 +20,21 @@ struct StepCase {
 
 TEST(PointInput, CursorStepsClampAndTheAnchorFollowsTheStepMade) {
     const StepCase cases[] = {
-        {{5, 50}, AnchorMode::AnchorFollows, key::Left, {0, 50}, {95, 100}},
-        {{710, 50}, AnchorMode::AnchorFollows, key::Right, {719, 50}, {109, 100}},
-        {{50, 4}, AnchorMode::AnchorFollows, key::Up, {50, 0}, {100, 96}},
-        {{50, 295}, AnchorMode::AnchorNone, key::Down, {50, 299}, {100, 104}},
-        {{50, 50}, AnchorMode::AnchorFixed, key::Right, {68, 50}, {100, 100}},
-        {{50, 50}, AnchorMode::AnchorFollows, key::FineLeft, {49, 50}, {99, 100}},
-        {{50, 50}, AnchorMode::AnchorFollows, key::AltRight, {122, 50}, {172, 100}},
-        {{50, 50}, AnchorMode::AnchorFollows, key::AltDown, {50, 90}, {100, 140}},
-        {{0, 0}, AnchorMode::AnchorFollows, key::Left, {0, 0}, {100, 100}},
+        {{5, 50}, AnchorModeKind::AnchorFollows, key::Left, {0, 50}, {95, 100}},
+        {{710, 50}, AnchorModeKind::AnchorFollows, key::Right, {719, 50}, {109, 100}},
+        {{50, 4}, AnchorModeKind::AnchorFollows, key::Up, {50, 0}, {100, 96}},
+        {{50, 295}, AnchorModeKind::AnchorNone, key::Down, {50, 299}, {100, 104}},
+        {{50, 50}, AnchorModeKind::AnchorFixed, key::Right, {68, 50}, {100, 100}},
+        {{50, 50}, AnchorModeKind::AnchorFollows, key::FineLeft, {49, 50}, {99, 100}},
+        {{50, 50}, AnchorModeKind::AnchorFollows, key::AltRight, {122, 50}, {172, 100}},
+        {{50, 50}, AnchorModeKind::AnchorFollows, key::AltDown, {50, 90}, {100, 140}},
+        {{0, 0}, AnchorModeKind::AnchorFollows, key::Left, {0, 0}, {100, 100}},
     };
     for (const auto& c : cases) {
         Rig rig;
         rig.ctx.input.cursor = c.cursor;
         rig.ctx.input.anchor = {100, 100};
-        rig.ctx.input.anchorMode = c.mode;
+        rig.ctx.input.AnchorMode = c.mode;
         rig.keys({c.key, key::Esc});
         pointInput(rig.ctx);
         EXPECT_EQ(rig.ctx.input.cursor, c.cursorAfter) << std::hex << c.key;
@@ -47,7 +47,7 @@ TEST(PointInput, AFollowingAnchorMayLeaveTheCanvas) {
     Rig rig;
     rig.ctx.input.cursor = {710, 50};
     rig.ctx.input.anchor = {715, 50};
-    rig.ctx.input.anchorMode = AnchorMode::AnchorFollows;
+    rig.ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
     rig.keys({key::Right, key::Esc});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.input.anchor.x, 724); // moved by the 9 the cursor could go
@@ -65,7 +65,7 @@ TEST(PointInput, EnterDependsOnTheZone) {
     rig.keys({key::Enter});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, 0);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::None);
 
     restoreMenuStrip(rig.ctx); // hidden: Enter anywhere is a point
     rig.ctx.input.cursor = {300, 290};
@@ -80,18 +80,18 @@ TEST(PointInput, CommandKeysAndIcons) {
     rig.keys({'q'});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, 24);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Quit);
 
     rig.ctx.input.cursor = {250, 270}; // on the Lines icon
     rig.keys({key::Esc});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, 13);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Lines);
 
     rig.keys({key::Enter});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, 13);
+    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Lines);
 }
 
 TEST(PointInput, DigitsChooseColoursAndInputGoesOn) {
@@ -107,27 +107,27 @@ TEST(PointInput, InsertAndHomeNeedAnAnchor) {
     Rig rig;
     saveMenuStrip(rig.ctx);
     rig.ctx.input.BlockOutlineMode = true;
-    rig.ctx.input.anchorMode = AnchorMode::AnchorNone;
+    rig.ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
     rig.keys({key::Insert, key::Home, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.anchorMode, AnchorMode::AnchorNone);
+    EXPECT_EQ(rig.ctx.input.AnchorMode, AnchorModeKind::AnchorNone);
     EXPECT_EQ(rig.ctx.input.cursor, (Point{360, 150}));
 
-    rig.ctx.input.anchorMode = AnchorMode::AnchorFollows;
+    rig.ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
     rig.keys({key::Insert, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.anchorMode, AnchorMode::AnchorFixed);
+    EXPECT_EQ(rig.ctx.input.AnchorMode, AnchorModeKind::AnchorFixed);
 
     rig.keys({key::Home, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.anchorMode, AnchorMode::AnchorFollows);
+    EXPECT_EQ(rig.ctx.input.AnchorMode, AnchorModeKind::AnchorFollows);
     EXPECT_EQ(rig.ctx.input.cursor, (Point{719, 0}));
     EXPECT_EQ(rig.ctx.input.anchor, (Point{0, 263}));
 }
 
 TEST(PointInput, AngleKeysTurnTheirTarget) {
     Rig rig;
-    rig.ctx.input.angleKeyTarget = AngleKeyTarget::TiltAngle;
+    rig.ctx.input.AngleKeyTarget = AngleKeyTargetKind::TiltAngle;
     rig.keys({key::AngleDown, key::Esc});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, 357);
@@ -138,7 +138,7 @@ TEST(PointInput, AngleKeysTurnTheirTarget) {
     EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, 3);
     EXPECT_EQ(rig.ctx.conics.TiltAngle.sine5, 52 * 5);
 
-    rig.ctx.input.angleKeyTarget = AngleKeyTarget::None;
+    rig.ctx.input.AngleKeyTarget = AngleKeyTargetKind::None;
     rig.keys({key::AngleUp, key::Esc});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, 3);
@@ -149,14 +149,14 @@ TEST(PointInput, SpaceHidesAndShowsTheStripUnlessDisabled) {
     saveMenuStrip(rig.ctx);
     rig.keys({key::Space, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.position, StripPosition::BottomHidden);
+    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::BottomHidden);
     rig.keys({key::Space, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.position, StripPosition::BottomShown);
+    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::BottomShown);
     rig.ctx.input.StripToggleEnabled = false;
     rig.keys({key::Space, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.position, StripPosition::BottomShown);
+    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::BottomShown);
 }
 
 TEST(PointInput, PassesLeaveThePictureUnchanged) {
@@ -164,7 +164,7 @@ TEST(PointInput, PassesLeaveThePictureUnchanged) {
     test::paintTestPattern(rig.machine.display);
     const auto before = rig.planesCopy();
     rig.ctx.input.BlockOutlineMode = true;
-    rig.ctx.input.anchorMode = AnchorMode::AnchorFollows;
+    rig.ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
     rig.ctx.input.anchor = {10, 10};
     rig.keys({key::Right, key::Down, key::Insert, key::Left, key::Esc});
     pointInput(rig.ctx);
@@ -185,12 +185,12 @@ TEST(PointInputMouse, LeftPressIsEscAndMovesNothing) {
 TEST(PointInputMouse, MotionMovesTheCursorAndTheRightButtonFixesTheAnchor) {
     Rig second;
     second.installMouseOnPort1();
-    second.ctx.input.anchorMode = AnchorMode::AnchorFollows;
+    second.ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
     second.ctx.input.anchor = {0, 0};
     second.mouse({0x86, 5, 4, 3, 0}); // right button down
     pointInput(second.ctx);           // then the input runs dry: Esc
     EXPECT_EQ(second.ctx.input.cursor, (Point{368, 148}));
-    EXPECT_EQ(second.ctx.input.anchorMode, AnchorMode::AnchorFixed);
+    EXPECT_EQ(second.ctx.input.AnchorMode, AnchorModeKind::AnchorFixed);
     EXPECT_EQ(second.ctx.input.anchor, (Point{0, 0}));
 }
 

@@ -1,8 +1,8 @@
-#include "block/plane_model.h"
-#include "core/menu_strip.h"
-#include "core/undo.h"
-#include "core/temporary_grid.h"
 #include "core/grid_lattice.h"
+#include "core/menu_strip.h"
+#include "core/temporary_grid.h"
+#include "core/undo.h"
+#include "support/canvas_model.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +73,22 @@ TEST(TemporaryGrid, DotsReachTheLastColumnAndRowOfTheDrawableArea) {
     EXPECT_EQ(firstDifference(withDots(picture, {0, 0}, 719, 263, 2, 2), rig.machine.display), "");
 }
 
+// With the strip at the bottom the last drawable row is 263: a grid may end
+// on it, but not one row below it.
+TEST(TemporaryGrid, APlacedGridMayEndOnTheLastDrawableRow) {
+    for (int top : {163, 164}) {
+        GridRig rig;
+        const PlaneModel picture = PlaneModel::of(rig.machine.display);
+        rig.ctx.input.anchor = {0, static_cast<int16_t>(top + 100)};
+        rig.ctx.input.cursor = {100, static_cast<int16_t>(top)}; // ten cells of ten rows each
+        const bool placed = placeTemporaryGrid(rig.ctx);
+        EXPECT_EQ(placed, top == 163) << top;
+        EXPECT_EQ(rig.ctx.grid.TemporaryGrid.shown, placed);
+        const PlaneModel expected = placed ? withDots(picture, {0, 163}, 10, 10, 11, 11) : picture;
+        EXPECT_EQ(firstDifference(expected, rig.machine.display), "") << top;
+    }
+}
+
 TEST(TemporaryGrid, ToggleWithoutAGridChangesNothing) {
     GridRig rig;
     const auto before = rig.planesCopy();
@@ -84,10 +100,12 @@ TEST(TemporaryGrid, ToggleWithoutAGridChangesNothing) {
 TEST(TemporaryGrid, AnUndoSnapshotNeverHoldsTheDots) {
     GridRig rig;
     for (auto& block : rig.ctx.undo.UndoBuffer) block.assign(UndoBlockParagraphs * 16, 0);
-    rig.ctx.undo.UndoState = UndoAvailability::On;
+    rig.ctx.undo.UndoState = UndoStateKind::On;
     const PlaneModel picture = PlaneModel::of(rig.machine.display);
     rig.showGrid({40, 30}, 9, 11, 12, 10);
     takeUndoSnapshot(rig.ctx);
+    // The grid is back on the screen once the picture has been copied.
+    EXPECT_EQ(firstDifference(withDots(picture, {40, 30}, 9, 11, 12, 10), rig.machine.display), "");
     for (int p = 0; p < 3; ++p) {
         const auto& held = rig.ctx.undo.UndoBuffer[static_cast<std::size_t>(p)];
         // Rows 0 to 263: the strip rows of the snapshot come from the save area.

@@ -1,3 +1,5 @@
+#include "display/block_rect.h"
+#include "display/pixel.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>
@@ -20,45 +22,35 @@ TEST(NormaliseBlock, MasksOfTheEdgeWords) {
         {{21, 20}, {18, 10}, 1, 0x3C00, 0x2400, 0x2000, 0xFC00, 0x0400}, // corners exchanged
     };
     for (const auto& c : cases) {
-        Rig rig;
-        rig.ctx.input.anchor = c.anchor;
-        rig.ctx.input.cursor = c.cursor;
-        normaliseBlock(rig.ctx);
-        const BlockRect& r = rig.ctx.block.rect;
+        const BlockRectState b = normaliseBlock(c.anchor, c.cursor, {0, 299});
+        const BlockRect& r = b.rect;
         EXPECT_EQ(r.WidthWords, c.widthWords);
         EXPECT_EQ(r.LeftMask, c.leftMask);
         EXPECT_EQ(r.LeftBit, c.leftBit);
         EXPECT_EQ(r.LeftBitAlone, c.leftBitAlone);
         EXPECT_EQ(r.RightMask, c.rightMask);
         EXPECT_EQ(r.RightBit, c.rightBit);
-        EXPECT_EQ(rig.ctx.block.BlockInBounds, 1);
+        EXPECT_EQ(b.BlockInBounds, 1);
     }
 }
 
 TEST(NormaliseBlock, ClipsACopyOfTheAnchor) {
-    Rig rig;
-    rig.ctx.strip.position = StripPosition::BottomShown;
-    rig.ctx.input.anchor = {-30, 400};
-    rig.ctx.input.cursor = {100, 100};
-    normaliseBlock(rig.ctx);
-    EXPECT_EQ(rig.ctx.block.BlockInBounds, 0);
-    EXPECT_EQ(rig.ctx.block.rect.TopLeftOffset, pixelAddress(0, 100).offset);
-    EXPECT_EQ(rig.ctx.block.rect.HeightRows, 263 - 100 + 1);
-    EXPECT_EQ(rig.ctx.input.anchor, (Point{-30, 400}));
+    const BlockRectState bottom =
+        normaliseBlock({-30, 400}, {100, 100}, drawableRows(StripPositionKind::BottomShown));
+    EXPECT_EQ(bottom.BlockInBounds, 0);
+    EXPECT_EQ(bottom.rect.TopLeftOffset, pixelAddress(0, 100).offset);
+    EXPECT_EQ(bottom.rect.HeightRows, 263 - 100 + 1);
 
-    rig.ctx.strip.position = StripPosition::TopShown;
-    rig.ctx.input.anchor = {50, 10};
-    normaliseBlock(rig.ctx);
-    EXPECT_EQ(rig.ctx.block.BlockInBounds, 0);
-    EXPECT_EQ(rig.ctx.block.rect.TopLeftOffset, pixelAddress(48, 36).offset);
+    const BlockRectState top =
+        normaliseBlock({50, 10}, {100, 100}, drawableRows(StripPositionKind::TopShown));
+    EXPECT_EQ(top.BlockInBounds, 0);
+    EXPECT_EQ(top.rect.TopLeftOffset, pixelAddress(48, 36).offset);
 }
 
 // Counts how often each pixel of a row range was inverted by one outline.
 std::vector<std::pair<int, int>> outlinePixels(Point anchor, Point cursor) {
     Rig rig;
-    rig.ctx.input.anchor = anchor;
-    rig.ctx.input.cursor = cursor;
-    toggleBlockOutline(rig.ctx);
+    toggleBlockOutline(rig.machine.display, normaliseBlock(anchor, cursor, {0, 299}).rect);
     std::vector<std::pair<int, int>> set;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 720; ++x)
@@ -78,14 +70,22 @@ TEST(ToggleBlockOutline, OutlinesOfThinBlocks) {
               (P{{14, 1}, {15, 1}, {16, 1}, {17, 1}, {14, 2}, {17, 2}, {14, 3}, {15, 3}, {16, 3}, {17, 3}}));
 }
 
+TEST(ToggleBlockOutline, StopsAtTheLastColumnWhenTheCursorCornerIsPastIt) {
+    // The square rule can put the cursor past column 719; nothing runs on into the next row.
+    std::vector<std::pair<int, int>> expected;
+    for (int y : {10, 12})
+        for (int x = 700; x < 720; ++x) expected.emplace_back(x, y);
+    expected.insert(expected.begin() + 20, {700, 11});
+    EXPECT_EQ(outlinePixels({700, 12}, {760, 10}), expected);
+}
+
 TEST(ToggleBlockOutline, TwiceRestores) {
     Rig rig;
     test::paintTestPattern(rig.machine.display);
     const auto before = rig.planesCopy();
-    rig.ctx.input.anchor = {3, 250};
-    rig.ctx.input.cursor = {700, 20};
-    toggleBlockOutline(rig.ctx);
-    toggleBlockOutline(rig.ctx);
+    const BlockRect r = normaliseBlock({3, 250}, {700, 20}, {0, 299}).rect;
+    toggleBlockOutline(rig.machine.display, r);
+    toggleBlockOutline(rig.machine.display, r);
     EXPECT_EQ(rig.planesCopy(), before);
 }
 

@@ -51,19 +51,15 @@ TEST(PixelColor, PlanesGiveTheColourBits) {
 TEST(ColorUnderCursor, OffTheCanvasIsFF) {
     Rig rig;
     setPixel(rig.machine.display, 0, 0, 5);
-    rig.ctx.input.cursor = {0, 0};
-    EXPECT_EQ(colorUnderCursor(rig.ctx), 5);
-    for (Point p : {Point{-1, 0}, Point{720, 0}, Point{0, -1}, Point{0, 300}}) {
-        rig.ctx.input.cursor = p;
-        EXPECT_EQ(colorUnderCursor(rig.ctx), 0xFF);
-    }
+    EXPECT_EQ(colorUnderCursor(rig.machine.display, {0, 0}), 5);
+    for (Point p : {Point{-1, 0}, Point{720, 0}, Point{0, -1}, Point{0, 300}})
+        EXPECT_EQ(colorUnderCursor(rig.machine.display, p), 0xFF);
 }
 
 // The pixels the cursor inverted, as (x, y) pairs.
 std::vector<std::pair<int, int>> cursorPixels(Point at) {
     Rig rig;
-    rig.ctx.input.cursor = at;
-    toggleCursor(rig.ctx);
+    toggleCrosshair(rig.machine.display, at);
     std::vector<std::pair<int, int>> set;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 736; ++x)
@@ -75,50 +71,35 @@ std::vector<std::pair<int, int>> cursorPixels(Point at) {
     return set;
 }
 
-TEST(ToggleCursor, CrosshairLeavesThePixelAndItsNeighbours) {
+TEST(ToggleCrosshair, CrosshairLeavesThePixelAndItsNeighbours) {
     using P = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(cursorPixels({100, 100}), (P{{100, 97},
-                                           {100, 98},
-                                           {96, 100},
-                                           {97, 100},
-                                           {98, 100},
-                                           {102, 100},
-                                           {103, 100},
-                                           {104, 100},
-                                           {100, 102},
-                                           {100, 103}}));
+    // clang-format off
+    EXPECT_EQ(cursorPixels({100, 100}), (P{{100, 97}, {100, 98}, {96, 100}, {97, 100}, {98, 100}, {102, 100}, {103, 100}, {104, 100}, {100, 102}, {100, 103}}));
+    // clang-format on
 }
 
-TEST(ToggleCursor, ClippedAtTheCorners) {
+TEST(ToggleCrosshair, ClippedAtTheCorners) {
     using P = std::vector<std::pair<int, int>>;
     EXPECT_EQ(cursorPixels({0, 0}), (P{{2, 0}, {3, 0}, {4, 0}, {0, 2}, {0, 3}}));
     EXPECT_EQ(cursorPixels({719, 299}), (P{{719, 296}, {719, 297}, {715, 299}, {716, 299}, {717, 299}}));
 }
 
-TEST(ToggleCursor, AtColumn712TheRightArmStaysInItsWord) {
+TEST(ToggleCrosshair, AtColumn712TheRightArmStaysInItsWord) {
     using P = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(cursorPixels({712, 150}), (P{{712, 147},
-                                           {712, 148},
-                                           {708, 150},
-                                           {709, 150},
-                                           {710, 150},
-                                           {714, 150},
-                                           {715, 150},
-                                           {716, 150},
-                                           {712, 152},
-                                           {712, 153}}));
+    // clang-format off
+    EXPECT_EQ(cursorPixels({712, 150}), (P{{712, 147}, {712, 148}, {708, 150}, {709, 150}, {710, 150}, {714, 150}, {715, 150}, {716, 150}, {712, 152}, {712, 153}}));
+    // clang-format on
 }
 
-TEST(ToggleCursor, TwiceRestoresEveryPlane) {
+TEST(ToggleCrosshair, TwiceRestoresEveryPlane) {
     for (Point at :
          {Point{0, 0}, Point{7, 3}, Point{8, 150}, Point{15, 299}, Point{703, 2}, Point{719, 150}}) {
         Rig rig;
         test::paintTestPattern(rig.machine.display);
         const auto before = rig.planesCopy();
-        rig.ctx.input.cursor = at;
-        toggleCursor(rig.ctx);
+        toggleCrosshair(rig.machine.display, at);
         EXPECT_NE(rig.planesCopy(), before);
-        toggleCursor(rig.ctx);
+        toggleCrosshair(rig.machine.display, at);
         EXPECT_EQ(rig.planesCopy(), before) << at.x << "," << at.y;
     }
 }

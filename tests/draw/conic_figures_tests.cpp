@@ -1,7 +1,7 @@
 #include "draw/conic_figures.h"
 
-#include "draw/canvas_expect.h"
 #include "draw/conic_state.h"
+#include "support/canvas_model.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "core/keys.h"
 #include "core/menu_strip.h"
-#include "draw/canvas_expect.h"
 #include "draw/conic_figures.h"
-#include "draw/scripted_mouse.h"
+#include "support/canvas_model.h"
+#include "support/scripted_mouse.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +151,7 @@ TEST(ConicsCommand, WideLinesCarryOver) {
 TEST(ConicsCommand, AnotherCommandWhilePlacingTakesThePreviewAway) {
     const std::vector<uint16_t> keySets[] = {
         {'E', 'l'}, {'P', 'D', 'q'}, {'C', key::Insert, key::Right, 'B'}};
-    const uint8_t chosen[] = {13, 24, 18};
+    const CommandIndex chosen[] = {CommandIndex::Lines, CommandIndex::Quit, CommandIndex::Block};
     for (std::size_t k = 0; k < std::size(keySets); ++k) {
         Rig rig;
         const auto iconBar = rig.ctx.strip.IconBarImage;
@@ -165,13 +165,13 @@ TEST(ConicsCommand, AnotherCommandWhilePlacingTakesThePreviewAway) {
 
 TEST(ConicsCommand, HoldingTheMiddleButtonRepeatsUnderTheContinuousBrush) {
     struct Case {
-        BrushMode brush;
+        BrushModeKind brush;
         std::vector<int16_t> centres;
     };
-    const Case cases[] = {{BrushMode::Continuous, {370, 380, 390}}, {BrushMode::Singular, {370}}};
+    const Case cases[] = {{BrushModeKind::Continuous, {370, 380, 390}}, {BrushModeKind::Singular, {370}}};
     for (const Case& c : cases) {
         Rig rig;
-        rig.ctx.system.brushMode = c.brush;
+        rig.ctx.system.BrushMode = c.brush;
         rig.installMouseOnPort1();
         // Middle button down throughout, 10 pixels to the right each time.
         test::ScriptedMouse mouse({{0x85, 10, 0, 0, 0}, {0x85, 10, 0, 0, 0}, {0x85, 10, 0, 0, 0}});

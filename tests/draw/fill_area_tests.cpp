@@ -17,15 +17,15 @@
 namespace miravelt {
 namespace {
 
-PaintPattern solidPattern(uint8_t color) {
-    PaintPattern p;
+PaintPatternTile solidPattern(uint8_t color) {
+    PaintPatternTile p;
     p.width = 1;
     p.height = 1;
     p.cells[0] = color;
     return p;
 }
 
-uint8_t cellOf(const PaintPattern& p, Point seed, int x, int y) {
+uint8_t cellOf(const PaintPatternTile& p, Point seed, int x, int y) {
     const int r = ((y - seed.y) % p.height + p.height) % p.height;
     const int k = ((x - seed.x) % p.width + p.width) % p.width;
     return p.cells[static_cast<std::size_t>(r * p.width + k)];
@@ -54,16 +54,16 @@ struct FillSetup {
     Point seed;
     FillMode mode;
     uint8_t border;
-    PaintPattern pattern;
-    StripPosition strip = StripPosition::BottomHidden;
+    PaintPatternTile pattern;
+    StripPositionKind strip = StripPositionKind::BottomHidden;
 };
 
 void runFill(test::Rig& rig, const FillSetup& s) {
     rig.ctx.input.cursor = s.seed;
     rig.ctx.paint.fillMode = s.mode;
     rig.ctx.paint.BorderColor = s.border;
-    rig.ctx.paint.pattern = s.pattern;
-    rig.ctx.strip.position = s.strip;
+    rig.ctx.pattern.PaintPattern = s.pattern;
+    rig.ctx.strip.StripPosition = s.strip;
     fillArea(rig.ctx);
 }
 
@@ -197,7 +197,7 @@ TEST(FillArea, CapturedSizedPatternsTileFromTheSeed) {
     for (const Case c : {Case{1, 1, {0, 0}}, Case{7, 3, {719, 299}}, Case{32, 20, {357, 141}},
                          Case{13, 17, {16, 5}}, Case{31, 1, {15, 290}}, Case{2, 19, {704, 0}}}) {
         test::Rig rig;
-        PaintPattern p;
+        PaintPatternTile p;
         p.width = c.width;
         p.height = c.height;
         for (std::size_t i = 0; i < PatternCells; ++i)
@@ -214,20 +214,26 @@ TEST(FillArea, FillsThatMustChangeNothing) {
         const char* name;
         FillMode mode;
         Point seed;
-        StripPosition strip;
+        StripPositionKind strip;
     };
     const Case cases[] = {
-        {"pattern of the seed colour only", FillMode::Replacement, {200, 100}, StripPosition::BottomHidden},
-        {"seed of the border colour", FillMode::Border, {201, 100}, StripPosition::BottomHidden},
-        {"seed under a strip at the bottom", FillMode::Replacement, {200, 280}, StripPosition::BottomShown},
-        {"seed over a strip at the top", FillMode::Replacement, {200, 20}, StripPosition::TopShown},
+        {"pattern of the seed colour only",
+         FillMode::Replacement,
+         {200, 100},
+         StripPositionKind::BottomHidden},
+        {"seed of the border colour", FillMode::Border, {201, 100}, StripPositionKind::BottomHidden},
+        {"seed under a strip at the bottom",
+         FillMode::Replacement,
+         {200, 280},
+         StripPositionKind::BottomShown},
+        {"seed over a strip at the top", FillMode::Replacement, {200, 20}, StripPositionKind::TopShown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::Rig rig;
         test::paintTestPattern(rig.machine.display);
         const uint8_t seedColor = rig.pixel(c.seed.x, c.seed.y);
-        const bool seedRows = c.strip == StripPosition::BottomHidden;
+        const bool seedRows = c.strip == StripPositionKind::BottomHidden;
         const uint8_t other = static_cast<uint8_t>(7 - seedColor);
         const auto before = rig.planesCopy();
         runFill(rig, {c.seed, c.mode, seedColor, solidPattern(seedRows ? seedColor : other), c.strip});
@@ -237,11 +243,12 @@ TEST(FillArea, FillsThatMustChangeNothing) {
 
 TEST(FillArea, TheShownStripBoundsTheRows) {
     struct Case {
-        StripPosition strip;
+        StripPositionKind strip;
         int first, last;
     };
-    for (const Case c : {Case{StripPosition::BottomShown, 0, 263}, Case{StripPosition::TopShown, 36, 299},
-                         Case{StripPosition::TopHidden, 0, 299}}) {
+    for (const Case c :
+         {Case{StripPositionKind::BottomShown, 0, 263}, Case{StripPositionKind::TopShown, 36, 299},
+          Case{StripPositionKind::TopHidden, 0, 299}}) {
         test::Rig rig;
         runFill(rig, {{360, 150}, FillMode::Replacement, 0, solidPattern(1), c.strip});
         SCOPED_TRACE(static_cast<int>(c.strip));
@@ -334,8 +341,8 @@ void randomPicture(DisplayMemory& d, std::mt19937& random, int kind) {
 
 TEST(FillArea, MatchesThePixelByPixelSpanRulesOnRandomPictures) {
     std::mt19937 random(20240611);
-    const StripPosition strips[] = {StripPosition::BottomHidden, StripPosition::BottomShown,
-                                    StripPosition::TopShown};
+    const StripPositionKind strips[] = {StripPositionKind::BottomHidden, StripPositionKind::BottomShown,
+                                        StripPositionKind::TopShown};
     int changed = 0;
     for (int trial = 0; trial < 36; ++trial) {
         test::Rig fast, slow;

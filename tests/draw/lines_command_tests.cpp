@@ -3,8 +3,8 @@
 #include "core/keys.h"
 #include "core/menu_strip.h"
 #include "core/undo.h"
-#include "draw/canvas_expect.h"
-#include "draw/scripted_mouse.h"
+#include "support/canvas_model.h"
+#include "support/scripted_mouse.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>
@@ -108,9 +108,11 @@ TEST(LinesCommand, WidthMenu) {
 TEST(LinesCommand, AnotherCommandStartsAtOnceWithTheIconBackToNormal) {
     struct Case {
         std::vector<uint16_t> keys;
-        uint8_t chosen;
+        CommandIndex chosen;
     };
-    const Case cases[] = {{{'S', 'q'}, 24}, {{'F', key::Insert, 'c'}, 15}, {{'F', 'L'}, 13}};
+    const Case cases[] = {{{'S', 'q'}, CommandIndex::Quit},
+                          {{'F', key::Insert, 'c'}, CommandIndex::Conics},
+                          {{'F', 'L'}, CommandIndex::Lines}};
     for (const Case& c : cases) {
         Rig rig;
         const auto iconBar = rig.ctx.strip.IconBarImage;
@@ -127,7 +129,7 @@ TEST(LinesCommand, EverythingDrawnIsOneUndoStep) {
     Rig rig;
     test::paintTestPattern(rig.machine.display);
     const auto picture = test::canvasBytes(rig.machine.display);
-    rig.ctx.undo.UndoState = UndoAvailability::On;
+    rig.ctx.undo.UndoState = UndoStateKind::On;
     for (auto& block : rig.ctx.undo.UndoBuffer) block.assign(RowBytes + CanvasBytes, 0);
     run(rig, {'S', key::Insert, key::Right, key::Enter, key::Down, key::Enter, key::Esc, 'F', key::Insert,
               key::Left, key::Esc, key::Esc});
@@ -139,14 +141,14 @@ TEST(LinesCommand, EverythingDrawnIsOneUndoStep) {
 
 TEST(LinesCommand, HoldingTheMiddleButtonRepeatsUnderTheContinuousBrush) {
     struct Case {
-        BrushMode brush;
+        BrushModeKind brush;
         Points stamps;
     };
-    const Case cases[] = {{BrushMode::Continuous, {{365, 150}, {370, 150}, {375, 150}}},
-                          {BrushMode::Singular, {{365, 150}}}};
+    const Case cases[] = {{BrushModeKind::Continuous, {{365, 150}, {370, 150}, {375, 150}}},
+                          {BrushModeKind::Singular, {{365, 150}}}};
     for (const Case& c : cases) {
         Rig rig;
-        rig.ctx.system.brushMode = c.brush;
+        rig.ctx.system.BrushMode = c.brush;
         rig.installMouseOnPort1();
         test::ScriptedMouse mouse({{0x85, 5, 0, 0, 0}, {0x85, 5, 0, 0, 0}, {0x85, 5, 0, 0, 0}});
         rig.machine.attachHost(&mouse);

@@ -51,8 +51,8 @@ TEST(PaintCommand, MixOfRedAndGreenAlternatesWithTheSeedRed) {
     test::Rig rig;
     const Next next = runPaint(rig, {'M', '2', '4', 'R', key::Enter});
     EXPECT_EQ(next.to, Next::To::MainLoop);
-    EXPECT_EQ(rig.ctx.paint.PaintMix, (std::array<uint8_t, 2>{2, 4}));
-    EXPECT_FALSE(rig.ctx.paint.PatternCaptured);
+    EXPECT_EQ(rig.ctx.pattern.PaintMix, (std::array<uint8_t, 2>{2, 4}));
+    EXPECT_FALSE(rig.ctx.pattern.PatternCaptured);
     EXPECT_EQ(rig.pixel(360, 150), 2);
     expectDrawingArea(rig, [](int x, int y) { return (x + y) % 2 == 0 ? 2 : 4; });
     // The rows under the strip were not painted.
@@ -66,12 +66,12 @@ TEST(PaintCommand, EscAtTheSecondMixLineReturnsToTheFirstOnTheColourPicked) {
     test::Rig rig;
     // Enter twice after the Esc takes the highlighted colours: red both times.
     runPaint(rig, {'M', '2', key::Esc, key::Enter, key::Enter});
-    EXPECT_EQ(rig.ctx.paint.PaintMix, (std::array<uint8_t, 2>{2, 2}));
+    EXPECT_EQ(rig.ctx.pattern.PaintMix, (std::array<uint8_t, 2>{2, 2}));
 
     test::Rig untouched;
     runPaint(untouched, {'M', '2', key::Esc});
-    EXPECT_EQ(untouched.ctx.paint.PaintMix, (std::array<uint8_t, 2>{1, 1}));
-    EXPECT_EQ(untouched.ctx.paint.pattern, mixPattern(1, 1));
+    EXPECT_EQ(untouched.ctx.pattern.PaintMix, (std::array<uint8_t, 2>{1, 1}));
+    EXPECT_EQ(untouched.ctx.pattern.PaintPattern, mixPattern(1, 1));
 }
 
 TEST(PaintCommand, AOnePixelCaptureMakesSolidFills) {
@@ -80,11 +80,11 @@ TEST(PaintCommand, AOnePixelCaptureMakesSolidFills) {
     // Anchor fixed, the cursor moved past it to the left and below: a 1 x 1 block at (324, 170).
     runPaint(rig, {'P', key::Insert, key::Left, key::Left, key::Down, key::Down, key::Enter, 'R', key::Right,
                    key::Right, key::Right, key::Enter});
-    EXPECT_TRUE(rig.ctx.paint.PatternCaptured);
-    EXPECT_EQ(rig.ctx.paint.pattern.width, 1);
-    EXPECT_EQ(rig.ctx.paint.pattern.height, 1);
-    EXPECT_EQ(rig.ctx.paint.pattern.cells[0], 5);
-    EXPECT_EQ(rig.ctx.paint.pattern.cells[1], 0);
+    EXPECT_TRUE(rig.ctx.pattern.PatternCaptured);
+    EXPECT_EQ(rig.ctx.pattern.PaintPattern.width, 1);
+    EXPECT_EQ(rig.ctx.pattern.PaintPattern.height, 1);
+    EXPECT_EQ(rig.ctx.pattern.PaintPattern.cells[0], 5);
+    EXPECT_EQ(rig.ctx.pattern.PaintPattern.cells[1], 0);
     expectDrawingArea(rig, [](int, int) { return 5; });
 }
 
@@ -96,8 +96,8 @@ TEST(PaintCommand, AFullSizeCaptureTilesFromTheSeed) {
                    key::Left, key::Left,  key::Left, key::Left, key::Left, key::Up,   key::Up,   key::Up,
                    key::Up,   key::Up,    key::Up,   key::Up,   key::Up,   key::Up,   key::Up,   key::Enter});
     ASSERT_EQ(rig.ctx.input.cursor, (Point{180, 50}));
-    EXPECT_EQ(rig.ctx.paint.pattern.width, 32);
-    EXPECT_EQ(rig.ctx.paint.pattern.height, 20);
+    EXPECT_EQ(rig.ctx.pattern.PaintPattern.width, 32);
+    EXPECT_EQ(rig.ctx.pattern.PaintPattern.height, 20);
     expectDrawingArea(rig, [](int x, int y) {
         if (inBlock(x, y)) return blockColor(x, y);
         const int r = ((y - 50) % 20 + 20) % 20, k = ((x - 180) % 32 + 32) % 32;
@@ -109,15 +109,15 @@ TEST(PaintCommand, TheCapturedPatternComesBackAfterAMixAtOnce) {
     test::Rig rig;
     paintBlock(rig);
     runPaint(rig, {'P', key::Enter});
-    const PaintPattern captured = rig.ctx.paint.pattern;
+    const PaintPatternTile captured = rig.ctx.pattern.PaintPattern;
 
     test::Rig again;
     paintBlock(again);
     runPaint(again, {'P', key::Enter, 'M', '2', '4', 'P', key::Esc});
-    EXPECT_TRUE(again.ctx.paint.PatternCaptured);
-    EXPECT_EQ(again.ctx.paint.pattern, captured);
-    EXPECT_FALSE(again.ctx.paint.backup.exists);
-    EXPECT_EQ(again.ctx.paint.PaintMix, (std::array<uint8_t, 2>{2, 4}));
+    EXPECT_TRUE(again.ctx.pattern.PatternCaptured);
+    EXPECT_EQ(again.ctx.pattern.PaintPattern, captured);
+    EXPECT_FALSE(again.ctx.pattern.backup.exists);
+    EXPECT_EQ(again.ctx.pattern.PaintMix, (std::array<uint8_t, 2>{2, 4}));
 }
 
 TEST(PaintCommand, APatternBlockOutOfBoundsIsNotCaptured) {
@@ -135,8 +135,8 @@ TEST(PaintCommand, APatternBlockOutOfBoundsIsNotCaptured) {
         test::paintTestPattern(rig.machine.display);
         rig.ctx.input.cursor = c.cursor;
         runPaint(rig, {'P', key::Enter});
-        EXPECT_FALSE(rig.ctx.paint.PatternCaptured);
-        EXPECT_EQ(rig.ctx.paint.pattern, mixPattern(1, 1));
+        EXPECT_FALSE(rig.ctx.pattern.PatternCaptured);
+        EXPECT_EQ(rig.ctx.pattern.PaintPattern, mixPattern(1, 1));
     }
 }
 
@@ -200,12 +200,12 @@ TEST(PaintCommand, SprayingXorsTheMaskInTheCurrentColour) {
 }
 
 TEST(PaintCommand, SprayReArmsTheEnterLatchOnlyUnderTheContinuousBrush) {
-    for (const BrushMode brush : {BrushMode::Continuous, BrushMode::Singular}) {
+    for (const BrushModeKind brush : {BrushModeKind::Continuous, BrushModeKind::Singular}) {
         test::Rig rig;
-        rig.ctx.system.brushMode = brush;
+        rig.ctx.system.BrushMode = brush;
         rig.ctx.mouse.EnterLatch = false;
         runPaint(rig, {'S', key::Enter});
-        EXPECT_EQ(rig.ctx.mouse.EnterLatch, brush == BrushMode::Continuous);
+        EXPECT_EQ(rig.ctx.mouse.EnterLatch, brush == BrushModeKind::Continuous);
     }
 }
 
@@ -237,7 +237,7 @@ TEST(PaintCommand, AnotherCommandKeyLeavesWithTheIconBackToNormal) {
         const auto image = rig.ctx.strip.IconBarImage;
         const Next next = runPaint(rig, {item, 'l'});
         EXPECT_EQ(next.to, Next::To::Dispatch);
-        EXPECT_EQ(next.chosenIndex, 13);
+        EXPECT_EQ(next.chosenIndex, CommandIndex::Lines);
         EXPECT_EQ(rig.ctx.strip.IconBarImage, image);
     }
 }

@@ -30,17 +30,21 @@ TEST(Script, PressesOfOneKeyInARowAreOneRun) {
     EXPECT_EQ(std::get<ScriptKey>(s.items[2]).count, 1u);
 }
 
-TEST(Script, MouseTypeaheadDumpScreenshotAndKill) {
-    const ParsedScript s = parseScript(
-        "mouse 87 0 ff 01 00 85 00 00 00 00\ntypeahead Esc\ndump /tmp/a b.mem\nscreenshot x.png\nkill\n");
+TEST(Script, MouseTypeaheadDumpScreenshotKillPollsAndSerial) {
+    const ParsedScript s =
+        parseScript("mouse 87 0 ff 01 00 85 00 00 00 00\ntypeahead Esc\ndump /tmp/a b.mem\n"
+                    "screenshot x.png\nkill\npolls 10\nserial 4 10\n");
     ASSERT_FALSE(s.error);
-    ASSERT_EQ(s.items.size(), 5u);
+    ASSERT_EQ(s.items.size(), 7u);
     EXPECT_EQ(std::get<ScriptMouse>(s.items[0]).bytes.size(), 10u);
     EXPECT_EQ(std::get<ScriptMouse>(s.items[0]).bytes[2], 0xFF);
     EXPECT_EQ(std::get<ScriptTypeahead>(s.items[1]).code, 0x1B);
     EXPECT_EQ(std::get<ScriptDump>(s.items[2]).path, "/tmp/a b.mem");
     EXPECT_EQ(std::get<ScriptScreenshot>(s.items[3]).path, "x.png");
     EXPECT_TRUE(std::holds_alternative<ScriptKill>(s.items[4]));
+    EXPECT_EQ(std::get<ScriptPolls>(s.items[5]).count, 10);
+    EXPECT_EQ(std::get<ScriptSerial>(s.items[6]).port, 4);
+    EXPECT_EQ(std::get<ScriptSerial>(s.items[6]).count, 10);
 }
 
 std::string repeated(const std::string& line, std::size_t times) {
@@ -62,6 +66,16 @@ TEST(Script, ErrorsNameTheirLine) {
         {"key\n", 1},
         {"dump\n", 1},
         {"kill now\n", 1},
+        {"polls\n", 1},
+        {"polls 0\n", 1},
+        {"polls 3 4\n", 1},
+        {"polls x\n", 1},
+        {"serial 2\n", 1},
+        {"serial 0 5\n", 1},
+        {"serial 5 5\n", 1},
+        {"serial 2 0\n", 1},
+        {"serial 2 1025\n", 1},
+        {"serial 2 5 5\n", 1},
         {"key Right*99999999999999999999\n", 1},
         {"dump " + std::string(4096, 'p') + "\n", 1},
         {std::string("screenshot a\0b.png\n", 19), 1},

@@ -1,6 +1,6 @@
 // Permanent and temporary grids through the built program, checked in the display file.
 
-#include "block/plane_model.h"
+#include "support/canvas_model.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The Lines command driven through headless scripts.
 
-#include "draw/canvas_expect.h"
 #include "draw/conic_figures.h"
 #include "platform/display_memory.h"
+#include "support/canvas_model.h"
 #include "support/scenario.h"
 #include "support/test_rig.h"
 

@@ -31,6 +31,10 @@ TEST(ShutdownScenario, EndingMidCommandLeavesOnlyThePicture) {
         {"block destination", "key Enter\ntype BC\nkey Enter Right*4\n"},
         {"temporary grid shown", "key Enter\ntype GT\nkey Enter Esc Esc\ntype L\n"},
         {"quit menu", "key Enter\ntype Q\n"},
+        {"zoom source", "key Enter\ntype Z\nkey Right\n"},
+        {"zoom pixel edit", "key Enter\ntype Z\nkey Enter FineLeft Enter FineDown\n"},
+        {"system origin", "key Enter\ntype SCCR\nkey Right\n"},
+        {"system prompt", "key Enter\ntype SKX\nkey Down\n"},
         {"strip at the top", "key Enter\ntype I\n"},
     };
     const auto picture = test::patternedDisplay();

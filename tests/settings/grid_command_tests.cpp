@@ -1,10 +1,10 @@
-#include "block/paced_host.h"
-#include "block/plane_model.h"
 #include "core/keys.h"
 #include "core/menu_strip.h"
 #include "core/temporary_grid.h"
 #include "settings/grid_command.h"
 #include "settings/permanent_grid.h"
+#include "support/canvas_model.h"
+#include "support/paced_host.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +180,7 @@ TEST(GridCommand, TemporaryAndEscTakesTheGridAwayAndFreesTheIconsCommand) {
     ASSERT_GE(w.size(), 10u);
     EXPECT_EQ(w[4].bottomRow.substr(0, 14), "Permanent grid"); // after the first i
     EXPECT_EQ(w[9].topRow.substr(0, 14), "Permanent grid");    // after the second i
-    EXPECT_EQ(rig.ctx.strip.position, StripPosition::TopShown);
+    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::TopShown);
     EXPECT_FALSE(rig.ctx.grid.TemporaryGrid.shown);
     // No dot is left on the rows that were drawable all along.
     for (int y = 36; y <= 263; ++y)
@@ -197,7 +197,7 @@ TEST(GridCommand, SpaceCannotHideTheStripWhileTheTemporaryRectangleIsChosen) {
     EXPECT_TRUE(rig.ctx.input.StripToggleEnabled);
 
     GridRig other;
-    EXPECT_EQ(other.paced({'T', 'l'}).chosenIndex, 13);
+    EXPECT_EQ(other.paced({'T', 'l'}).chosenIndex, CommandIndex::Lines);
     EXPECT_TRUE(other.ctx.input.StripToggleEnabled);
     EXPECT_FALSE(other.ctx.input.BlockOutlineMode);
 }

@@ -1,6 +1,6 @@
 // The soak: the headless program under the sanitizers on seeded random
-// sessions. Each session must end with status 0 and nothing on standard
-// error; with the kill check, the same session ended by a kill and followed
+// sessions. Each session must end with status 0 and no sanitizer report;
+// with the kill check, the same session ended by a kill and followed
 // by a start that only quits must leave the same picture as its clean end.
 //
 //   miravelt_soak --program PATH [--events N] [--seed S] [--jobs J]
@@ -73,8 +73,11 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 RunEnd runProgram(const fs::path& program, const fs::path& folder, const std::string& script) {
     const std::string err = (folder / "stderr.txt").string();
     const std::string dir = folder.string();
-    std::vector<std::string> args = {program.string(), "--headless", "--script",
-                                     script,           "--display",  "display.mem"};
+    // The mouse on port 1 and undo on from the start, so that mouse bursts and F1 count at once;
+    // printouts go to one file in the session's folder.
+    std::vector<std::string> args = {program.string(), "--headless",  "--script",    script,
+                                     "--display",      "display.mem", "--mouse",     "1",
+                                     "--undo",         "--printer",   "printout.prn"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -121,8 +124,14 @@ std::string describe(const RunEnd& end) {
     return text;
 }
 
+// The program may report on standard error (a printout, a line that closed); a
+// sanitizer's report is told by its own words.
+bool sanitizerReported(const std::string& err) {
+    return err.find("Sanitizer") != std::string::npos || err.find("runtime error:") != std::string::npos;
+}
+
 bool cleanEnd(const RunEnd& end) {
-    return !end.timedOut && end.signal == 0 && end.exitStatus == 0 && end.err.empty();
+    return !end.timedOut && end.signal == 0 && end.exitStatus == 0 && !sanitizerReported(end.err);
 }
 
 // The picture and the screen; the rows kept under a strip are not the picture.

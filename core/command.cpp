@@ -1,0 +1,24 @@
+#include "core/command.h"
+
+#include "core/context.h"
+#include "core/menu_strip.h"
+
+namespace miravelt {
+
+void enterCommand(Context& ctx, CommandIndex command, uint16_t firstItem) {
+    ctx.menu.CurrentItem = firstItem;
+    ctx.input.ActiveCommand = command;
+    toggleCommandIcon(ctx);
+}
+
+Next leaveCommand(Context& ctx) {
+    toggleCommandIcon(ctx);
+    return Next::mainLoop();
+}
+
+Next handOver(Context& ctx) {
+    toggleCommandIcon(ctx);
+    return Next::dispatch(ctx.input.ChosenIndex);
+}
+
+} // namespace miravelt

@@ -1,0 +1,17 @@
+#pragma once
+#include "display/geometry.h"
+
+#include <cstdint>
+
+namespace miravelt {
+
+enum class LineMode : uint8_t { Preview, Final };
+
+struct LineState {
+    uint16_t LineWidth = 1; // 1, 3, 5 or 7
+    bool PenMode = false;   // the status row says "Pen" rather than "Anchor"
+    Point FreehandPoint{};
+    uint8_t freehandPhase = 0;
+};
+
+} // namespace miravelt

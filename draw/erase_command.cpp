@@ -1,0 +1,103 @@
+#include "draw/erase_command.h"
+
+#include "core/block_buffer.h"
+#include "core/context.h"
+#include "core/cursor.h"
+#include "core/menu_command.h"
+#include "core/menu_strip.h"
+#include "core/mouse.h"
+#include "core/take_point.h"
+#include "core/temporary_grid.h"
+#include "draw/erase_planes.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace miravelt {
+
+namespace {
+
+enum ScreenItem : uint16_t { All = 1, BluePlane = 2, RedPlane = 3, GreenPlane = 4 };
+
+constexpr MenuItem EraseItems[] = {{8, 'B'}, {15, 'S'}};
+constexpr MenuLine EraseMenu{"Erase:", "  Block  Screen", EraseItems};
+static_assert(menuLineIsConsistent(EraseMenu));
+
+constexpr MenuItem ScreenItems[] = {{9, 'A'}, {14, 'B'}, {26, 'R'}, {37, 'G'}};
+constexpr MenuLine ScreenMenu{"Screen:", "  All  Blue-plane  Red-plane  Green-plane", ScreenItems};
+static_assert(menuLineIsConsistent(ScreenMenu));
+
+// The first block: 18 x 10 with the cursor at its top-right corner.
+constexpr int FirstAnchorLeft = 17, FirstAnchorDown = 9;
+
+int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+// Blocks erased at every Enter until Esc (nothing: back to the Erase menu)
+// or another command.
+ItemEnd eraseBlocks(Context& ctx) {
+    InteractionState& in = ctx.input;
+    in.PointPrompt = "Erase Block";
+    in.pointCallback = nullptr;
+    in.BlockOutlineMode = true;
+    in.anchor = {toCoordinate(in.cursor.x - FirstAnchorLeft), toCoordinate(in.cursor.y + FirstAnchorDown)};
+    for (;;) {
+        in.AnchorMode = AnchorModeKind::AnchorFollows;
+        switch (takePoint(ctx)) {
+        case PointTaken::Esc:
+            in.AnchorMode = AnchorModeKind::AnchorNone;
+            in.BlockOutlineMode = false;
+            return std::nullopt;
+        case PointTaken::Command:
+            return handOver(ctx);
+        case PointTaken::Point:
+            break;
+        }
+        // A block reaching off the drawing area is pulled in and that part erased.
+        toggleGrid(ctx);
+        normaliseBlock(ctx);
+        fillBlock(ctx, 0);
+        toggleGrid(ctx);
+        rearmEnterLatch(ctx);
+    }
+}
+
+// Work on the whole picture: the strip's rows put back first, the temporary
+// grid taken out of the picture around it, and the strip shown again.
+template <typename Work> void onWholePicture(Context& ctx, Work work) {
+    restoreMenuStrip(ctx);
+    toggleGrid(ctx);
+    work();
+    toggleGrid(ctx);
+    saveMenuStrip(ctx);
+}
+
+// The Screen menu: All ends the command, Esc goes back to the Erase menu, a
+// plane erased comes back to this menu on its item.
+ItemEnd eraseScreen(Context& ctx) {
+    ctx.menu.CurrentItem = All;
+    for (;;) {
+        showStripIfHidden(ctx);
+        const uint16_t item = showAndChoose(ctx, ScreenMenu);
+        if (item == 0) return std::nullopt;
+        if (item == All) {
+            onWholePicture(ctx, [&] { ctx.machine.clearGraphicsPlanes(); });
+            return leaveCommand(ctx);
+        }
+        const Plane plane = item == BluePlane ? Plane::Blue : item == RedPlane ? Plane::Red : Plane::Green;
+        onWholePicture(ctx, [&] { erasePlane(ctx.display, plane); });
+        ctx.menu.CurrentItem = item;
+    }
+}
+
+// In menu item order.
+constexpr ItemHandler EraseItemHandlers[] = {eraseBlocks, eraseScreen};
+static_assert(std::size(EraseItemHandlers) == std::size(EraseItems));
+
+} // namespace
+
+// One snapshot: undo brings back everything erased since, a whole screen too.
+Next eraseCommand(Context& ctx) {
+    return runMenuCommand(ctx, {CommandIndex::Erase, EraseMenu, EraseItemHandlers});
+}
+
+} // namespace miravelt

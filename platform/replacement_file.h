@@ -1,0 +1,48 @@
+#pragma once
+// A file that replaces another only once it is whole: it is written under a
+// temporary name in the same folder, flushed to the disk and then renamed
+// over the old name. A save that fails at any step (the folder refuses the
+// file, the disk fills up, a write fails, a size limit) removes the
+// temporary file and leaves the old file as it was.
+//
+// The temporary name starts with a dot, so DOS never lists it.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace miravelt {
+
+class ReplacementFile {
+  public:
+    ReplacementFile() = default;
+    ~ReplacementFile() { discard(); }
+    ReplacementFile(ReplacementFile&& other) noexcept;
+    ReplacementFile& operator=(ReplacementFile&& other) noexcept;
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // Starts the replacement of name in the folder (the descriptor is
+    // duplicated, the caller keeps its own). False when no file can be made there.
+    bool open(int folderFd, const std::string& name);
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Writes every byte or fails; after one failure every later write and the commit fail too.
+    bool write(std::span<const uint8_t> bytes);
+
+    // Flushes the file to the disk and renames it over the old name. On
+    // failure the temporary file is removed and false given back.
+    bool commit();
+
+    // Removes the temporary file; the old file stays.
+    void discard();
+
+  private:
+    int folderFd_ = -1;
+    int fd_ = -1;
+    std::string temporaryName_;
+    std::string name_;
+    bool failed_ = false;
+};
+
+} // namespace miravelt

@@ -1,0 +1,268 @@
+#include "block/block_boolean.h"
+#include "block/block_command.h"
+#include "block/block_rotate.h"
+#include "block/block_scale.h"
+#include "block/block_transpose.h"
+#include "core/cursor.h"
+#include "core/keys.h"
+#include "core/menu_strip.h"
+#include "support/canvas_model.h"
+#include "support/paced_host.h"
+#include "support/test_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace miravelt {
+namespace {
+
+using test::firstDifference;
+using test::PlaneModel;
+
+const std::string OutOfBoundsRow = "Out of bounds" + std::string(67, ' ');
+
+// A patterned picture with the strip shown; the same picture in a second
+// machine on which a test works the operations it expects directly.
+struct SubMenuRig : test::Rig {
+    explicit SubMenuRig(StripPositionKind hidden = StripPositionKind::BottomHidden) {
+        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
+        test::paintTestPattern(machine.display);
+        ctx.strip.StripPosition = hidden;
+        saveMenuStrip(ctx);
+        colors = test::canvasColors(machine.display);
+        for (Plane p : AllPlanes) {
+            auto from = machine.display.planeBytes(p);
+            std::copy(from.begin(), from.end(), model.machine.display.planeBytes(p).begin());
+        }
+        model.ctx.strip.StripPosition = ctx.strip.StripPosition;
+    }
+    // The operation applied to the block from (x0, y0) to (x1, y1) of the model.
+    void expect(int x0, int y0, int x1, int y1,
+                const std::function<bool(DisplayMemory&, const BlockRect&)>& op, int times = 1) {
+        model.ctx.input.anchor = {static_cast<int16_t>(x0), static_cast<int16_t>(y1)};
+        model.ctx.input.cursor = {static_cast<int16_t>(x1), static_cast<int16_t>(y0)};
+        normaliseBlock(model.ctx);
+        for (int i = 0; i < times; ++i) ASSERT_TRUE(op(model.machine.display, model.ctx.blockRect.rect));
+    }
+    std::string difference() const {
+        return firstDifference(PlaneModel::of(model.machine.display), machine.display);
+    }
+    Next paced(std::initializer_list<uint16_t> codes) {
+        host.keys = codes;
+        machine.attachHost(&host);
+        return blockCommand(ctx);
+    }
+    bool showedOutOfBounds() const {
+        for (const auto& w : host.waits)
+            if (w.bottomRow == OutOfBoundsRow || w.topRow == OutOfBoundsRow) return true;
+        return false;
+    }
+    test::Rig model;
+    std::vector<uint8_t> colors;
+    test::PacedHost host{ctx, colors};
+};
+
+// The first block of every operation: 18 x 10 with the cursor (360, 150) at its top-right corner.
+constexpr int FirstX0 = 343, FirstY0 = 150, FirstX1 = 360, FirstY1 = 159;
+
+auto scroll(ScrollDirection d) {
+    return [d](DisplayMemory& m, const BlockRect& r) { return scrollBlock(m, r, d); };
+}
+auto combineWith(BooleanOp op, uint8_t c) {
+    return [op, c](DisplayMemory& m, const BlockRect& r) { return combineBlock(m, r, op, c); };
+}
+
+TEST(BlockSubMenus, EachItemWorksOnTheFirstBlockAtEveryEnter) {
+    using Op = std::function<bool(DisplayMemory&, const BlockRect&)>;
+    struct ItemCase {
+        uint16_t menu, item;
+        int x1; // the right column after the operation's shape rule
+        Op op;
+    };
+    const ItemCase cases[] = {
+        // 18 x 10 is already even; the square rule makes it 10 x 10.
+        {'S', 'E', FirstX1, enlargeBlock},
+        {'S', 'S', FirstX1, shrinkBlock},
+        {'R', 'C', FirstX0 + 9, rotateClockwise},
+        {'R', 'L', FirstX1, scroll(ScrollDirection::Left)},
+        {'R', 'R', FirstX1, scroll(ScrollDirection::Right)},
+        {'R', 'U', FirstX1, scroll(ScrollDirection::Up)},
+        {'R', 'D', FirstX1, scroll(ScrollDirection::Down)},
+        {'T', 'H', FirstX1, mirrorHorizontal},
+        {'T', 'V', FirstX1, mirrorVertical},
+        {'B', 'A', FirstX1, combineWith(BooleanOp::And, 6)},
+        {'B', 'O', FirstX1, combineWith(BooleanOp::Or, 6)},
+        {'B', 'X', FirstX1, combineWith(BooleanOp::Xor, 6)},
+    };
+    for (const ItemCase& c : cases) {
+        SubMenuRig rig;
+        rig.ctx.input.CurrentColor = 6;
+        rig.keys({c.menu, c.item, key::Enter, key::Enter, key::Enter});
+        EXPECT_EQ(blockCommand(rig.ctx).to, Next::To::MainLoop);
+        rig.expect(FirstX0, FirstY0, c.x1, FirstY1, c.op, 3);
+        EXPECT_EQ(rig.difference(), "") << char(c.menu) << " " << char(c.item);
+        EXPECT_FALSE(rig.ctx.input.BlockOutlineMode);
+        EXPECT_EQ(rig.ctx.input.pointCallback, nullptr);
+    }
+}
+
+TEST(BlockSubMenus, PaletteReplacesTheChosenColourAndKeepsIt) {
+    SubMenuRig rig;
+    rig.ctx.input.CurrentColor = 2;
+    // Colour 5 in one block; a second block (one block width to the right) with the same target.
+    rig.keys({'P', '5', key::Enter, key::Right, key::Enter});
+    blockCommand(rig.ctx);
+    auto replace = [](DisplayMemory& m, const BlockRect& r) { return replaceColor(m, r, 5, 2); };
+    rig.expect(FirstX0, FirstY0, FirstX1, FirstY1, replace);
+    rig.expect(FirstX0 + 18, FirstY0, FirstX1 + 18, FirstY1, replace);
+    EXPECT_EQ(rig.difference(), "");
+    EXPECT_EQ(rig.ctx.blockCommand.PaletteTarget, 5);
+}
+
+TEST(BlockSubMenus, EscGoesBackToTheSubMenuOnTheItemThenToTheBlockMenu) {
+    SubMenuRig rig;
+    rig.paced({'R', 'U', key::Esc, key::Esc, key::Esc});
+    const auto& w = rig.host.waits;
+    ASSERT_EQ(w.size(), 5u);
+    EXPECT_EQ(w[1].bottomRow.substr(0, 41), "Rotate:  Clockwise  Left  Right  Up  Down");
+    EXPECT_EQ(w[1].bottomAttributes.find('\x1D'), 9u); // Clockwise on entry
+    EXPECT_EQ(w[3].bottomRow.substr(0, 41), "Rotate:  Clockwise  Left  Right  Up  Down");
+    EXPECT_EQ(w[3].bottomAttributes.find('\x1D'), 33u); // Up, the item just left
+    EXPECT_EQ(w[4].bottomAttributes.find('\x1D'), 33u); // Rotate on the Block menu
+    EXPECT_EQ(rig.difference(), "");
+}
+
+// Keys one a wait, like PacedHost, noting at each wait which of some pixels
+// differ from the picture.
+struct PixelWatchHost : InputHost {
+    PixelWatchHost(const std::vector<uint8_t>& shownPicture, std::vector<std::pair<int, int>> pixels)
+        : picture(shownPicture), watched(std::move(pixels)) {}
+    void waitForInput(Machine& machine) override {
+        std::string inverted;
+        for (auto [x, y] : watched)
+            inverted +=
+                pixelColor(machine.display, x, y) != picture[static_cast<std::size_t>(y * CanvasWidth + x)]
+                    ? 'x'
+                    : '.';
+        seen.push_back(inverted);
+        if (keys.empty()) return machine.requestShutdown();
+        machine.putKey(keys.front());
+        keys.pop_front();
+    }
+    void pollInput(Machine&) override {}
+    const std::vector<uint8_t>& picture;
+    std::vector<std::pair<int, int>> watched;
+    std::deque<uint16_t> keys;
+    std::vector<std::string> seen;
+};
+
+TEST(BlockSubMenus, TheSmallBlockIsMarkedWhileScaleWaits) {
+    SubMenuRig rig;
+    // The first block's quarter starts at (352, 155): its top row runs to 359,
+    // its left column down to 158; 360 and 159 are the outline's.
+    PixelWatchHost host(rig.colors, {{352, 155}, {359, 155}, {352, 158}, {351, 155}, {352, 154}, {353, 156}});
+    host.keys = {'S', 'E', key::Esc, key::Esc, key::Esc};
+    rig.machine.attachHost(&host);
+    blockCommand(rig.ctx);
+    ASSERT_EQ(host.seen.size(), 5u);
+    EXPECT_EQ(host.seen[2], "xxx..."); // at the point request
+    EXPECT_EQ(host.seen[3], "......"); // back at the Scale menu
+    EXPECT_EQ(rig.difference(), "");
+}
+
+TEST(BlockSubMenus, BlocksThatDoNotFitAreOutOfBoundsForScaleAndClockwiseOnly) {
+    struct FitCase {
+        const char* what;
+        StripPositionKind strip;
+        Point cursor;
+        std::vector<uint16_t> keys; // after the item, before Enter
+        uint16_t menu, item;
+        bool refused;
+    };
+    const FitCase cases[] = {
+        // The first anchor, nine rows below the cursor, lies under the strip.
+        {"anchor under the strip", StripPositionKind::BottomHidden, {360, 260}, {}, 'S', 'E', true},
+        {"anchor under the strip", StripPositionKind::BottomHidden, {360, 260}, {}, 'R', 'C', true},
+        {"anchor under the strip", StripPositionKind::BottomHidden, {360, 260}, {}, 'R', 'U', false},
+        // The even-size rule raises the top edge over the strip at the top.
+        {"top raised over the strip",
+         StripPositionKind::TopHidden,
+         {360, 37},
+         {key::Insert, key::FineUp},
+         'S',
+         'S',
+         true},
+        // The square rule pushes the right edge past column 719.
+        {"square past column 719",
+         StripPositionKind::BottomHidden,
+         {719, 150},
+         {key::Insert, key::Up, key::Up},
+         'R',
+         'C',
+         true},
+    };
+    for (const FitCase& c : cases) {
+        SubMenuRig rig(c.strip);
+        rig.ctx.input.cursor = c.cursor;
+        std::vector<uint16_t> keys = {c.menu, c.item};
+        keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+        keys.push_back(key::Enter);
+        rig.host.keys.assign(keys.begin(), keys.end());
+        rig.machine.attachHost(&rig.host);
+        blockCommand(rig.ctx);
+        EXPECT_EQ(rig.showedOutOfBounds(), c.refused) << c.what << " " << char(c.item);
+        // A refused block changes nothing; the others work on the rectangle pulled in.
+        EXPECT_EQ(rig.difference() == "", c.refused) << c.what << " " << char(c.item);
+    }
+}
+
+TEST(BlockSubMenus, UnderTheContinuousBrushXorAppliesOncePerPressAndAndRepeats) {
+    for (BrushModeKind mode : {BrushModeKind::Continuous, BrushModeKind::Singular}) {
+        for (uint16_t item : {'A', 'O', 'X'}) {
+            SubMenuRig rig;
+            rig.ctx.system.BrushMode = mode;
+            rig.ctx.mouse.EnterLatch = false;
+            rig.keys({'B', item, key::Enter});
+            blockCommand(rig.ctx);
+            EXPECT_EQ(rig.ctx.mouse.EnterLatch, mode == BrushModeKind::Continuous && item != 'X')
+                << char(item);
+        }
+    }
+    // With the middle button held over two mouse reports, Xor inverts the
+    // block once and And (with black, over a white block) blackens it again
+    // after each, as the block is dragged one pixel at a time.
+    struct PacketHost : InputHost {
+        std::deque<std::vector<uint8_t>> packets;
+        void waitForInput(Machine& machine) override {
+            if (packets.empty()) return machine.requestShutdown();
+            machine.serial.receive(1, packets.front());
+            packets.pop_front();
+        }
+        void pollInput(Machine&) override {}
+    };
+    const uint8_t middleDown = 0x85, leftDown = 0x83;
+    for (uint16_t item : {'X', 'A'}) {
+        SubMenuRig rig;
+        rig.ctx.system.BrushMode = BrushModeKind::Continuous;
+        rig.ctx.input.CurrentColor = item == 'X' ? 7 : 0;
+        rig.installMouseOnPort1();
+        rig.keys({'B', item});
+        PacketHost host;
+        host.packets = {{middleDown, 0, 0, 0, 0}, {middleDown, 1, 0, 0, 0}, {leftDown, 0, 0, 0, 0}};
+        rig.machine.attachHost(&host);
+        blockCommand(rig.ctx);
+        if (item == 'X') {
+            rig.expect(FirstX0, FirstY0, FirstX1, FirstY1, combineWith(BooleanOp::Xor, 7));
+        } else {
+            rig.expect(FirstX0, FirstY0, FirstX1, FirstY1, combineWith(BooleanOp::And, 0));
+            rig.expect(FirstX0 + 1, FirstY0, FirstX1 + 1, FirstY1, combineWith(BooleanOp::And, 0));
+        }
+        EXPECT_EQ(rig.difference(), "") << char(item);
+    }
+}
+
+} // namespace
+} // namespace miravelt

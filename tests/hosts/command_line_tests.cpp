@@ -1,0 +1,111 @@
+// The program's options as the command line gives them.
+
+#include "hosts/common/command_line.h"
+#include "hosts/common/launch.h"
+#include "hosts/headless/script_file.h"
+#include "support/scenario.h"
+
+#include <gtest/gtest.h>
+
+namespace miravelt {
+namespace {
+
+TEST(CommandLine, DataFolder) {
+    const auto given = parseCommandLine({"--data", "/opt/fonts and help"});
+    ASSERT_TRUE(given.options) << given.error;
+    EXPECT_EQ(given.options->dataFolder, "/opt/fonts and help");
+    EXPECT_TRUE(parseCommandLine({}).options->dataFolder.empty());
+    for (const auto& args : {std::vector<std::string>{"--data"}, {"--data", ""}})
+        EXPECT_FALSE(parseCommandLine(args).options);
+}
+
+TEST(CommandLine, PrinterAndPrintPreview) {
+    EXPECT_EQ(parseCommandLine({}).options->printer.kind, PrinterSetting::Kind::NewFile);
+    const auto command = parseCommandLine({"--printer", "|lp -o raw"});
+    ASSERT_TRUE(command.options) << command.error;
+    EXPECT_EQ(command.options->printer.kind, PrinterSetting::Kind::Command);
+    EXPECT_EQ(command.options->printer.target, "lp -o raw");
+    const auto preview = parseCommandLine({"--print-preview", "a.prn", "a.png"});
+    ASSERT_TRUE(preview.options) << preview.error;
+    EXPECT_EQ(preview.options->previewStream, "a.prn");
+    EXPECT_EQ(preview.options->previewImage, "a.png");
+    for (const auto& args : {std::vector<std::string>{"--printer"},
+                             {"--printer", "|"},
+                             {"--print-preview", "a.prn"},
+                             {"--print-preview", "a.prn", ""},
+                             {"--headless", "--script", "s", "--print-preview", "a.prn", "a.png"}})
+        EXPECT_FALSE(parseCommandLine(args).options) << args.size();
+}
+
+TEST(CommandLine, AGivenDataFolderMustBeAFolder) {
+    test::ScratchDir dir;
+    std::filesystem::path chosen;
+    std::string error;
+    EXPECT_TRUE(chooseDataFolder({}, "/usr/share/miravelt", chosen, error));
+    EXPECT_EQ(chosen, "/usr/share/miravelt");
+    EXPECT_TRUE(chooseDataFolder(dir.path(), "/usr/share/miravelt", chosen, error));
+    EXPECT_EQ(chosen, dir.path());
+    EXPECT_FALSE(chooseDataFolder(dir / "missing", "/usr/share/miravelt", chosen, error));
+    EXPECT_NE(error.find("missing"), std::string::npos);
+}
+
+TEST(CommandLine, AMissingDataFolderEndsTheRunBeforeTheDisplayIsTouched) {
+    test::ScratchDir dir;
+    const auto run = test::runScript(dir, "key Enter\n", {"--data", "no-such-folder"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("no-such-folder"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "display.mem"));
+}
+
+TEST(CommandLine, SerialLinesMouseAndUndo) {
+    const auto parsed =
+        parseCommandLine({"--serial", "2=/dev/ttyUSB0", "--serial", "4=/tmp/a=b", "--mouse", "2", "--undo"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const CommandLine& o = *parsed.options;
+    EXPECT_EQ(o.serialDevices[1], "/dev/ttyUSB0");
+    EXPECT_EQ(o.serialDevices[3], "/tmp/a=b");
+    EXPECT_TRUE(o.serialDevices[0].empty());
+    EXPECT_EQ(o.mousePort, 2);
+    EXPECT_TRUE(o.undo);
+
+    const auto plain = parseCommandLine({});
+    ASSERT_TRUE(plain.options);
+    EXPECT_EQ(plain.options->mousePort, 0);
+    EXPECT_FALSE(plain.options->undo);
+    // Port 1 is always there.
+    EXPECT_TRUE(parseCommandLine({"--mouse", "1"}).options);
+}
+
+TEST(CommandLine, BadSerialAndMouseOptionsAreRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--serial"},
+        {"--serial", "/dev/ttyS0"},
+        {"--serial", "0=/dev/ttyS0"},
+        {"--serial", "5=/dev/ttyS0"},
+        {"--serial", "2="},
+        {"--serial", "x=/dev/ttyS0"},
+        {"--serial", "2=/dev/a", "--serial", "2=/dev/b"},
+        {"--mouse"},
+        {"--mouse", "0"},
+        {"--mouse", "5"},
+        {"--mouse", "two"},
+        {"--mouse", "3"}, // no line on port 3
+    };
+    for (const auto& args : cases) {
+        const auto parsed = parseCommandLine(args);
+        EXPECT_FALSE(parsed.options) << args.back();
+        EXPECT_FALSE(parsed.error.empty()) << args.back();
+    }
+}
+
+TEST(CommandLine, AScriptMayReadOnlyTheLinesGiven) {
+    const auto options = parseCommandLine({"--serial", "3=/dev/null"}).options;
+    ASSERT_TRUE(options);
+    std::string error;
+    EXPECT_TRUE(checkScriptLines({ScriptSerial{3, 5}, ScriptKey{'a'}}, options->serialDevices, error));
+    EXPECT_FALSE(checkScriptLines({ScriptSerial{2, 5}}, options->serialDevices, error));
+    EXPECT_NE(error.find("--serial 2="), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace miravelt
