@@ -2,7 +2,6 @@
 
 namespace miravelt {
 
-Next textCommand(Context&) { return Next::mainLoop(); }
 Next fileCommand(Context&) { return Next::mainLoop(); }
 
 } // namespace miravelt

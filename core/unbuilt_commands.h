@@ -5,7 +5,6 @@
 
 namespace miravelt {
 
-Next textCommand(Context& ctx);
 Next fileCommand(Context& ctx);
 
 } // namespace miravelt

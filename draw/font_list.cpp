@@ -1,5 +1,8 @@
 #include "draw/font_list.h"
 
+#include "core/context.h"
+#include "core/menu_line.h"
+
 #include <algorithm>
 
 namespace miravelt {
@@ -18,5 +21,12 @@ std::vector<std::string> fontListNames(std::span<const std::string> directoryFon
     }
     return names;
 }
+
+std::optional<std::string> pickFontFile(Context& ctx) {
+    showMessage(ctx, "No files.  Press any key...");
+    return std::nullopt;
+}
+
+uint16_t openFontFile(Context& ctx, const std::string& name) { return ctx.machine.files.openRead(name); }
 
 } // namespace miravelt
