@@ -2,6 +2,7 @@
 
 #include "core/keys.h"
 #include "core/menu_strip.h"
+#include "core/undo_state.h"
 #include "support/canvas_model.h"
 #include "draw/draw_text.h"
 #include "draw/font_file.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -200,6 +202,19 @@ TEST(TextCommand, AngleEntryWrapsAndEscKeepsTheAngle) {
         EXPECT_EQ(run.rig.ctx.text.TextAngle.sine9, want.sine9) << c.before;
         EXPECT_NE(run.host.waitShowing("Text angle: "), nullptr);
     }
+}
+
+TEST(TextCommand, EveryTextConfirmedIsOneUndoStep) {
+    Session run;
+    test::paintTestPattern(run.rig.machine.display);
+    const auto picture = canvasBytes(run.rig.machine.display);
+    run.rig.ctx.undo.UndoState = UndoStateKind::On;
+    for (auto& block : run.rig.ctx.undo.UndoBuffer) block.assign(RowBytes + CanvasBytes, 0);
+    // Two texts confirmed, then F1 while placing a third.
+    run({'I', 'A', key::Enter, key::Enter, 'C', 'I', 'B', key::Enter, key::Down, key::Enter, 'C', 'I', 'A',
+         key::Enter, key::F1, key::Esc, key::Esc});
+    EXPECT_TRUE(std::ranges::any_of(run.host.waits, [&](const auto& w) { return w.canvas != picture; }));
+    EXPECT_EQ(canvasBytes(run.rig.machine.display), picture);
 }
 
 TEST(TextCommand, AnotherCommandWhilePlacingStartsIt) {
