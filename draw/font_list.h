@@ -14,8 +14,6 @@ namespace miravelt {
 
 struct Context;
 
-inline constexpr std::size_t MaxFontListNames = 100;
-
 // Names without their extension. The directory's keep their order; the
 // shipped fonts that no directory name shadows follow in name order (the byte
 // order of the names); at most 100 in all.
