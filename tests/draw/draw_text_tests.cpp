@@ -1,9 +1,9 @@
 #include "draw/draw_text.h"
 
 #include "core/context.h"
-#include "support/canvas_model.h"
 #include "core/draw_line.h"
 #include "draw/font_file.h"
+#include "support/canvas_model.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "core/keys.h"
 #include "core/menu_strip.h"
 #include "core/undo_state.h"
-#include "support/canvas_model.h"
 #include "draw/draw_text.h"
 #include "draw/font_file.h"
+#include "support/canvas_model.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>
