@@ -97,6 +97,30 @@ TEST(TextScenario, AShippedFontTypedPlacedAndConfirmed) {
               textDrawn(font, "Hello, World", {360, 150}, {552, 139}));
 }
 
+TEST(TextScenario, UndoTakesBackWhatTheLastTextRunConfirmed) {
+    ScratchDir dir;
+    // Undo on; one text confirmed in a first run of Text, another in a second;
+    // F1 in the main loop, then Text once more so that the picture is dumped
+    // at a menu, without the cursor.
+    const auto run = runScript(dir,
+                               "key Enter\ntype SUA\nkey Esc\n"
+                               "type TF\nkey Right*7 Enter\n"
+                               "type I\ntype Kept\nkey Enter Enter\ntype C\nkey Esc\n"
+                               "type TI\ntype Undo me\nkey Enter Down*5 Enter\ntype C\n"
+                               "dump drawn.mem\n"
+                               "key Esc F1\ntype T\n"
+                               "dump undone.mem\n",
+                               {"--data", DataFolder.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto font = readBytes(DataFolder / "fonts/ROMANS.FON");
+    const auto kept = textDrawn(font, "Kept", {360, 150}, {424, 139});
+    const auto undone = textDrawn(font, "Undo me", {360, 200}, {472, 189});
+    std::vector<uint8_t> both(kept.size());
+    for (std::size_t i = 0; i < both.size(); ++i) both[i] = kept[i] | undone[i];
+    EXPECT_EQ(drawingRows(readBytes(dir / "drawn.mem")), both);
+    EXPECT_EQ(drawingRows(readBytes(dir / "undone.mem")), kept);
+}
+
 TEST(TextScenario, AUserFontShadowsTheShippedOneOfItsName) {
     ScratchDir dir;
     writeBytes(dir / "romans.fon", userFont()); // the host's case does not matter
