@@ -69,12 +69,15 @@ FileRead loadPicture(Context& ctx, std::string_view name, LoadMode mode) {
     DosFiles& files = ctx.machine.files;
     const uint16_t handle = files.openRead(name);
     if (handle == 0) return FileRead::NotOpened;
-    TransferChunk chunk(ctx.blockBuffer);
-    ChunkReader check = fileReader(files, handle, chunk.bytes);
+    // The check reads through a chunk of its own, so that a refused file leaves the BlockBuffer too as it
+    // was.
+    std::array<uint8_t, TransferChunkBytes> checkChunk;
+    ChunkReader check = fileReader(files, handle, checkChunk);
     if (checkPicture(check) != PictureCheck::Complete || !files.seek(handle, 0)) {
         files.close(handle);
         return FileRead::Refused;
     }
+    TransferChunk chunk(ctx.blockBuffer);
     PictureCheck applied;
     {
         StripAway away(ctx);

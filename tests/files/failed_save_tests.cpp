@@ -3,9 +3,9 @@
 #include "core/block_buffer.h"
 #include "core/cursor.h"
 #include "files/block_file.h"
-#include "support/file_rig.h"
 #include "files/pattern_file.h"
 #include "files/picture_file.h"
+#include "support/file_rig.h"
 
 #include <gtest/gtest.h>
 

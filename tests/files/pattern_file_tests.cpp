@@ -1,7 +1,7 @@
 #include "files/pattern_file.h"
 
-#include "support/file_rig.h"
 #include "files/pattern_format.h"
+#include "support/file_rig.h"
 
 #include <gtest/gtest.h>
 
