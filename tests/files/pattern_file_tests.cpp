@@ -1,5 +1,7 @@
 #include "files/pattern_file.h"
 
+#include "display/pixel.h"
+
 #include "files/pattern_format.h"
 #include "support/file_rig.h"
 
@@ -11,6 +13,16 @@ namespace miravelt {
 namespace {
 
 using test::FileRig;
+
+uint8_t iconBarPixel(const Context& ctx, int x, int row) {
+    const PixelAddress a = pixelAddress(x, row);
+    uint8_t color = 0;
+    for (int p = 0; p < 3; ++p) {
+        const uint8_t* word = ctx.strip.IconBarImage.data() + p * IconBarPlaneBytes + a.offset;
+        if (loadPlaneWord(word) & a.mask()) color |= static_cast<uint8_t>(1 << p);
+    }
+    return color;
+}
 
 PaintPatternTile randomPattern(std::mt19937& random, int width, int height) {
     PaintPatternTile p;
@@ -53,6 +65,9 @@ TEST(PatternFile, RandomPatternsComeBackAndTakeOverFromAMix) {
         EXPECT_EQ(rig.ctx.pattern.PaintPattern, saved) << "every cell past the pattern 0 too";
         EXPECT_TRUE(rig.ctx.pattern.PatternCaptured);
         EXPECT_FALSE(rig.ctx.pattern.backup.exists);
+        // The paint box shows the new pattern: its top-left cell, and the white line right of its first row.
+        EXPECT_EQ(iconBarPixel(rig.ctx, 41, 1), saved.cells[0]);
+        EXPECT_EQ(iconBarPixel(rig.ctx, 41 + saved.width, 1), 7);
     }
 }
 
