@@ -4,13 +4,13 @@
 #include "core/block_buffer.h"
 #include "core/context.h"
 #include "core/file_picker.h"
+#include "core/menu_command.h"
 #include "core/take_point.h"
 #include "core/temporary_grid.h"
 #include "files/block_file.h"
 #include "files/directory_page.h"
 #include "files/file_dialogs.h"
 #include "files/file_menus.h"
-#include "files/file_submenu.h"
 
 #include <algorithm>
 #include <array>
@@ -108,6 +108,6 @@ constexpr std::array<ItemHandler, 4> BlockItemHandlers = {loadItem, saveItem, di
 
 } // namespace
 
-ItemEnd blockFiles(Context& ctx) { return runFileSubmenu(ctx, BlockMenu, BlockItemHandlers); }
+ItemEnd blockFiles(Context& ctx) { return runSubMenu(ctx, BlockMenu, BlockItemHandlers); }
 
 } // namespace miravelt

@@ -2,11 +2,11 @@
 
 #include "core/context.h"
 #include "core/file_picker.h"
+#include "core/menu_command.h"
 #include "core/menu_line.h"
 #include "files/directory_page.h"
 #include "files/file_dialogs.h"
 #include "files/file_menus.h"
-#include "files/file_submenu.h"
 #include "files/pattern_file.h"
 
 #include <array>
@@ -59,6 +59,6 @@ constexpr std::array<ItemHandler, 4> PatternItemHandlers = {loadItem, saveItem, 
 
 } // namespace
 
-ItemEnd patternFiles(Context& ctx) { return runFileSubmenu(ctx, PatternMenu, PatternItemHandlers); }
+ItemEnd patternFiles(Context& ctx) { return runSubMenu(ctx, PatternMenu, PatternItemHandlers); }
 
 } // namespace miravelt

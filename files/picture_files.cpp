@@ -2,12 +2,12 @@
 
 #include "core/context.h"
 #include "core/file_picker.h"
+#include "core/menu_command.h"
 #include "core/menu_line.h"
 #include "core/temporary_grid.h"
 #include "files/directory_page.h"
 #include "files/file_dialogs.h"
 #include "files/file_menus.h"
-#include "files/file_submenu.h"
 #include "files/picture_file.h"
 
 #include <array>
@@ -70,6 +70,6 @@ constexpr std::array<ItemHandler, 5> PictureItemHandlers = {loadItem, saveItem, 
 
 } // namespace
 
-ItemEnd pictureFiles(Context& ctx) { return runFileSubmenu(ctx, PictureMenu, PictureItemHandlers); }
+ItemEnd pictureFiles(Context& ctx) { return runSubMenu(ctx, PictureMenu, PictureItemHandlers); }
 
 } // namespace miravelt
