@@ -11,7 +11,6 @@
 #include "core/temporary_grid.h"
 #include "draw/erase_planes.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace miravelt {
