@@ -33,6 +33,6 @@ ItemEnd runBooleanItem(Context& ctx, uint16_t item) {
 
 } // namespace
 
-ItemEnd blockBoolean(Context& ctx) { return runBlockSubMenu(ctx, BooleanMenu, runBooleanItem); }
+ItemEnd blockBoolean(Context& ctx) { return runSubMenu(ctx, BooleanMenu, runBooleanItem); }
 
 } // namespace miravelt

@@ -29,6 +29,6 @@ ItemEnd runPaletteItem(Context& ctx, uint16_t item) {
 
 } // namespace
 
-ItemEnd blockPalette(Context& ctx) { return runBlockSubMenu(ctx, PaletteMenu, runPaletteItem); }
+ItemEnd blockPalette(Context& ctx) { return runSubMenu(ctx, PaletteMenu, runPaletteItem); }
 
 } // namespace miravelt

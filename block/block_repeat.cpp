@@ -51,15 +51,4 @@ ItemEnd repeatOnBlock(Context& ctx, const BlockRepeat& repeat) {
     }
 }
 
-ItemEnd runBlockSubMenu(Context& ctx, const MenuLine& menu, ItemEnd (*runItem)(Context&, uint16_t item)) {
-    ctx.menu.CurrentItem = 1;
-    for (;;) {
-        showStripIfHidden(ctx);
-        const uint16_t item = showAndChoose(ctx, menu);
-        if (item == 0) return std::nullopt;
-        if (const ItemEnd end = runItem(ctx, item)) return end;
-        ctx.menu.CurrentItem = item;
-    }
-}
-
 } // namespace miravelt

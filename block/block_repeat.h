@@ -1,6 +1,6 @@
 #pragma once
 // What the operations of the Block sub-menus share: a block placed and worked
-// on again at every Enter, and the sub-menu that leads to them.
+// on again at every Enter.
 
 #include "block/block_placement.h"
 #include "core/interaction_state.h"
@@ -31,10 +31,5 @@ struct BlockRepeat {
 // Places the first block and repeats the operation at every Enter until Esc
 // (nothing: back to the sub-menu) or a command (where control goes next).
 ItemEnd repeatOnBlock(Context& ctx, const BlockRepeat& repeat);
-
-// A sub-menu of the Block menu: starts on its first item; Esc goes back to
-// the Block menu (which comes back on the sub-menu's item); an item that ends
-// with nothing comes back to the sub-menu on that item.
-ItemEnd runBlockSubMenu(Context& ctx, const MenuLine& menu, ItemEnd (*runItem)(Context&, uint16_t item));
 
 } // namespace miravelt

@@ -34,6 +34,6 @@ ItemEnd runRotateItem(Context& ctx, uint16_t item) { return repeatOnBlock(ctx, R
 
 } // namespace
 
-ItemEnd blockRotate(Context& ctx) { return runBlockSubMenu(ctx, RotateMenu, runRotateItem); }
+ItemEnd blockRotate(Context& ctx) { return runSubMenu(ctx, RotateMenu, runRotateItem); }
 
 } // namespace miravelt

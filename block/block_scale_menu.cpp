@@ -28,6 +28,6 @@ ItemEnd runScaleItem(Context& ctx, uint16_t item) { return repeatOnBlock(ctx, Sc
 
 } // namespace
 
-ItemEnd blockScale(Context& ctx) { return runBlockSubMenu(ctx, ScaleMenu, runScaleItem); }
+ItemEnd blockScale(Context& ctx) { return runSubMenu(ctx, ScaleMenu, runScaleItem); }
 
 } // namespace miravelt

@@ -29,6 +29,6 @@ ItemEnd runTransposeItem(Context& ctx, uint16_t item) {
 
 } // namespace
 
-ItemEnd blockTranspose(Context& ctx) { return runBlockSubMenu(ctx, TransposeMenu, runTransposeItem); }
+ItemEnd blockTranspose(Context& ctx) { return runSubMenu(ctx, TransposeMenu, runTransposeItem); }
 
 } // namespace miravelt

@@ -30,4 +30,12 @@ struct MenuCommand {
 
 Next runMenuCommand(Context& ctx, const MenuCommand& command);
 
+// A menu below a command's own, shown until Esc: it starts on its first item,
+// Esc (nothing) goes back to the menu that led to it, and an item that ends
+// with nothing comes back to this menu on that item.
+ItemEnd runSubMenu(Context& ctx, const MenuLine& menu, std::span<const ItemHandler> items);
+// The same with one handler for every item, told which item was chosen.
+using NumberedItemHandler = ItemEnd (*)(Context&, uint16_t item);
+ItemEnd runSubMenu(Context& ctx, const MenuLine& menu, NumberedItemHandler runItem);
+
 } // namespace miravelt

@@ -1,5 +1,6 @@
 #include "draw/erase_command.h"
 
+#include "core/block_anchor.h"
 #include "core/block_buffer.h"
 #include "core/context.h"
 #include "core/cursor.h"
@@ -10,7 +11,6 @@
 #include "core/temporary_grid.h"
 #include "draw/erase_planes.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace miravelt {
@@ -27,19 +27,13 @@ constexpr MenuItem ScreenItems[] = {{9, 'A'}, {14, 'B'}, {26, 'R'}, {37, 'G'}};
 constexpr MenuLine ScreenMenu{"Screen:", "  All  Blue-plane  Red-plane  Green-plane", ScreenItems};
 static_assert(menuLineIsConsistent(ScreenMenu));
 
-// The first block: 18 x 10 with the cursor at its top-right corner.
-constexpr int FirstAnchorLeft = 17, FirstAnchorDown = 9;
-
-int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
-
 // Blocks erased at every Enter until Esc (nothing: back to the Erase menu)
 // or another command.
 ItemEnd eraseBlocks(Context& ctx) {
     InteractionState& in = ctx.input;
     in.PointPrompt = "Erase Block";
     in.pointCallback = nullptr;
-    in.BlockOutlineMode = true;
-    in.anchor = {toCoordinate(in.cursor.x - FirstAnchorLeft), toCoordinate(in.cursor.y + FirstAnchorDown)};
+    placeBlockFirstAnchor(ctx); // the 18 x 10 block, shown as the cursor outline
     for (;;) {
         in.AnchorMode = AnchorModeKind::AnchorFollows;
         switch (takePoint(ctx)) {

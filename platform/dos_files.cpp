@@ -41,6 +41,21 @@ int openPlainFile(const DosDrives& drives, const DosFolder& folder, const std::s
     return fd;
 }
 
+// The host files of a folder with their DOS names; names that are not 8.3
+// names do not exist for DOS.
+std::vector<std::pair<std::string, std::filesystem::path>> dosFilesIn(const std::filesystem::path& folder) {
+    std::vector<std::pair<std::string, std::filesystem::path>> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        if (auto dosName = dosNameOf(it->path().filename().string()))
+            files.emplace_back(*dosName, it->path());
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
 } // namespace
 
 DosFiles::~DosFiles() {
@@ -81,6 +96,36 @@ uint16_t DosFiles::openProgramFile(std::string_view name) {
     OpenFile open;
     open.fd = fd;
     return adopt(std::move(open));
+}
+
+std::vector<std::string> DosFiles::programFolderNames(std::string_view folder,
+                                                      std::string_view pattern) const {
+    std::vector<std::string> names;
+    if (dataFolder_.empty()) return names;
+    for (auto& [dosName, path] : dosFilesIn(dataFolder_ / std::string(folder)))
+        if (matchesDosPattern(dosName, pattern)) names.push_back(dosName);
+    return names;
+}
+
+uint16_t DosFiles::openProgramFolderFile(std::string_view folder, std::string_view dosName) {
+    // Only a DOS name of the folder's listing is opened, never a path; the case does not matter.
+    const auto wanted = dosNameOf(dosName);
+    if (dataFolder_.empty() || !wanted) return 0;
+    for (const auto& [name, path] : dosFilesIn(dataFolder_ / std::string(folder))) {
+        if (name != *wanted) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return 0;
+        struct stat info {};
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return 0;
+        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        OpenFile open;
+        open.fd = fd;
+        return adopt(std::move(open));
+    }
+    return 0;
 }
 
 uint16_t DosFiles::create(std::string_view name) {
@@ -161,6 +206,7 @@ bool DosFiles::findFirst(std::string_view pattern, uint8_t attributes) {
     for (DosEntry& entry : drives_.list(*folder)) {
         if (entry.isDirectory && !(attributes & DosAttributeDirectory)) continue;
         if (matchesDosPattern(entry.dosName, namePattern)) found_.push_back(std::move(entry));
+        if (found_.size() == UINT16_MAX) break; // the transfer area counts the entries in a word
     }
     storeLittleEndian(transferArea_.subspan(0), search_, 2);
     storeLittleEndian(transferArea_.subspan(2), 0, 2);

@@ -53,6 +53,11 @@ class DosFiles {
     uint16_t openRead(std::string_view name);
     // Open one of the program's own files: the current directory first, then the data folder.
     uint16_t openProgramFile(std::string_view name);
+    // The program's own files in a folder of the data folder (the shipped
+    // fonts): the DOS names there that match a find pattern, in name order.
+    std::vector<std::string> programFolderNames(std::string_view folder, std::string_view pattern) const;
+    // Opens one of those for reading by its DOS name; 0 when there is none.
+    uint16_t openProgramFolderFile(std::string_view folder, std::string_view dosName);
     // Create a file for writing (function 3Ch); 0 on failure.
     uint16_t create(std::string_view name);
     // Bytes read (3Fh), 0 at the end of the file or on failure.

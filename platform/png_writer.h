@@ -16,5 +16,10 @@ std::optional<std::vector<uint8_t>> encodePng(std::span<const uint32_t> pixels, 
 // Encodes and writes the file whole (see writeFileReplacing); on failure `error` says why.
 bool writePng(const std::filesystem::path& path, std::span<const uint32_t> pixels, int width, int height,
               std::string& error);
+inline bool writePng(const std::filesystem::path& path, std::span<const uint32_t> pixels, int width,
+                     int height) {
+    std::string ignored;
+    return writePng(path, pixels, width, height, ignored);
+}
 
 } // namespace miravelt

@@ -9,6 +9,8 @@ std::string usageText() {
     return "usage: miravelt [OPTION...]\n"
            "       miravelt --headless --script FILE [OPTION...]\n"
            "       miravelt --print-preview FILE.PRN OUT.png\n"
+           "       miravelt --to-png PICTURE.PIC OUT.png\n"
+           "       miravelt --from-png IN.png OUT.PIC\n"
            "  --display PATH     display memory file (default $XDG_STATE_HOME/miravelt/display.mem)\n"
            "  --memory KB        memory DOS has free for the program, 0 to 1024 (default 640)\n"
            "  --data DIR         the folder of the help file and the shipped fonts (default: installed)\n"
@@ -18,6 +20,9 @@ std::string usageText() {
            "  --serial N=DEVICE  serial port N (1 to 4) on a host tty, pseudo-terminal or FIFO\n"
            "  --mouse N          the mouse installed on serial port N from the start\n"
            "  --undo             undo on from the start\n"
+           "  --drive X=DIR      DOS drive X: is the folder DIR (C: is the current directory unless given)\n"
+           "  --to-png PIC PNG   write the picture file as a PNG image, then end\n"
+           "  --from-png PNG PIC write the PNG image as a picture file, then end\n"
            "  --headless         run without a window, input from --script FILE\n"
            "  --help, --version\n";
 }
@@ -87,6 +92,27 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 return fail("--mouse takes a serial port from 1 to 4");
         } else if (arg == "--undo") {
             options.undo = true;
+        } else if (arg == "--drive") {
+            if (!value(text)) return fail("--drive needs X=DIR");
+            const char letter = text.size() > 2 ? static_cast<char>(text[0] & ~0x20) : 0;
+            if (letter < 'A' || letter > 'Z' || text[1] != '=')
+                return fail("--drive takes a drive letter, = and a folder, as in --drive D=/media/disk");
+            const std::filesystem::path folder = text.substr(2);
+            std::error_code ec;
+            if (!std::filesystem::is_directory(folder, ec))
+                return fail("--drive " + text + ": no such folder");
+            auto& slot = options.drives[static_cast<std::size_t>(letter - 'A')];
+            if (!slot.empty()) return fail(std::string("--drive ") + letter + ": given twice");
+            slot = folder;
+        } else if (arg == "--to-png" || arg == "--from-png") {
+            std::string from, to;
+            if (!value(from) || !value(to) || from.empty() || to.empty())
+                return fail(arg +
+                            (arg == "--to-png" ? " needs PICTURE.PIC OUT.png" : " needs IN.png OUT.PIC"));
+            if (options.conversion != Conversion::None) return fail("one conversion at a time");
+            options.conversion = arg == "--to-png" ? Conversion::ToPng : Conversion::FromPng;
+            options.convertFrom = from;
+            options.convertTo = to;
         } else if (arg == "--help" || arg == "-h") {
             options.showHelp = true;
         } else if (arg == "--version") {
@@ -104,6 +130,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     if (options.mousePort > 1 && options.serialDevices[options.mousePort - 1].empty())
         return fail("--mouse " + std::to_string(options.mousePort) + " needs --serial " +
                     std::to_string(options.mousePort) + "=DEVICE: the port is not installed");
+    if (options.conversion != Conversion::None && (options.headless || !options.previewStream.empty()))
+        return fail("a conversion runs on its own");
     return {options, {}};
 }
 

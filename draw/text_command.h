@@ -1,11 +1,10 @@
 #pragma once
-// Commands that are not built yet: choosing one does nothing.
-
 #include "core/command.h"
 
 namespace miravelt {
 
+// The Text command: a line of text in a stroke font, stretched to a box and
+// turned by the text angle.
 Next textCommand(Context& ctx);
-Next fileCommand(Context& ctx);
 
 } // namespace miravelt

@@ -1,8 +1,0 @@
-#include "core/unbuilt_commands.h"
-
-namespace miravelt {
-
-Next textCommand(Context&) { return Next::mainLoop(); }
-Next fileCommand(Context&) { return Next::mainLoop(); }
-
-} // namespace miravelt

@@ -1,0 +1,138 @@
+#include "draw/text_command.h"
+
+#include "core/context.h"
+#include "core/menu_command.h"
+#include "core/menu_strip.h"
+#include "core/take_point.h"
+#include "core/temporary_grid.h"
+#include "draw/draw_text.h"
+#include "draw/font_file.h"
+#include "draw/font_list.h"
+#include "draw/text_entry.h"
+
+#include <string_view>
+
+namespace miravelt {
+
+namespace {
+
+enum TextItem : uint16_t { Input = 1, Font, Angle };
+
+constexpr MenuItem TextItems[] = {{7, 'I'}, {14, 'F'}, {20, 'A'}};
+constexpr MenuLine TextMenu{"Text:", "  Input  Font  Angle", TextItems};
+static_assert(menuLineIsConsistent(TextMenu));
+
+enum ConfirmItem : uint16_t { Confirm = 1, Abort };
+
+constexpr MenuItem ConfirmItems[] = {{7, 'C'}, {16, 'A'}};
+constexpr MenuLine ConfirmMenu{"Text:", "  Confirm  Abort", ConfirmItems};
+static_assert(menuLineIsConsistent(ConfirmMenu));
+
+constexpr NumberPrompt AnglePrompt{"Text angle: ", 3, 0, 357, 3, true};
+constexpr std::string_view PlacingPrompt = "Text: lower left start point";
+constexpr std::string_view NoFontMessage = "No font loaded.  Press any key...";
+constexpr std::string_view IncompatibleMessage = "Incompatible font file.  Press any key...";
+
+// The box first placed draws the glyphs at one pixel a unit: 16 n across and
+// 11 high, the anchor at its upper-right corner.
+constexpr int FirstBoxHeight = GlyphCellHeight + 1;
+
+// Shows the text by XOR and asks; Confirm draws it for good, Abort takes it
+// away again. The strip is shown for the question if it was hidden, and hidden
+// again after it, so that the text is drawn into the same rows as its preview.
+bool confirmText(Context& ctx) {
+    drawText(ctx, LineMode::Preview);
+    ctx.text.stripShownForConfirm = !stripIsShown(ctx);
+    if (ctx.text.stripShownForConfirm) saveMenuStrip(ctx);
+    ctx.menu.CurrentItem = Confirm;
+    const uint16_t answer = showAndChoose(ctx, ConfirmMenu);
+    if (ctx.text.stripShownForConfirm) restoreMenuStrip(ctx);
+    if (answer != Confirm) {
+        drawText(ctx, LineMode::Preview);
+        return false;
+    }
+    // Every pixel the preview changed is set again here, so none of it is left.
+    toggleGrid(ctx);
+    drawText(ctx, LineMode::Final);
+    toggleGrid(ctx);
+    return true;
+}
+
+// Places the typed text's box until it is confirmed or Esc, or another command is chosen.
+ItemEnd placeText(Context& ctx) {
+    InteractionState& in = ctx.input;
+    in.WidthInUse = true;
+    const int n = static_cast<int>(ctx.text.TextString.size());
+    in.anchor = {static_cast<int16_t>(in.cursor.x + GlyphCellWidth * n),
+                 static_cast<int16_t>(in.cursor.y - FirstBoxHeight)};
+    for (;;) {
+        in.AnchorMode = AnchorModeKind::AnchorFollows;
+        in.pointCallback = drawTextBox;
+        in.PointPrompt = PlacingPrompt;
+        switch (takePoint(ctx)) {
+        case PointTaken::Esc:
+            in.WidthInUse = false;
+            return std::nullopt;
+        case PointTaken::Command:
+            return handOver(ctx);
+        case PointTaken::Point:
+            break;
+        }
+        if (confirmText(ctx)) {
+            in.WidthInUse = false;
+            return std::nullopt;
+        }
+    }
+}
+
+ItemEnd input(Context& ctx) {
+    if (!ctx.text.FontLoaded) {
+        showMessage(ctx, NoFontMessage);
+        return std::nullopt;
+    }
+    auto typed = typeText(ctx);
+    if (!typed) return std::nullopt;
+    ctx.text.TextString = std::move(*typed);
+    return placeText(ctx);
+}
+
+// A font that cannot be opened leaves things as they were, without a word.
+ItemEnd font(Context& ctx) {
+    const auto name = pickFontFile(ctx);
+    if (!name) return std::nullopt;
+    DosFiles& files = ctx.machine.files;
+    const uint16_t handle = openFontFile(ctx, *name);
+    if (handle == 0) return std::nullopt;
+    TextState& text = ctx.text;
+    if (text.FontBuffer.size() < FontBufferBytes) {
+        files.close(handle);
+        return std::nullopt;
+    }
+    const FontRead read =
+        readFontFile([&](std::span<uint8_t> into) { return files.read(handle, into); },
+                     std::span<uint8_t, FontBufferBytes>(text.FontBuffer.data(), FontBufferBytes));
+    files.close(handle);
+    text.FontLoaded = read == FontRead::Loaded;
+    if (!text.FontLoaded) showMessage(ctx, IncompatibleMessage);
+    return std::nullopt;
+}
+
+ItemEnd angle(Context& ctx) {
+    uint16_t degrees = ctx.text.TextAngle.angle;
+    if (readNumber(ctx, AnglePrompt, degrees)) ctx.text.TextAngle = tiltTermsOf(degrees);
+    return std::nullopt;
+}
+
+// In menu item order.
+constexpr ItemHandler TextItemHandlers[] = {input, font, angle};
+static_assert(std::size(TextItemHandlers) == std::size(TextItems));
+
+} // namespace
+
+Next textCommand(Context& ctx) {
+    // The angle keys turn the text box for the whole run of the command.
+    ctx.input.AngleKeyTarget = AngleKeyTargetKind::TextAngle;
+    return runMenuCommand(ctx, {CommandIndex::Text, TextMenu, TextItemHandlers});
+}
+
+} // namespace miravelt
