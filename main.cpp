@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     Machine machine(config);
 
     const int status = options.headless ? runHeadless(machine, std::move(script))
-                                        : runWindowHost(machine, WindowHostOptions{});
+                                        : runWindowHost(machine, options.window);
     displayFile.sync();
     return status;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The program's command-line options.
 
+#include "hosts/window/window_options.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,6 +16,7 @@ struct CommandLine {
     std::filesystem::path script;
     std::filesystem::path display; // empty: the default place
     uint32_t memoryKilobytes = 640;
+    WindowHostOptions window;
     bool showHelp = false;
     bool showVersion = false;
 };

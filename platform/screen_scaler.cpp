@@ -1,0 +1,109 @@
+#include "platform/screen_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace miravelt {
+
+namespace {
+
+// a and b mixed by weight / 256, channel by channel; the screen is opaque.
+uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
+    const uint32_t keep = 256 - weight;
+    const uint32_t redBlue = (((a & 0xFF00FFu) * keep + (b & 0xFF00FFu) * weight) >> 8) & 0xFF00FFu;
+    const uint32_t green = (((a & 0x00FF00u) * keep + (b & 0x00FF00u) * weight) >> 8) & 0x00FF00u;
+    return 0xFF000000u | redBlue | green;
+}
+
+} // namespace
+
+std::vector<ScreenScaler::Tap> ScreenScaler::taps(int viewSize, int screenSize, ScreenFilter filter) {
+    std::vector<Tap> taps(static_cast<std::size_t>(std::max(viewSize, 0)));
+    const int64_t view = std::max(viewSize, 1);
+    for (int64_t d = 0; d < viewSize; ++d) {
+        Tap& tap = taps[static_cast<std::size_t>(d)];
+        if (filter == ScreenFilter::Nearest) {
+            // The screen pixel under the view pixel's centre.
+            const auto at = std::min<int64_t>((2 * d + 1) * screenSize / (2 * view), screenSize - 1);
+            tap = {static_cast<uint16_t>(at), static_cast<uint16_t>(at), 0};
+            continue;
+        }
+        // Sampled linearly, texel centres at half steps, from the screen
+        // enlarged by the whole factor that fits.
+        const int64_t factor = std::max<int64_t>(1, view / screenSize);
+        const int64_t texels = screenSize * factor;
+        const int64_t at256 = std::max<int64_t>(0, (2 * d + 1) * texels * 256 / (2 * view) - 128);
+        const int64_t first = std::min(at256 >> 8, texels - 1);
+        const int64_t second = std::min(first + 1, texels - 1);
+        const auto a = static_cast<uint16_t>(first / factor), b = static_cast<uint16_t>(second / factor);
+        tap = {a, b, static_cast<uint16_t>(a == b ? 0 : at256 & 255)};
+    }
+    return taps;
+}
+
+void ScreenScaler::setView(int width, int height, ScreenFilter filter) {
+    if (width == width_ && height == height_ && filter == filter_ && !columns_.empty()) return;
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    filter_ = filter;
+    columns_ = taps(width_, ScreenWidth, filter);
+    rows_ = taps(height_, ScreenHeight, filter);
+}
+
+RowBand ScreenScaler::viewRowsOf(RowBand screenRows) const {
+    auto touches = [&](const Tap& t) {
+        const bool a = t.a >= screenRows.first && t.a < screenRows.end;
+        const bool b = t.weight != 0 && t.b >= screenRows.first && t.b < screenRows.end;
+        return a || b;
+    };
+    RowBand view{height_, height_};
+    for (int d = 0; d < height_; ++d)
+        if (touches(rows_[static_cast<std::size_t>(d)])) {
+            view.first = d;
+            break;
+        }
+    for (int d = height_; d > view.first; --d)
+        if (touches(rows_[static_cast<std::size_t>(d - 1)])) {
+            view.end = d;
+            break;
+        }
+    if (view.end <= view.first) return {0, 0};
+    return view;
+}
+
+void ScreenScaler::scaleRow(const uint32_t* screenRow, uint32_t* out) const {
+    for (const Tap& c : columns_) {
+        const uint32_t pixel = screenRow[c.a];
+        *out++ = c.weight ? blend(pixel, screenRow[c.b], c.weight) : pixel;
+    }
+}
+
+void ScreenScaler::scale(std::span<const uint32_t> frame, RowBand viewRows, uint32_t* view, int pitch) const {
+    if (frame.size() < static_cast<std::size_t>(ScreenPixels)) return;
+    viewRows.first = std::max(viewRows.first, 0);
+    viewRows.end = std::min(viewRows.end, height_);
+    std::vector<uint32_t> blended;
+    for (int d = viewRows.first; d < viewRows.end; ++d) {
+        const Tap& row = rows_[static_cast<std::size_t>(d)];
+        uint32_t* out = view + static_cast<std::ptrdiff_t>(d) * pitch;
+        // Rows from the same screen row (and blend) are copies.
+        if (d > viewRows.first && row == rows_[static_cast<std::size_t>(d - 1)]) {
+            std::memcpy(out, out - pitch, static_cast<std::size_t>(width_) * sizeof(uint32_t));
+            continue;
+        }
+        scaleRow(frame.data() + row.a * ScreenWidth, out);
+        if (row.weight == 0) continue;
+        blended.resize(static_cast<std::size_t>(width_));
+        scaleRow(frame.data() + row.b * ScreenWidth, blended.data());
+        for (int x = 0; x < width_; ++x)
+            out[x] = blend(out[x], blended[static_cast<std::size_t>(x)], row.weight);
+    }
+}
+
+std::vector<uint32_t> ScreenScaler::scaled(std::span<const uint32_t> frame) const {
+    std::vector<uint32_t> picture(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    scale(frame, {0, height_}, picture.data(), width_);
+    return picture;
+}
+
+} // namespace miravelt
