@@ -217,9 +217,15 @@ TEST(FillArea, FillsThatMustChangeNothing) {
         StripPositionKind strip;
     };
     const Case cases[] = {
-        {"pattern of the seed colour only", FillMode::Replacement, {200, 100}, StripPositionKind::BottomHidden},
+        {"pattern of the seed colour only",
+         FillMode::Replacement,
+         {200, 100},
+         StripPositionKind::BottomHidden},
         {"seed of the border colour", FillMode::Border, {201, 100}, StripPositionKind::BottomHidden},
-        {"seed under a strip at the bottom", FillMode::Replacement, {200, 280}, StripPositionKind::BottomShown},
+        {"seed under a strip at the bottom",
+         FillMode::Replacement,
+         {200, 280},
+         StripPositionKind::BottomShown},
         {"seed over a strip at the top", FillMode::Replacement, {200, 20}, StripPositionKind::TopShown},
     };
     for (const Case& c : cases) {
@@ -240,8 +246,9 @@ TEST(FillArea, TheShownStripBoundsTheRows) {
         StripPositionKind strip;
         int first, last;
     };
-    for (const Case c : {Case{StripPositionKind::BottomShown, 0, 263}, Case{StripPositionKind::TopShown, 36, 299},
-                         Case{StripPositionKind::TopHidden, 0, 299}}) {
+    for (const Case c :
+         {Case{StripPositionKind::BottomShown, 0, 263}, Case{StripPositionKind::TopShown, 36, 299},
+          Case{StripPositionKind::TopHidden, 0, 299}}) {
         test::Rig rig;
         runFill(rig, {{360, 150}, FillMode::Replacement, 0, solidPattern(1), c.strip});
         SCOPED_TRACE(static_cast<int>(c.strip));
@@ -305,10 +312,23 @@ TEST(FillArea, TooManyWaitingSpansLeaveGapsOfACombUnpainted) {
 }
 
 // Random pictures of a few colours: noise, bars and boxes, giving regions with
-// many holes, narrow passages and queue overflows.
+// many holes, narrow passages and queue overflows; and corridors one to five
+// pixels wide between walls with doors, at every alignment to the plane words.
 void randomPicture(DisplayMemory& d, std::mt19937& random, int kind) {
     std::uniform_int_distribution<int> color(0, 7), coin(0, 99);
     fillCanvas(d, static_cast<uint8_t>(kind == 2 ? 3 : 0));
+    if (kind == 3) {
+        const int pitch = std::uniform_int_distribution<int>(2, 6)(random);
+        const int phase = std::uniform_int_distribution<int>(0, pitch - 1)(random);
+        const int rowPitch = std::uniform_int_distribution<int>(3, 9)(random);
+        for (int y = 0; y < CanvasHeight; ++y)
+            for (int x = 0; x < CanvasWidth; ++x) {
+                const bool wall =
+                    (x + phase) % pitch == 0 ? coin(random) < 93 : y % rowPitch == 0 && coin(random) < 80;
+                if (wall) setPixel(d, x, y, 7);
+            }
+        return;
+    }
     if (kind == 0) {
         for (int y = 0; y < CanvasHeight; ++y)
             for (int x = 0; x < CanvasWidth; ++x)
@@ -335,13 +355,13 @@ void randomPicture(DisplayMemory& d, std::mt19937& random, int kind) {
 TEST(FillArea, MatchesThePixelByPixelSpanRulesOnRandomPictures) {
     std::mt19937 random(20240611);
     const StripPositionKind strips[] = {StripPositionKind::BottomHidden, StripPositionKind::BottomShown,
-                                    StripPositionKind::TopShown};
+                                        StripPositionKind::TopShown};
     int changed = 0;
-    for (int trial = 0; trial < 36; ++trial) {
+    for (int trial = 0; trial < 48; ++trial) {
         test::Rig fast, slow;
         std::mt19937 same = random;
-        randomPicture(fast.machine.display, random, trial % 3);
-        randomPicture(slow.machine.display, same, trial % 3);
+        randomPicture(fast.machine.display, random, trial % 4);
+        randomPicture(slow.machine.display, same, trial % 4);
         const auto picture = fast.planesCopy();
 
         FillSetup s;
@@ -362,7 +382,7 @@ TEST(FillArea, MatchesThePixelByPixelSpanRulesOnRandomPictures) {
         if (fast.planesCopy() != picture) ++changed;
         ASSERT_EQ(fast.planesCopy(), slow.planesCopy());
     }
-    EXPECT_GT(changed, 30);
+    EXPECT_GT(changed, 36);
 }
 
 } // namespace
