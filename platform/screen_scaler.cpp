@@ -50,59 +50,60 @@ void ScreenScaler::setView(int width, int height, ScreenFilter filter) {
     rows_ = taps(height_, ScreenHeight, filter);
 }
 
-RowBand ScreenScaler::viewRowsOf(RowBand screenRows) const {
+RowBand ScreenScaler::touching(const std::vector<Tap>& taps, int from, int to) {
     auto touches = [&](const Tap& t) {
-        const bool a = t.a >= screenRows.first && t.a < screenRows.end;
-        const bool b = t.weight != 0 && t.b >= screenRows.first && t.b < screenRows.end;
-        return a || b;
+        return (t.a >= from && t.a < to) || (t.weight != 0 && t.b >= from && t.b < to);
     };
-    RowBand view{height_, height_};
-    for (int d = 0; d < height_; ++d)
-        if (touches(rows_[static_cast<std::size_t>(d)])) {
-            view.first = d;
-            break;
-        }
-    for (int d = height_; d > view.first; --d)
-        if (touches(rows_[static_cast<std::size_t>(d - 1)])) {
-            view.end = d;
-            break;
-        }
-    if (view.end <= view.first) return {0, 0};
-    return view;
+    const int size = static_cast<int>(taps.size());
+    int first = 0;
+    while (first < size && !touches(taps[static_cast<std::size_t>(first)])) ++first;
+    int end = size;
+    while (end > first && !touches(taps[static_cast<std::size_t>(end - 1)])) --end;
+    return {first, end};
 }
 
-void ScreenScaler::scaleRow(const uint32_t* screenRow, uint32_t* out) const {
-    for (const Tap& c : columns_) {
+ScreenScaler::Area ScreenScaler::viewAreaOf(ScreenRect screen) const {
+    const RowBand across = touching(columns_, screen.x, screen.x + screen.w);
+    const RowBand down = touching(rows_, screen.y, screen.y + screen.h);
+    if (across.end <= across.first || down.end <= down.first) return {};
+    return {across.first, down.first, across.end - across.first, down.end - down.first};
+}
+
+void ScreenScaler::scaleRow(const uint32_t* screenRow, int from, int to, uint32_t* out) const {
+    for (int x = from; x < to; ++x) {
+        const Tap& c = columns_[static_cast<std::size_t>(x)];
         const uint32_t pixel = screenRow[c.a];
         *out++ = c.weight ? blend(pixel, screenRow[c.b], c.weight) : pixel;
     }
 }
 
-void ScreenScaler::scale(std::span<const uint32_t> frame, RowBand viewRows, uint32_t* view, int pitch) const {
+void ScreenScaler::scale(std::span<const uint32_t> frame, Area area, uint32_t* view, int pitch) const {
     if (frame.size() < static_cast<std::size_t>(ScreenPixels)) return;
-    viewRows.first = std::max(viewRows.first, 0);
-    viewRows.end = std::min(viewRows.end, height_);
+    const int left = std::max(area.x, 0), right = std::min(area.x + area.w, width_);
+    const int top = std::max(area.y, 0), bottom = std::min(area.y + area.h, height_);
+    if (right <= left) return;
+    const auto rowBytes = static_cast<std::size_t>(right - left) * sizeof(uint32_t);
     std::vector<uint32_t> blended;
-    for (int d = viewRows.first; d < viewRows.end; ++d) {
+    for (int d = top; d < bottom; ++d) {
         const Tap& row = rows_[static_cast<std::size_t>(d)];
-        uint32_t* out = view + static_cast<std::ptrdiff_t>(d) * pitch;
+        uint32_t* out = view + static_cast<std::ptrdiff_t>(d) * pitch + left;
         // Rows from the same screen row (and blend) are copies.
-        if (d > viewRows.first && row == rows_[static_cast<std::size_t>(d - 1)]) {
-            std::memcpy(out, out - pitch, static_cast<std::size_t>(width_) * sizeof(uint32_t));
+        if (d > top && row == rows_[static_cast<std::size_t>(d - 1)]) {
+            std::memcpy(out, out - pitch, rowBytes);
             continue;
         }
-        scaleRow(frame.data() + row.a * ScreenWidth, out);
+        scaleRow(frame.data() + row.a * ScreenWidth, left, right, out);
         if (row.weight == 0) continue;
-        blended.resize(static_cast<std::size_t>(width_));
-        scaleRow(frame.data() + row.b * ScreenWidth, blended.data());
-        for (int x = 0; x < width_; ++x)
+        blended.resize(static_cast<std::size_t>(right - left));
+        scaleRow(frame.data() + row.b * ScreenWidth, left, right, blended.data());
+        for (int x = 0; x < right - left; ++x)
             out[x] = blend(out[x], blended[static_cast<std::size_t>(x)], row.weight);
     }
 }
 
 std::vector<uint32_t> ScreenScaler::scaled(std::span<const uint32_t> frame) const {
     std::vector<uint32_t> picture(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-    scale(frame, {0, height_}, picture.data(), width_);
+    scale(frame, whole(), picture.data(), width_);
     return picture;
 }
 

@@ -27,13 +27,22 @@ class ScreenScaler {
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // The view rows that show screen rows first to end - 1 (with Sharp, the
-    // rows blended with them too).
-    RowBand viewRowsOf(RowBand screenRows) const;
+    // Pixels x to x + w - 1 of view rows y to y + h - 1.
+    struct Area {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        bool operator==(const Area&) const = default;
+    };
+    Area whole() const { return {0, 0, width_, height_}; }
+    // The view pixels that show a rectangle of the screen (with Sharp, the
+    // pixels blended with it too); empty when none do.
+    Area viewAreaOf(ScreenRect screen) const;
 
-    // Writes view rows `viewRows` of the scaled frame; `view` is the view's
-    // top left pixel, `pitch` the pixels from one view row to the next.
-    void scale(std::span<const uint32_t> frame, RowBand viewRows, uint32_t* view, int pitch) const;
+    // Writes an area of the scaled frame; `view` is the view's top left
+    // pixel, `pitch` the pixels from one view row to the next.
+    void scale(std::span<const uint32_t> frame, Area area, uint32_t* view, int pitch) const;
 
     // The whole view as one picture, width() x height().
     std::vector<uint32_t> scaled(std::span<const uint32_t> frame) const;
@@ -48,7 +57,10 @@ class ScreenScaler {
         bool operator==(const Tap&) const = default;
     };
     static std::vector<Tap> taps(int viewSize, int screenSize, ScreenFilter filter);
-    void scaleRow(const uint32_t* screenRow, uint32_t* out) const;
+    // The view pixels [first, end) along one axis whose taps reach screen
+    // pixels [from, to).
+    static RowBand touching(const std::vector<Tap>& taps, int from, int to);
+    void scaleRow(const uint32_t* screenRow, int from, int to, uint32_t* out) const;
 
     int width_ = 0;
     int height_ = 0;

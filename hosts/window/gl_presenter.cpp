@@ -32,7 +32,7 @@ class GlPresenter final : public Presenter {
     ~GlPresenter() override;
     bool makeFrameTexture();
 
-    void present(std::span<const uint32_t> frame, std::span<const RowBand> changed, bool whole) override;
+    void present(std::span<const uint32_t> frame, std::span<const ScreenRect> changed, bool whole) override;
     void reset() override;
     void outputSize(int& width, int& height) const override {
         SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -103,15 +103,15 @@ void GlPresenter::drawScaled() {
     SDL_RenderCopy(renderer_, frameTexture_, nullptr, &target);
 }
 
-void GlPresenter::present(std::span<const uint32_t> frame, std::span<const RowBand> changed, bool whole) {
+void GlPresenter::present(std::span<const uint32_t> frame, std::span<const ScreenRect> changed, bool whole) {
     if (!frameTexture_ || frame.size() < static_cast<std::size_t>(ScreenPixels)) return;
     if (whole || !textureFilled_) {
         SDL_UpdateTexture(frameTexture_, nullptr, frame.data(), FramePitch);
         textureFilled_ = true;
     } else {
-        for (const RowBand& band : changed) {
-            const SDL_Rect rows{0, band.first, ScreenWidth, band.end - band.first};
-            SDL_UpdateTexture(frameTexture_, &rows, frame.data() + band.first * ScreenWidth, FramePitch);
+        for (const ScreenRect& r : changed) {
+            const SDL_Rect rect{r.x, r.y, r.w, r.h};
+            SDL_UpdateTexture(frameTexture_, &rect, frame.data() + r.y * ScreenWidth + r.x, FramePitch);
         }
     }
     int w = 0, h = 0;

@@ -33,9 +33,10 @@ class Presenter {
 
     virtual ~Presenter() = default;
 
-    // Shows the frame: the changed rows only, or everything when `whole`
-    // (the first frame, a new window size, an exposed window).
-    virtual void present(std::span<const uint32_t> frame, std::span<const RowBand> changed, bool whole) = 0;
+    // Shows the frame: the changed rectangles only, or everything when
+    // `whole` (the first frame, a new window size, an exposed window).
+    virtual void present(std::span<const uint32_t> frame, std::span<const ScreenRect> changed,
+                         bool whole) = 0;
     // The graphics device was lost or reset: whatever it held is made anew.
     virtual void reset() {}
 

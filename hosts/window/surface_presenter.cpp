@@ -20,11 +20,11 @@ class SurfacePresenter final : public Presenter {
   public:
     SurfacePresenter(SDL_Window* window, ScreenFilter filter) : window_(window), filter_(filter) {}
 
-    void present(std::span<const uint32_t> frame, std::span<const RowBand> changed, bool whole) override;
+    void present(std::span<const uint32_t> frame, std::span<const ScreenRect> changed, bool whole) override;
     void outputSize(int& width, int& height) const override { SDL_GetWindowSize(window_, &width, &height); }
 
   private:
-    void draw(SDL_Surface* surface, std::span<const uint32_t> frame, RowBand viewRows);
+    void draw(SDL_Surface* surface, std::span<const uint32_t> frame, ScreenScaler::Area area);
 
     SDL_Window* window_;
     ScreenFilter filter_;
@@ -41,22 +41,22 @@ class SurfacePresenter final : public Presenter {
     }
 };
 
-void SurfacePresenter::draw(SDL_Surface* surface, std::span<const uint32_t> frame, RowBand viewRows) {
-    if (viewRows.end <= viewRows.first) return;
+void SurfacePresenter::draw(SDL_Surface* surface, std::span<const uint32_t> frame, ScreenScaler::Area area) {
+    if (area.w <= 0 || area.h <= 0) return;
     if (!staging_) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
         auto* topLeft = static_cast<uint8_t*>(surface->pixels) + view_.y * surface->pitch + view_.x * 4;
-        scaler_.scale(frame, viewRows, reinterpret_cast<uint32_t*>(topLeft), surface->pitch / 4);
+        scaler_.scale(frame, area, reinterpret_cast<uint32_t*>(topLeft), surface->pitch / 4);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         return;
     }
-    scaler_.scale(frame, viewRows, static_cast<uint32_t*>(staging_->pixels), staging_->pitch / 4);
-    SDL_Rect from{0, viewRows.first, view_.w, viewRows.end - viewRows.first};
-    SDL_Rect to{view_.x, view_.y + viewRows.first, from.w, from.h};
+    scaler_.scale(frame, area, static_cast<uint32_t*>(staging_->pixels), staging_->pitch / 4);
+    SDL_Rect from{area.x, area.y, area.w, area.h};
+    SDL_Rect to{view_.x + area.x, view_.y + area.y, area.w, area.h};
     SDL_BlitSurface(staging_, &from, surface, &to);
 }
 
-void SurfacePresenter::present(std::span<const uint32_t> frame, std::span<const RowBand> changed,
+void SurfacePresenter::present(std::span<const uint32_t> frame, std::span<const ScreenRect> changed,
                                bool whole) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
@@ -73,16 +73,16 @@ void SurfacePresenter::present(std::span<const uint32_t> frame, std::span<const 
     }
     if (whole) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        draw(surface, frame, {0, view_.h});
+        draw(surface, frame, scaler_.whole());
         SDL_UpdateWindowSurface(window_);
         return;
     }
     rects_.clear();
-    for (const RowBand& band : changed) {
-        const RowBand rows = scaler_.viewRowsOf(band);
-        if (rows.end <= rows.first) continue;
-        draw(surface, frame, rows);
-        rects_.push_back({view_.x, view_.y + rows.first, view_.w, rows.end - rows.first});
+    for (const ScreenRect& rect : changed) {
+        const ScreenScaler::Area area = scaler_.viewAreaOf(rect);
+        if (area.w <= 0 || area.h <= 0) continue;
+        draw(surface, frame, area);
+        rects_.push_back({view_.x + area.x, view_.y + area.y, area.w, area.h});
     }
     if (!rects_.empty())
         SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));

@@ -161,7 +161,7 @@ bool WindowInput::handleButton(Machine& machine, const SDL_MouseButtonEvent& eve
 void WindowInput::showScreen(Machine& machine) {
     pacer_.shown(SDL_GetTicks64());
     if (displayGone()) return;
-    const std::span<const RowBand> changed = screen_.update(machine.display.bytes());
+    const std::span<const ScreenRect> changed = screen_.update(machine.display.bytes());
     if (changed.empty() && !redrawNeeded_) return;
     presenter_.present(screen_.frame(), changed, redrawNeeded_);
     redrawNeeded_ = false;
