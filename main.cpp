@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     Machine machine(config);
 
     const ProgramStart start{options.mousePort, options.undo};
-    WindowHostOptions window;
+    WindowHostOptions window = options.window;
     window.start = start;
     const int status = options.headless
                            ? runHeadless(machine, std::move(script), start, {displayFile.identity()})

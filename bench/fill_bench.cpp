@@ -1,13 +1,18 @@
 // The area fill on the whole Canvas and on a maze, in microseconds a fill and
-// nanoseconds a painted pixel; bench/opencv has cv::floodFill on the same regions.
+// nanoseconds a painted pixel, bare and through a host that polls as the
+// window does; bench/opencv has cv::floodFill on the same regions.
 
 #include "core/context.h"
 #include "display/pixel.h"
 #include "draw/fill_area.h"
 #include "fill_regions.h"
+#include "hosts/window/poll_pacer.h"
+
+#include <SDL.h>
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -56,8 +61,51 @@ struct FillBench {
     }
 };
 
-void runFills(benchmark::State& state, const fill_regions::Region& region) {
+// Polls between two spans as the window does: the pacer looks at the input
+// watch's counter on every call, reads SDL's clock every so many calls and
+// drains SDL's event queue once a millisecond (here without a display server
+// behind it).
+class PacedHost final : public InputHost {
+  public:
+    PacedHost() { SDL_InitSubSystem(SDL_INIT_EVENTS); }
+    ~PacedHost() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+    void waitForInput(Machine& machine) override { machine.requestShutdown(); }
+    void pollInput(Machine&) override {
+        if (pacer_.poll(arrivals_.load(std::memory_order_acquire), SDL_GetTicks64).pump) drain();
+    }
+
+  private:
+    static void drain() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+    }
+    PollPacer pacer_;
+    std::atomic<uint64_t> arrivals_{0};
+};
+
+// The window's polling before the pacer: SDL's clock read on every call.
+class ClockEveryCallHost final : public InputHost {
+  public:
+    ClockEveryCallHost() { SDL_InitSubSystem(SDL_INIT_EVENTS); }
+    ~ClockEveryCallHost() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+    void waitForInput(Machine& machine) override { machine.requestShutdown(); }
+    void pollInput(Machine&) override {
+        const uint64_t now = SDL_GetTicks64();
+        if (now == lastPump_) return;
+        lastPump_ = now;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+    }
+
+  private:
+    uint64_t lastPump_ = 0;
+};
+
+void runFills(benchmark::State& state, const fill_regions::Region& region, InputHost* host = nullptr) {
     FillBench bench(region, mixPattern(2, 4));
+    bench.machine.attachHost(host);
     double seconds = 0;
     for (auto _ : state) {
         bench.restore();
@@ -82,5 +130,17 @@ void BM_AreaFill_Maze(benchmark::State& state) {
     runFills(state, fill_regions::maze(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_AreaFill_Maze)->Arg(3)->Arg(7)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_AreaFill_MazePolling(benchmark::State& state) {
+    PacedHost host;
+    runFills(state, fill_regions::maze(static_cast<int>(state.range(0))), &host);
+}
+BENCHMARK(BM_AreaFill_MazePolling)->Arg(3)->Arg(7)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_AreaFill_MazeClockEveryCall(benchmark::State& state) {
+    ClockEveryCallHost host;
+    runFills(state, fill_regions::maze(static_cast<int>(state.range(0))), &host);
+}
+BENCHMARK(BM_AreaFill_MazeClockEveryCall)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

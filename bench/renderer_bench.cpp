@@ -32,17 +32,24 @@ std::vector<uint8_t> busyDisplay(int textRows) {
     return bytes;
 }
 
+// Arguments: text rows, and the row kernel (0 portable, 1 AVX2, skipped where
+// the processor has no AVX2).
 void BM_RenderFrame(benchmark::State& state) {
     const auto display = busyDisplay(static_cast<int>(state.range(0)));
+    const auto kernel = static_cast<miravelt::RowKernel>(state.range(1));
+    if (!miravelt::kernelRuns(kernel)) {
+        state.SkipWithError("not on this processor");
+        return;
+    }
     std::vector<uint32_t> frame(miravelt::ScreenPixels);
     for (auto _ : state) {
-        miravelt::renderScreen(display, frame);
+        miravelt::renderScreenRows(display, frame, 0, miravelt::ScreenHeight, kernel);
         benchmark::DoNotOptimize(frame.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * miravelt::ScreenPixels * 4);
 }
-BENCHMARK(BM_RenderFrame)->ArgName("textRows")->Arg(0)->Arg(1)->Arg(25);
+BENCHMARK(BM_RenderFrame)->ArgNames({"textRows", "avx2"})->ArgsProduct({{0, 1, 25}, {0, 1}});
 
 void BM_MemcpyFrame(benchmark::State& state) {
     std::vector<uint32_t> source(miravelt::ScreenPixels, 0xFF123456u), frame(miravelt::ScreenPixels);

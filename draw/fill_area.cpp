@@ -107,7 +107,7 @@ struct Scan {
 };
 
 // From the first pixel of a word to the right while passable and on the Canvas.
-Scan scanRight(const RowAccess row, int word) {
+[[gnu::always_inline]] inline Scan scanRight(const RowAccess row, int word) {
     int painted = 0;
     bool changed = false;
     for (; word < CanvasWords; ++word) {
@@ -123,7 +123,7 @@ Scan scanRight(const RowAccess row, int word) {
 }
 
 // From the last pixel of a word to the left while passable and on the Canvas.
-Scan scanLeft(const RowAccess row, int word) {
+[[gnu::always_inline]] inline Scan scanLeft(const RowAccess row, int word) {
     int painted = 0;
     bool changed = false;
     for (; word >= 0; --word) {
@@ -190,9 +190,19 @@ bool setUpFill(Context& ctx, TiledPattern& tiles, FillSetup& f) {
     return true;
 }
 
+// The span walk does little but count bits and shift masks: on x86 it is
+// compiled a second time for processors with LZCNT, TZCNT and BMI2 (x86-64-v3),
+// the one to run chosen when the program starts.
+#if defined(__x86_64__) && defined(__ELF__)
+#define MIRAVELT_BIT_COUNTING_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
+#else
+#define MIRAVELT_BIT_COUNTING_CLONES
+#endif
+
 // Walks the seed's run, then one span from the queue at a time, until the
 // queue is empty or a key is waiting between two spans.
-void walkSpans(Machine& machine, const FillSetup& f) {
+MIRAVELT_BIT_COUNTING_CLONES void walkSpans(Machine& machine, const FillSetup& f, uint8_t* __restrict blue,
+                                            uint8_t* __restrict red, uint8_t* __restrict green) {
     // The row being walked, the direction it was reached in, what is left of
     // the parent span and whether a pixel of it was skipped.
     RowAccess row;
@@ -204,9 +214,9 @@ void walkSpans(Machine& machine, const FillSetup& f) {
     bool skipped = false;
     auto startRow = [&](int y) {
         rowOffset = RowBytes * y;
-        row.blue = f.blue + rowOffset;
-        row.red = f.red + rowOffset;
-        row.green = f.green + rowOffset;
+        row.blue = blue + rowOffset;
+        row.red = red + rowOffset;
+        row.green = green + rowOffset;
         row.tile = f.rowTiles[static_cast<std::size_t>(y)];
     };
     startRow(f.seed.y);
@@ -216,6 +226,40 @@ void walkSpans(Machine& machine, const FillSetup& f) {
         const int offset = rowOffset + 2 * (left >> 4);
         queue.put({static_cast<uint16_t>(offset | (upwards ? FillDirectionUp : 0)),
                    static_cast<uint16_t>(0x8000u >> (left & 15)), static_cast<uint16_t>(length)});
+    };
+
+    // The common case in narrow corridors: a parent span inside one word
+    // whose passable pixels form one run that ends inside the word (or at the
+    // Canvas edge), settled with one read and one write of the word. The run
+    // reaches left only when it starts at the span's first pixel (the left
+    // scan), and right past the span's end (the right scan). Gives false,
+    // having changed nothing, for anything else: that the walk does.
+    auto oneRunInWord = [&](int word, int bit, int length) __attribute__((always_inline)) {
+        const PlaneWords w = row.load(word);
+        const uint16_t pass = row.passable(w);
+        const int spanEnd = bit + length;
+        const auto under = static_cast<uint16_t>(pass & runMask(bit, length));
+        if (under == 0) return true; // every pixel skipped
+        const int first = std::countl_zero(under);
+        const int last = 16 - std::countr_zero(under);           // past the last passable pixel
+        if (under != runMask(first, last - first)) return false; // more than one run
+        // (Shifted by 16, a word is 0: no pixel beyond the word.)
+        const int left =
+            first == bit ? bit - std::countr_one(static_cast<uint16_t>(pass >> (16 - bit))) : first;
+        const int right = last + std::countl_one(static_cast<uint16_t>(pass << last));
+        // A run at the word's edge may go on in the next word.
+        if (left == 0 && first == bit && word > 0 && (row.passable(row.load(word - 1)) & 1)) return false;
+        // Looked at without a branch, as corridors often end at the word's
+        // edge (word 45 is still in the row, and never counts).
+        const bool nextPassable = row.passable(row.load(word + 1)) & 0x8000;
+        if ((right == 16) & (word < CanvasWords - 1) & nextPassable) return false;
+        const uint16_t changed = row.paint(word, w, runMask(left, right - left));
+        const bool leftChanged = changed & runMask(left, first - left);
+        const bool rightChanged = changed & runMask(first, right - first);
+        const int runLeft = 16 * word + left;
+        if (leftChanged || right > spanEnd) queueRun(runLeft, right - left, !up);
+        if (leftChanged || rightChanged) queueRun(runLeft, right - left, up);
+        return true;
     };
 
     // The seed's run comes first, with remaining 0 and the direction up, so
@@ -269,25 +313,30 @@ void walkSpans(Machine& machine, const FillSetup& f) {
             skipped = false;
         } while (remaining > 0 && x < CanvasWidth);
 
-        // The next span.
-        if (machine.keyWaiting()) {
-            machine.flushKeys();
-            return;
+        // The next spans, until one needs the walk.
+        for (;;) {
+            if (machine.keyWaiting()) {
+                machine.flushKeys();
+                return;
+            }
+            int offset = 0;
+            FillEntry entry;
+            do {
+                if (queue.empty()) return;
+                entry = queue.take();
+                up = (entry.offsetAndDirection & FillDirectionUp) != 0;
+                offset = (entry.offsetAndDirection & ~FillDirectionUp) + (up ? -RowBytes : RowBytes);
+            } while (offset < f.firstOffset || offset >= f.endOffset); // beyond the rows: dropped
+            const int y = static_cast<int>(static_cast<unsigned>(offset) / RowBytes);
+            const int inRow = offset - RowBytes * y;
+            startRow(y);
+            const int bit = std::countl_zero(entry.mask);
+            if (bit + entry.length <= 16 && oneRunInWord(inRow >> 1, bit, entry.length)) continue;
+            remaining = entry.length;
+            skipped = false;
+            x = 8 * inRow + bit;
+            break;
         }
-        int offset = 0;
-        FillEntry entry;
-        do {
-            if (queue.empty()) return;
-            entry = queue.take();
-            up = (entry.offsetAndDirection & FillDirectionUp) != 0;
-            offset = (entry.offsetAndDirection & ~FillDirectionUp) + (up ? -RowBytes : RowBytes);
-        } while (offset < f.firstOffset || offset >= f.endOffset); // beyond the rows: dropped
-        const int y = offset / RowBytes;
-        const int inRow = offset - RowBytes * y;
-        startRow(y);
-        remaining = entry.length;
-        skipped = false;
-        x = 8 * inRow + std::countl_zero(entry.mask);
     }
 }
 
@@ -296,7 +345,7 @@ void walkSpans(Machine& machine, const FillSetup& f) {
 void fillArea(Context& ctx) {
     TiledPattern tiles;
     FillSetup setup;
-    if (setUpFill(ctx, tiles, setup)) walkSpans(ctx.machine, setup);
+    if (setUpFill(ctx, tiles, setup)) walkSpans(ctx.machine, setup, setup.blue, setup.red, setup.green);
 }
 
 } // namespace miravelt

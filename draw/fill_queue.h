@@ -24,30 +24,37 @@ class FillQueue {
     static constexpr uint16_t Capacity = 100;
 
     bool empty() const { return count_ == 0; }
-    uint16_t size() const { return count_; }
+    uint16_t size() const { return static_cast<uint16_t>(count_); }
 
     // Gives false, and keeps nothing, when the ring is full.
     bool put(const FillEntry& entry) {
         if (count_ == Capacity) return false;
-        ring_[write_] = entry;
-        write_ = write_ + 1 == Capacity ? 0 : static_cast<uint16_t>(write_ + 1);
+        *write_ = entry;
+        write_ = write_ + 1 == ring_.end() ? ring_.begin() : write_ + 1;
         ++count_;
         return true;
     }
 
     // The oldest entry; only when not empty.
     FillEntry take() {
-        const FillEntry entry = ring_[read_];
-        read_ = read_ + 1 == Capacity ? 0 : static_cast<uint16_t>(read_ + 1);
+        const FillEntry entry = *read_;
+        read_ = read_ + 1 == ring_.end() ? ring_.begin() : read_ + 1;
         --count_;
         return entry;
     }
 
+    FillQueue() = default;
+    // The positions point into the ring itself.
+    FillQueue(const FillQueue&) = delete;
+    FillQueue& operator=(const FillQueue&) = delete;
+
   private:
     std::array<FillEntry, Capacity> ring_{};
+    // Neither is a 16-bit word like the entries, so that the compiler can keep
+    // them in registers across stores into the ring.
     uint16_t count_ = 0;
-    uint16_t read_ = 0;
-    uint16_t write_ = 0;
+    FillEntry* read_ = ring_.begin();
+    FillEntry* write_ = ring_.begin();
 };
 
 static_assert(sizeof(FillEntry) == 6);

@@ -40,11 +40,6 @@ uint16_t Machine::readKey() {
     return keys_.take();
 }
 
-bool Machine::keyWaiting() {
-    if (keys_.empty() && host_ && !shutdown_) host_->pollInput(*this);
-    return !keys_.empty() || shutdown_;
-}
-
 void Machine::flushKeys() { keys_.flush(); }
 
 bool Machine::putKey(uint16_t code) { return keys_.put(code); }

@@ -96,8 +96,12 @@ class Machine {
     void endVideo(uint8_t) {}            // 16h
 
     // BIOS keyboard service (interrupt 4Ah).
-    uint16_t readKey();         // 00h: waits for a key
-    bool keyWaiting();          // 01h
+    uint16_t readKey(); // 00h: waits for a key
+    // 01h. Inline, since long operations ask between every two of their steps.
+    bool keyWaiting() {
+        if (keys_.empty() && host_ && !shutdown_) host_->pollInput(*this);
+        return !keys_.empty() || shutdown_;
+    }
     void flushKeys();           // 03h
     bool putKey(uint16_t code); // 05h
     KeyboardBuffer& keyboardBuffer() { return keys_; }

@@ -3,6 +3,7 @@
 // the planes through the palette map, the text screen over them.
 
 #include "platform/display_memory.h"
+#include "platform/screen_row.h"
 
 #include <cstdint>
 #include <span>
@@ -20,5 +21,10 @@ uint32_t colorRgb(int colorNumber);
 // The frame depends on nothing but the display bytes.
 void renderScreen(std::span<const uint8_t> displayBytes, std::span<uint32_t> frame);
 std::vector<uint32_t> renderScreen(std::span<const uint8_t> displayBytes);
+
+// Only the pixel rows firstRow to endRow - 1 of the frame, in the given way
+// (the tests and benchmarks try each; the others take the fastest).
+void renderScreenRows(std::span<const uint8_t> displayBytes, std::span<uint32_t> frame, int firstRow,
+                      int endRow, RowKernel kernel = fastestKernel());
 
 } // namespace miravelt

@@ -1,6 +1,9 @@
 #include "hosts/common/command_line.h"
 
+#include "hosts/window/view_geometry.h"
+
 #include <charconv>
+#include <string>
 #include <string_view>
 
 namespace miravelt {
@@ -23,6 +26,11 @@ std::string usageText() {
            "  --drive X=DIR      DOS drive X: is the folder DIR (C: is the current directory unless given)\n"
            "  --to-png PIC PNG   write the picture file as a PNG image, then end\n"
            "  --from-png PNG PIC write the PNG image as a picture file, then end\n"
+           "  --scale N          window N screen pixels wide for each picture pixel, 1 to 10\n"
+           "                     (default the largest that fits the display)\n"
+           "  --fullscreen       start full screen (F11 switches)\n"
+           "  --filter F         nearest: every pixel a solid block (default); sharp: smoothed edges\n"
+           "  --renderer R       software: drawn by the program (default); gl: through OpenGL\n"
            "  --headless         run without a window, input from --script FILE\n"
            "  --help, --version\n";
 }
@@ -32,6 +40,11 @@ namespace {
 bool parsePortNumber(std::string_view text, uint16_t& port) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
     return ec == std::errc{} && end == text.data() + text.size() && port >= 1 && port <= 4;
+}
+
+bool parseWhole(const std::string& text, int& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
 }
 
 } // namespace
@@ -113,6 +126,21 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             options.conversion = arg == "--to-png" ? Conversion::ToPng : Conversion::FromPng;
             options.convertFrom = from;
             options.convertTo = to;
+        } else if (arg == "--scale") {
+            int scale = 0;
+            if (!value(text) || !parseWhole(text, scale) || scale < 1 || scale > LargestWindowScale)
+                return fail("--scale takes a whole number from 1 to " + std::to_string(LargestWindowScale));
+            options.window.scale = scale;
+        } else if (arg == "--fullscreen") {
+            options.window.fullScreen = true;
+        } else if (arg == "--filter") {
+            if (!value(text) || (text != "nearest" && text != "sharp"))
+                return fail("--filter takes nearest or sharp");
+            options.window.filter = text == "sharp" ? ScreenFilter::Sharp : ScreenFilter::Nearest;
+        } else if (arg == "--renderer") {
+            if (!value(text) || (text != "software" && text != "gl"))
+                return fail("--renderer takes software or gl");
+            options.window.presenter = text == "gl" ? PresenterKind::Gl : PresenterKind::Surface;
         } else if (arg == "--help" || arg == "-h") {
             options.showHelp = true;
         } else if (arg == "--version") {

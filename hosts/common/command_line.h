@@ -4,6 +4,8 @@
 #include "platform/printer_destinations.h"
 
 #include <array>
+#include "hosts/window/window_options.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,6 +36,7 @@ struct CommandLine {
     std::array<std::filesystem::path, 4> serialDevices{};
     uint16_t mousePort = 0; // 0: no mouse until the System command installs one
     bool undo = false;
+    WindowHostOptions window;
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -7,14 +7,12 @@ namespace miravelt {
 
 namespace {
 
-constexpr const char* PlainTitle = "MIRAVELT";
-
 // SDL hands X11 the title through the C library's character set; outside a
 // UTF-8 locale a dash beyond ASCII would come out garbled or not at all.
-const char* grabbedTitle() {
+std::string grabbedTitle(const std::string& title) {
     const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    return utf8 ? "MIRAVELT \xE2\x80\x94 pointer grabbed, Ctrl+Alt releases"
-                : "MIRAVELT - pointer grabbed, Ctrl+Alt releases";
+    return title + (utf8 ? " \xE2\x80\x94 pointer grabbed, Ctrl+Alt releases"
+                         : " - pointer grabbed, Ctrl+Alt releases");
 }
 
 } // namespace
@@ -89,6 +87,13 @@ bool PointerGrab::send(Machine& machine) {
     return machine.serial.receive(HostMousePort, bytes);
 }
 
-void PointerGrab::showState() { SDL_SetWindowTitle(window_, grabbed_ ? grabbedTitle() : PlainTitle); }
+void PointerGrab::setTitle(std::string title) {
+    title_ = std::move(title);
+    showState();
+}
+
+void PointerGrab::showState() {
+    SDL_SetWindowTitle(window_, grabbed_ ? grabbedTitle(title_).c_str() : title_.c_str());
+}
 
 } // namespace miravelt

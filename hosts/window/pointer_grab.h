@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace miravelt {
 
 inline constexpr int HostMousePort = 1;
@@ -20,7 +22,10 @@ bool mousePortAccepts(const Machine& machine);
 
 class PointerGrab {
   public:
-    explicit PointerGrab(SDL_Window* window) : window_(window) {}
+    PointerGrab(SDL_Window* window, std::string title) : window_(window), title_(std::move(title)) {}
+
+    // The window's title; while grabbed it says how to let go.
+    void setTitle(std::string title);
 
     bool grabbed() const { return grabbed_; }
     void grab();
@@ -44,6 +49,7 @@ class PointerGrab {
     void showState();
 
     SDL_Window* window_;
+    std::string title_;
     bool grabbed_ = false;
     PointerMotion motion_;
     MouseCounts pending_{};

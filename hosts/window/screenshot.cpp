@@ -1,7 +1,6 @@
 #include "hosts/window/screenshot.h"
 
 #include "platform/png_writer.h"
-#include "platform/screen_renderer.h"
 
 #include <string>
 #include <system_error>
@@ -22,11 +21,13 @@ std::filesystem::path freeScreenshotPath(const std::filesystem::path& folder, st
 }
 
 std::optional<std::filesystem::path> saveScreenshot(const std::filesystem::path& folder,
-                                                    std::span<const uint32_t> frame) {
-    if (frame.size() < static_cast<std::size_t>(ScreenPixels)) return std::nullopt;
+                                                    std::span<const uint32_t> pixels, int width, int height) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return std::nullopt;
     const std::filesystem::path path = freeScreenshotPath(folder, std::time(nullptr));
     std::string error;
-    if (!writePng(path, frame, ScreenWidth, ScreenHeight, error)) return std::nullopt;
+    if (!writePng(path, pixels, width, height, error)) return std::nullopt;
     return path;
 }
 

@@ -14,8 +14,9 @@ namespace miravelt {
 // that name is taken.
 std::filesystem::path freeScreenshotPath(const std::filesystem::path& folder, std::time_t when);
 
-// The path written, or nothing when the file could not be written.
+// The picture (width x height pixels, 0xAARRGGBB) as a new file in the
+// folder: the path written, or nothing when the file could not be written.
 std::optional<std::filesystem::path> saveScreenshot(const std::filesystem::path& folder,
-                                                    std::span<const uint32_t> frame);
+                                                    std::span<const uint32_t> pixels, int width, int height);
 
 } // namespace miravelt

@@ -1,8 +1,7 @@
 #pragma once
-// Where the 720 x 300 screen goes in a window and how it is scaled there.
-// The TIPC pixel is 9/5 as high as wide, so the screen shows at 4:3; it is
-// scaled by whole factors first and only the remaining fraction is smoothed,
-// which keeps every row and column equally thick. Free of SDL for the tests.
+// Where the 720 x 300 screen goes in a window, and how big the window is.
+// The TIPC pixel is 9/5 as high as wide, so the screen shows at 4:3. Free of
+// SDL for the tests.
 
 #include <algorithm>
 
@@ -40,7 +39,7 @@ struct Prescale {
     bool operator==(const Prescale&) const = default;
 };
 
-// The whole factors for the sharp first step: as large as fits in the view
+// The whole factors for the Sharp filter's first step: as large as fits in the view
 // (at least 1), and no larger than the renderer's biggest texture allows.
 constexpr Prescale prescaleFor(ViewRect view, int screenWidth, int screenHeight, int maxTextureWidth,
                                int maxTextureHeight) {
@@ -65,14 +64,27 @@ struct WindowSize {
 // Room the window manager's title bar and frame take, which the usable area
 // of a display does not leave out.
 inline constexpr int WindowDecorationAllowance = 40;
+inline constexpr int LargestWindowScale = 10;
 
-// The first 4:3 size that fits the display's usable area with its frame; a
-// 1366 x 768 display takes 960 x 720.
-constexpr WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
-    constexpr WindowSize sizes[] = {{960, 720}, {800, 600}, {720, 540}};
-    for (WindowSize s : sizes)
-        if (s.w <= usableWidth && s.h + WindowDecorationAllowance <= usableHeight) return s;
-    return {640, 480};
+// The window at a whole scale: the screen n pixels wide for each of its own,
+// in the 4:3 shape (n x 1.8n per pixel); scale 1 is the smallest window,
+// 720 x 540, where the picture still reads.
+constexpr WindowSize windowSizeForScale(int scale) {
+    scale = std::clamp(scale, 1, LargestWindowScale);
+    return {720 * scale, 540 * scale};
+}
+inline constexpr WindowSize MinimumWindowSize = windowSizeForScale(1);
+
+// The largest whole scale whose window fits the display's usable area with
+// its frame, at least 1: every picture column is then equally wide.
+constexpr int largestScaleThatFits(int usableWidth, int usableHeight) {
+    int scale = 1;
+    while (scale < LargestWindowScale) {
+        const WindowSize next = windowSizeForScale(scale + 1);
+        if (next.w > usableWidth || next.h + WindowDecorationAllowance > usableHeight) break;
+        ++scale;
+    }
+    return scale;
 }
 
 } // namespace miravelt

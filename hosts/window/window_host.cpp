@@ -1,9 +1,11 @@
 #include "hosts/window/window_host.h"
 
+#include "core/icon_artwork.h"
 #include "core/program.h"
-#include "hosts/window/screen_view.h"
 #include "hosts/window/view_geometry.h"
+#include "hosts/window/window_icon.h"
 #include "hosts/window/window_input.h"
+#include "hosts/window/x_connection.h"
 #include "platform/signal_watcher.h"
 
 #include <SDL.h>
@@ -18,22 +20,26 @@ namespace miravelt {
 namespace {
 
 void reportNoWindow(const std::string& reason) {
+    const char* display = std::getenv("DISPLAY");
     std::fprintf(stderr,
-                 "miravelt: cannot open a window (%s).\n"
+                 "miravelt: cannot open a window on display %s (%s).\n"
                  "Without a display, run it headless: miravelt --headless --script FILE\n",
-                 reason.c_str());
+                 display && *display ? display : "(none: DISPLAY is not set)", reason.c_str());
 }
 
-// SDL_Quit however the run ends.
+// SDL_Quit however the run ends, unless the display server has gone: then
+// nothing of SDL's video may be called again.
 struct SdlVideo {
     bool started = false;
-    SdlVideo() {
+    bool abandoned = false;
+    explicit SdlVideo(PresenterKind presenter) {
         // The program ends on SIGTERM and SIGHUP through its own handlers, and
         // Ctrl-C in the window is just a key.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // An editor left open should let the screen saver and the compositor work.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        Presenter::setHints(presenter);
         started = SDL_Init(SDL_INIT_VIDEO) == 0;
     }
     // Without a display SDL falls back to drivers that show nothing; a window
@@ -47,7 +53,7 @@ struct SdlVideo {
         return !wanted || std::strstr(wanted, driver) == nullptr;
     }
     ~SdlVideo() {
-        if (started) SDL_Quit();
+        if (started && !abandoned) SDL_Quit();
     }
 };
 
@@ -56,15 +62,28 @@ struct WindowCloser {
 };
 using WindowPtr = std::unique_ptr<SDL_Window, WindowCloser>;
 
-WindowPtr openWindow(bool fullScreen) {
-    SDL_Rect usable{0, 0, 1366, 768};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    const WindowSize size = defaultWindowSize(usable.w, usable.h);
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    WindowPtr window(
-        SDL_CreateWindow("MIRAVELT", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags));
-    if (window) SDL_SetWindowMinimumSize(window.get(), ScreenWidth / 2, ScreenWidth * 3 / 8);
+// Made hidden, and shown once what draws into it exists, so that it is
+// mapped once, at its size.
+WindowPtr openWindow(const WindowHostOptions& options) {
+    int scale = options.scale;
+    if (scale <= 0) {
+        SDL_Rect usable{0, 0, 1366, 768};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        scale = largestScaleThatFits(usable.w, usable.h);
+    }
+    const WindowSize size = windowSizeForScale(scale);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | Presenter::windowFlags(options.presenter);
+    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      size.w, size.h, flags));
+    if (!window) return window;
+    SDL_SetWindowMinimumSize(window.get(), MinimumWindowSize.w, MinimumWindowSize.h);
+    const std::vector<uint32_t> icon = iconPixels(commandIconArtwork()[PaintIconIndex], WindowIconSize);
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(icon.data()), WindowIconSize, WindowIconSize, 32,
+            WindowIconSize * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(window.get(), surface);
+        SDL_FreeSurface(surface);
+    }
     return window;
 }
 
@@ -102,10 +121,18 @@ uint32_t registerWakeEvent() {
     return type == static_cast<Uint32>(-1) ? static_cast<uint32_t>(SDL_USEREVENT) : type;
 }
 
+// The run is to end, from a signal's thread: the wait for input is woken.
+void endRun(Machine& machine, uint32_t wakeEvent) {
+    machine.requestShutdown();
+    SDL_Event wake{};
+    wake.type = wakeEvent;
+    SDL_PushEvent(&wake);
+}
+
 } // namespace
 
 int runWindowHost(Machine& machine, const WindowHostOptions& options) {
-    SdlVideo video;
+    SdlVideo video(options.presenter);
     if (!video.started) {
         reportNoWindow(SDL_GetError());
         return NoDisplayStatus;
@@ -114,34 +141,46 @@ int runWindowHost(Machine& machine, const WindowHostOptions& options) {
         reportNoWindow("no display");
         return NoDisplayStatus;
     }
-    WindowPtr window = openWindow(options.fullScreen);
+    WindowPtr window = openWindow(options);
     if (!window) {
         reportNoWindow(SDL_GetError());
         return NoDisplayStatus;
     }
     std::string error;
-    std::unique_ptr<ScreenView> view = ScreenView::create(window.get(), error);
-    if (!view) {
+    std::unique_ptr<Presenter> presenter =
+        Presenter::create(options.presenter, window.get(), options.filter, error);
+    if (!presenter) {
         reportNoWindow(error);
         return NoDisplayStatus;
     }
+    const uint32_t wakeEvent = registerWakeEvent();
+    // Called from inside Xlib, where nothing may talk to the server again
+    // (SDL_PushEvent would): the wait for input ends by itself.
+    std::unique_ptr<XConnection> connection = XConnection::attach(window.get(), [&machine] {
+        std::fputs("miravelt: the connection to the display was lost; the picture is kept\n", stderr);
+        machine.requestShutdown();
+    });
+    SDL_ShowWindow(window.get());
     SDL_StartTextInput();
 
-    const uint32_t wakeEvent = registerWakeEvent();
-    WindowInput input(window.get(), *view, options, wakeEvent);
+    WindowInput input(window.get(), *presenter, options, wakeEvent, connection.get());
     int status = 0;
     {
         // Runs on its own thread: ends the run at once and wakes the wait.
-        SignalWatcher signals([&machine, wakeEvent] {
-            machine.requestShutdown();
-            SDL_Event wake{};
-            wake.type = wakeEvent;
-            SDL_PushEvent(&wake);
-        });
+        SignalWatcher signals([&machine, wakeEvent] { endRun(machine, wakeEvent); });
         // Bytes on a host serial line wake the wait as events do.
         SerialWakeHandler serialWake(machine.serialLines(), wakeEvent);
         HostAttachment attached(machine, input);
         status = runProgram(machine, options.start);
+    }
+    if (connection && connection->lost()) {
+        // Xlib would fail on every call from here on, and may call back into
+        // the connection: leave all of it to the end of the process.
+        video.abandoned = true;
+        (void)presenter.release();
+        (void)window.release();
+        (void)connection.release();
+        return status;
     }
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_StopTextInput();

@@ -1,26 +1,20 @@
 #pragma once
-// The program in an SDL window: the screen shown sharply at 4:3, the host
-// keyboard as TIPC keys, the host pointer as the serial mouse on port 1.
+// The program in an SDL window: the screen shown at 4:3, the host keyboard as
+// TIPC keys, the host pointer as the serial mouse on port 1.
 //
 //   F11        full screen on and off
-//   F12        the screen as miravelt-YYYYmmdd-HHMMSS.png in the screenshot folder
+//   F12        what the window shows, as miravelt-YYYYmmdd-HHMMSS.png in the
+//              screenshot folder
 //   click      grabs the pointer for the mouse, while the program has one installed
 //   Ctrl+Alt   lets the pointer go
 //
-// Closing the window, SIGTERM and SIGHUP end the run as Quit does.
+// Closing the window, SIGTERM, SIGHUP and a lost X connection end the run as
+// Quit does.
 
-#include "core/program.h"
+#include "hosts/window/window_options.h"
 #include "platform/machine.h"
 
-#include <filesystem>
-
 namespace miravelt {
-
-struct WindowHostOptions {
-    std::filesystem::path screenshotFolder = ".";
-    bool fullScreen = false;
-    ProgramStart start{};
-};
 
 // Exit status for a run that could not open a window.
 inline constexpr int NoDisplayStatus = 2;

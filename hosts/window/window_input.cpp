@@ -2,24 +2,29 @@
 
 #include "hosts/window/key_map.h"
 #include "hosts/window/screenshot.h"
+#include "platform/screen_scaler.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace miravelt {
 
 namespace {
 
-// During long operations the screen is brought up to date this often, in
-// milliseconds: enough to watch the work, too seldom to slow it.
-constexpr uint64_t ShowIntervalMs = 50;
+// Every event ends the wait at once; the time limit matters only when the
+// display server has gone, where nothing can wake SDL's wait any more.
+constexpr int WaitCheckMs = 1000;
 
 constexpr bool bothCtrlAndAlt(uint16_t mods) { return (mods & KMOD_CTRL) && (mods & KMOD_ALT); }
 
 } // namespace
 
-WindowInput::WindowInput(SDL_Window* window, ScreenView& view, const WindowHostOptions& options,
-                         uint32_t wakeEvent)
-    : window_(window), view_(view), options_(options), wakeEvent_(wakeEvent), pointer_(window) {}
+WindowInput::WindowInput(SDL_Window* window, Presenter& presenter, const WindowHostOptions& options,
+                         uint32_t wakeEvent, XConnection* connection)
+    : window_(window), presenter_(presenter), options_(options), wakeEvent_(wakeEvent),
+      connection_(connection), pointer_(window, options.title) {
+    if (options.fullScreen) toggleFullScreen();
+}
 
 void WindowInput::waitForInput(Machine& machine) {
     // Nothing changes the display while the program waits, so once is enough.
@@ -27,7 +32,9 @@ void WindowInput::waitForInput(Machine& machine) {
     if (deliverSerialLines(machine)) return;
     while (!machine.shutdownRequested() && machine.keyboardBuffer().empty()) {
         SDL_Event event;
-        if (!SDL_WaitEvent(&event)) {
+        SDL_ClearError();
+        if (!SDL_WaitEventTimeout(&event, WaitCheckMs)) {
+            if (!*SDL_GetError()) continue; // the time ran out
             // Without the event queue no input can come any more.
             std::fprintf(stderr, "miravelt: the window's events stopped: %s\n", SDL_GetError());
             machine.requestShutdown();
@@ -36,7 +43,7 @@ void WindowInput::waitForInput(Machine& machine) {
         bool bytesSent = handle(machine, event);
         bytesSent |= handleAllPending(machine);
         bytesSent |= deliverSerialLines(machine);
-        if (redrawNeeded_) present();
+        if (redrawNeeded_) showScreen(machine);
         if (bytesSent) return;
     }
 }
@@ -47,7 +54,7 @@ bool WindowInput::waitForInputUntil(Machine& machine, std::chrono::steady_clock:
         if (machine.shutdownRequested()) return false;
         bool bytesSent = handleAllPending(machine);
         bytesSent |= deliverSerialLines(machine);
-        if (redrawNeeded_) present();
+        if (redrawNeeded_) showScreen(machine);
         if (bytesSent) return true;
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -59,17 +66,19 @@ bool WindowInput::waitForInputUntil(Machine& machine, std::chrono::steady_clock:
 }
 
 void WindowInput::pollInput(Machine& machine) {
-    // A program asking for keys in a tight loop gets the queue pumped once a
-    // millisecond at most; pumping talks to the display server.
-    const uint64_t now = SDL_GetTicks64();
-    if (now == lastPumpTicks_) return;
-    lastPumpTicks_ = now;
-    handleAllPending(machine);
-    deliverSerialLines(machine);
-    if (now - lastShownTicks_ >= ShowIntervalMs) showScreen(machine);
+    const uint64_t arrivals = connection_ ? connection_->arrivals() : 0;
+    const PollPacer::Due due = pacer_.poll(arrivals, SDL_GetTicks64);
+    if (due.pump) {
+        handleAllPending(machine);
+        deliverSerialLines(machine);
+    }
+    if (due.show) showScreen(machine);
 }
 
 bool WindowInput::handleAllPending(Machine& machine) {
+    // Told first, so that bytes arriving while the queue is read are counted anew.
+    if (connection_) connection_->acknowledge();
+    pacer_.pumped(connection_ ? connection_->arrivals() : 0, SDL_GetTicks64());
     bool bytesSent = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) bytesSent |= handle(machine, event);
@@ -107,7 +116,7 @@ bool WindowInput::handle(Machine& machine, const SDL_Event& event) {
         redrawNeeded_ = true;
         return false;
     case SDL_RENDER_DEVICE_RESET:
-        view_.recreateTextures();
+        presenter_.reset();
         redrawNeeded_ = true;
         return false;
     default:
@@ -118,6 +127,7 @@ bool WindowInput::handle(Machine& machine, const SDL_Event& event) {
 
 void WindowInput::handleWindowEvent(Machine& machine, const SDL_WindowEvent& event) {
     switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
@@ -176,40 +186,60 @@ bool WindowInput::handleButton(Machine& machine, const SDL_MouseButtonEvent& eve
 }
 
 void WindowInput::showScreen(Machine& machine) {
-    if (view_.update(machine.display.bytes()) || redrawNeeded_)
-        present();
-    else
-        lastShownTicks_ = SDL_GetTicks64();
-}
-
-void WindowInput::present() {
-    view_.present();
+    pacer_.shown(SDL_GetTicks64());
+    if (displayGone()) return;
+    const std::span<const ScreenRect> changed = screen_.update(machine.display.bytes());
+    if (changed.empty() && !redrawNeeded_) return;
+    presenter_.present(screen_.frame(), changed, redrawNeeded_);
     redrawNeeded_ = false;
-    lastShownTicks_ = SDL_GetTicks64();
     // Mouse counts follow the screen's size in the window, in window points.
     int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
-    SDL_GetRendererOutputSize(view_.renderer(), &outputW, &outputH);
+    presenter_.outputSize(outputW, outputH);
     if (outputW <= 0 || outputH <= 0) return;
-    const ViewRect shown = view_.view();
+    const ViewRect shown = presenter_.view();
     const double across = shown.w * (static_cast<double>(windowW) / outputW) / ScreenWidth;
     const double down = shown.h * (static_cast<double>(windowH) / outputH) / ScreenHeight;
     pointer_.setPixelSize(across, down);
 }
 
 void WindowInput::toggleFullScreen() {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     redrawNeeded_ = true;
+    if (ownFullScreen_) {
+        ownFullScreen_ = false;
+        SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
+        SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+        return;
+    }
+    if (!connection_ || connection_->windowManagerRuns()) {
+        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // On a bare X server nobody answers a request for full screen: the window
+    // covers its display by itself (and nothing else can be in front of it).
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) return;
+    SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+    SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
+    ownFullScreen_ = true;
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
 }
 
 void WindowInput::saveScreenshot(Machine& machine) {
-    if (view_.update(machine.display.bytes())) redrawNeeded_ = true;
-    if (auto path = miravelt::saveScreenshot(options_.screenshotFolder, view_.frame()))
-        std::fprintf(stderr, "miravelt: screen saved as %s\n", path->c_str());
+    screen_.update(machine.display.bytes());
+    // What the window shows: the view at its size, through the same filter.
+    const ViewRect view = presenter_.view();
+    ScreenScaler scaler;
+    scaler.setView(view.w, view.h, options_.filter);
+    const std::vector<uint32_t> picture = scaler.scaled(screen_.frame());
+    if (auto path = miravelt::saveScreenshot(options_.screenshotFolder, picture, view.w, view.h))
+        std::fprintf(stderr, "miravelt: the window saved as %s (%d x %d)\n", path->c_str(), view.w, view.h);
     else
-        std::fprintf(stderr, "miravelt: the screen could not be saved in %s\n",
+        std::fprintf(stderr, "miravelt: the window could not be saved in %s\n",
                      options_.screenshotFolder.c_str());
+    redrawNeeded_ = true;
 }
 
 } // namespace miravelt

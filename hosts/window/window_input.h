@@ -1,12 +1,16 @@
 #pragma once
 // The window as the machine's input host: waits in SDL's event queue, turns
 // events into TIPC keys and mouse packets, and shows the screen whenever the
-// program stops to wait.
+// program stops to wait (and now and then during long operations), at the
+// cost of what changed.
 
 #include "hosts/window/pointer_grab.h"
-#include "hosts/window/screen_view.h"
+#include "hosts/window/poll_pacer.h"
+#include "hosts/window/presenter.h"
 #include "hosts/window/window_host.h"
+#include "hosts/window/x_connection.h"
 #include "platform/machine.h"
+#include "platform/screen_changes.h"
 
 #include <SDL.h>
 
@@ -20,8 +24,10 @@ inline constexpr int32_t SerialWakeCode = 1;
 
 class WindowInput final : public InputHost {
   public:
-    // `wakeEvent` is the event type that a caught signal pushes.
-    WindowInput(SDL_Window* window, ScreenView& view, const WindowHostOptions& options, uint32_t wakeEvent);
+    // `wakeEvent` is the event type that ends a wait when the run is to end;
+    // `connection` is the window's X connection, if it has one.
+    WindowInput(SDL_Window* window, Presenter& presenter, const WindowHostOptions& options,
+                uint32_t wakeEvent, XConnection* connection);
 
     void waitForInput(Machine& machine) override;
     void pollInput(Machine& machine) override;
@@ -38,20 +44,26 @@ class WindowInput final : public InputHost {
     void handleText(Machine& machine, const SDL_TextInputEvent& event);
     bool handleButton(Machine& machine, const SDL_MouseButtonEvent& event);
     void showScreen(Machine& machine);
-    void present();
     void toggleFullScreen();
     void saveScreenshot(Machine& machine);
+    bool displayGone() const { return connection_ && connection_->lost(); }
 
     SDL_Window* window_;
-    ScreenView& view_;
+    Presenter& presenter_;
     const WindowHostOptions& options_;
     uint32_t wakeEvent_;
+    XConnection* connection_;
     PointerGrab pointer_;
+    ScreenChanges screen_;
+    PollPacer pacer_;
     // A key that gave a code also gives text input; that text is not typed twice.
     bool textAlreadyGiven_ = false;
-    bool redrawNeeded_ = false;
-    uint64_t lastPumpTicks_ = 0;
-    uint64_t lastShownTicks_ = 0;
+    // The whole window is to be drawn again, not only what changed.
+    bool redrawNeeded_ = true;
+    // Full screen made by hand, where no window manager does it: the window's
+    // place and size before.
+    bool ownFullScreen_ = false;
+    SDL_Rect windowedPlace_{};
 };
 
 } // namespace miravelt

@@ -312,10 +312,23 @@ TEST(FillArea, TooManyWaitingSpansLeaveGapsOfACombUnpainted) {
 }
 
 // Random pictures of a few colours: noise, bars and boxes, giving regions with
-// many holes, narrow passages and queue overflows.
+// many holes, narrow passages and queue overflows; and corridors one to five
+// pixels wide between walls with doors, at every alignment to the plane words.
 void randomPicture(DisplayMemory& d, std::mt19937& random, int kind) {
     std::uniform_int_distribution<int> color(0, 7), coin(0, 99);
     fillCanvas(d, static_cast<uint8_t>(kind == 2 ? 3 : 0));
+    if (kind == 3) {
+        const int pitch = std::uniform_int_distribution<int>(2, 6)(random);
+        const int phase = std::uniform_int_distribution<int>(0, pitch - 1)(random);
+        const int rowPitch = std::uniform_int_distribution<int>(3, 9)(random);
+        for (int y = 0; y < CanvasHeight; ++y)
+            for (int x = 0; x < CanvasWidth; ++x) {
+                const bool wall =
+                    (x + phase) % pitch == 0 ? coin(random) < 93 : y % rowPitch == 0 && coin(random) < 80;
+                if (wall) setPixel(d, x, y, 7);
+            }
+        return;
+    }
     if (kind == 0) {
         for (int y = 0; y < CanvasHeight; ++y)
             for (int x = 0; x < CanvasWidth; ++x)
@@ -344,11 +357,11 @@ TEST(FillArea, MatchesThePixelByPixelSpanRulesOnRandomPictures) {
     const StripPositionKind strips[] = {StripPositionKind::BottomHidden, StripPositionKind::BottomShown,
                                         StripPositionKind::TopShown};
     int changed = 0;
-    for (int trial = 0; trial < 36; ++trial) {
+    for (int trial = 0; trial < 48; ++trial) {
         test::Rig fast, slow;
         std::mt19937 same = random;
-        randomPicture(fast.machine.display, random, trial % 3);
-        randomPicture(slow.machine.display, same, trial % 3);
+        randomPicture(fast.machine.display, random, trial % 4);
+        randomPicture(slow.machine.display, same, trial % 4);
         const auto picture = fast.planesCopy();
 
         FillSetup s;
@@ -369,7 +382,7 @@ TEST(FillArea, MatchesThePixelByPixelSpanRulesOnRandomPictures) {
         if (fast.planesCopy() != picture) ++changed;
         ASSERT_EQ(fast.planesCopy(), slow.planesCopy());
     }
-    EXPECT_GT(changed, 30);
+    EXPECT_GT(changed, 36);
 }
 
 } // namespace

@@ -57,21 +57,25 @@ TEST(ViewGeometry, PrescaleTakesTheWholeFactorsThatFit) {
     }
 }
 
-TEST(ViewGeometry, DefaultWindowFitsTheDisplayWithItsFrame) {
+TEST(ViewGeometry, WindowTakesTheLargestWholeScaleThatFits) {
     struct Case {
         int usableW, usableH;
-        WindowSize size;
+        int scale;
     };
     const Case cases[] = {
-        {1366, 768, {960, 720}}, {1920, 1080, {960, 720}}, {1366, 736, {800, 600}},
-        {800, 600, {720, 540}},  {640, 480, {640, 480}},
+        {1366, 768, 1}, {1920, 1050, 1}, {1920, 1200, 2}, {2560, 1400, 2},
+        {3840, 2100, 3}, {3840, 2160, 3}, {640, 480, 1}, // never below the smallest window
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.usableW << "x" << c.usableH);
-        const WindowSize s = defaultWindowSize(c.usableW, c.usableH);
-        EXPECT_EQ(s, c.size);
-        EXPECT_EQ(s.w * ShownHeightRatio, s.h * ShownWidthRatio) << "the screen fills a default window";
+        const int scale = largestScaleThatFits(c.usableW, c.usableH);
+        EXPECT_EQ(scale, c.scale);
+        const WindowSize s = windowSizeForScale(scale);
+        EXPECT_EQ(s.w, ScreenWidth * scale) << "every picture column equally wide";
+        EXPECT_EQ(s.w * ShownHeightRatio, s.h * ShownWidthRatio) << "the screen fills the window";
     }
+    EXPECT_EQ(windowSizeForScale(0), MinimumWindowSize);
+    EXPECT_EQ(MinimumWindowSize, (WindowSize{720, 540}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 namespace miravelt {
@@ -28,25 +29,58 @@ uint32_t referencePixel(const std::vector<uint8_t>& bytes, int x, int y) {
     return colorRgb(shown);
 }
 
+// Random planes under random text, through the usual palettes and random
+// ones, in every way of expanding this processor runs.
 TEST(ScreenRenderer, MatchesThePixelByPixelDefinition) {
     std::mt19937 random(7);
-    const uint8_t palettes[][3] = {{0xAA, 0xCC, 0xF0}, {0, 0, 0}, {0x5A, 0x3C, 0xFF}, {0xF0, 0xAA, 0x81}};
-    for (const auto& palette : palettes) {
-        std::vector<uint8_t> bytes(DisplayMemoryBytes);
-        for (auto& b : bytes) b = static_cast<uint8_t>(random());
-        // Mostly blank text, as on the screen, with some characters and reversed cells.
-        for (int cell = 0; cell < TextCells; ++cell) {
-            if (random() % 4 != 0) bytes[TextCharsOffset + cell] = ' ';
-            bytes[TextAttrsOffset + cell] =
-                static_cast<uint8_t>(random() % 3 == 0 ? 0x10 | (random() & 7) : random() & 0x0F);
+    std::vector<std::array<uint8_t, 3>> palettes = {
+        {0xAA, 0xCC, 0xF0}, {0, 0, 0}, {0xFF, 0xFF, 0xFF}, {0x5A, 0x3C, 0xFF}, {0xF0, 0xAA, 0x81}};
+    for (int i = 0; i < 6; ++i)
+        palettes.push_back(
+            {static_cast<uint8_t>(random()), static_cast<uint8_t>(random()), static_cast<uint8_t>(random())});
+    for (RowKernel kernel : {RowKernel::Portable, RowKernel::Avx2}) {
+        if (!kernelRuns(kernel)) continue;
+        for (std::size_t n = 0; n < palettes.size(); ++n) {
+            std::vector<uint8_t> bytes(DisplayMemoryBytes);
+            for (auto& b : bytes) b = static_cast<uint8_t>(random());
+            // Mostly blank text, as on the screen, with some characters and
+            // reversed cells; every other frame any character and attribute.
+            for (int cell = 0; cell < TextCells; ++cell) {
+                if (n % 2 == 1) continue;
+                if (random() % 4 != 0) bytes[TextCharsOffset + cell] = ' ';
+                bytes[TextAttrsOffset + cell] =
+                    static_cast<uint8_t>(random() % 3 == 0 ? 0x10 | (random() & 7) : random() & 0x0F);
+            }
+            // Text rows without a character shown are left to the picture.
+            for (int cell = 5 * TextColumns; cell < 7 * TextColumns; ++cell) {
+                bytes[TextCharsOffset + cell] = ' ';
+                bytes[TextAttrsOffset + cell] = 0x0F;
+            }
+            for (int gun = 0; gun < 3; ++gun)
+                bytes[PaletteOffset + gun] = palettes[n][static_cast<std::size_t>(gun)];
+            std::vector<uint32_t> frame(ScreenPixels, 0);
+            renderScreenRows(bytes, frame, 0, ScreenHeight, kernel);
+            for (int y = 0; y < ScreenHeight; ++y)
+                for (int x = 0; x < ScreenWidth; ++x)
+                    ASSERT_EQ(frame[static_cast<std::size_t>(y * ScreenWidth + x)],
+                              referencePixel(bytes, x, y))
+                        << "pixel " << x << "," << y << " palette " << n << " kernel "
+                        << static_cast<int>(kernel);
         }
-        for (int gun = 0; gun < 3; ++gun) bytes[PaletteOffset + gun] = palette[gun];
-        const auto frame = renderScreen(bytes);
-        for (int y = 0; y < ScreenHeight; ++y)
-            for (int x = 0; x < ScreenWidth; ++x)
-                ASSERT_EQ(frame[static_cast<std::size_t>(y * ScreenWidth + x)], referencePixel(bytes, x, y))
-                    << "pixel " << x << "," << y << " palette " << int(palette[0]);
     }
+}
+
+TEST(ScreenRenderer, RendersOnlyTheRowsAsked) {
+    std::vector<uint8_t> bytes(DisplayMemoryBytes, 0x5C);
+    const uint32_t untouched = 0x12345678u;
+    std::vector<uint32_t> frame(ScreenPixels, untouched);
+    renderScreenRows(bytes, frame, 13, 14);
+    renderScreenRows(bytes, frame, 299, 400);
+    for (int y = 0; y < ScreenHeight; ++y)
+        for (int x = 0; x < ScreenWidth; ++x)
+            ASSERT_EQ(frame[static_cast<std::size_t>(y * ScreenWidth + x)],
+                      y == 13 || y == 299 ? referencePixel(bytes, x, y) : untouched)
+                << "pixel " << x << "," << y;
 }
 
 TEST(ScreenRenderer, PlanesThroughThePaletteAndTextOnTop) {
