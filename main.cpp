@@ -6,11 +6,13 @@
 #include "hosts/common/print_preview.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/script_file.h"
+#include "hosts/window/video_session.h"
 #include "hosts/window/window_host.h"
 #include "platform/display_file.h"
 #include "platform/machine.h"
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     using namespace miravelt;
@@ -20,9 +22,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const CommandLine& options = *parsed.options;
-    if (options.showHelp || options.showVersion) {
-        const std::string version = "MIRAVELT version " + std::string(ProgramVersion) + "\n";
-        std::fputs(options.showHelp ? usageText().c_str() : version.c_str(), stdout);
+    const std::filesystem::path installedData =
+        findDataFolder(MIRAVELT_INSTALLED_DATA_DIR, MIRAVELT_SOURCE_DATA_DIR);
+    if (options.showHelp) {
+        std::fputs(helpText({DisplayFile::defaultPath(), installedData}).c_str(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("MIRAVELT version %.*s\n", static_cast<int>(ProgramVersion.size()),
+                    ProgramVersion.data());
         return 0;
     }
 
@@ -38,9 +46,7 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::path dataFolder;
-    if (!chooseDataFolder(options.dataFolder,
-                          findDataFolder(MIRAVELT_INSTALLED_DATA_DIR, MIRAVELT_SOURCE_DATA_DIR), dataFolder,
-                          error)) {
+    if (!chooseDataFolder(options.dataFolder, installedData, dataFolder, error)) {
         std::fprintf(stderr, "miravelt: %s\n", error.c_str());
         return 2;
     }
@@ -54,6 +60,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "miravelt: %s\n", error.c_str());
             return 2;
         }
+    }
+
+    // So is the display: a run that cannot show its window leaves no display file.
+    std::unique_ptr<VideoSession> video;
+    if (!options.headless && !(video = VideoSession::start(error))) {
+        std::fprintf(stderr, "miravelt: %s", error.c_str());
+        return NoDisplayStatus;
     }
 
     DisplayFile displayFile;
@@ -76,7 +89,7 @@ int main(int argc, char** argv) {
     WindowHostOptions window;
     window.start = start;
     const int status =
-        options.headless ? runHeadless(machine, std::move(script), start) : runWindowHost(machine, window);
+        video ? runWindowHost(*video, machine, window) : runHeadless(machine, std::move(script), start);
     displayFile.sync();
     return status;
 }

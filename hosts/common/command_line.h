@@ -36,6 +36,17 @@ struct CommandLineResult {
 };
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+
+// The two lines of usage, shown after a bad option.
 std::string usageText();
+
+// Where this run's files are when no option says otherwise, as --help shows them.
+struct DefaultPaths {
+    std::filesystem::path display;
+    std::filesystem::path dataFolder;
+};
+
+// All options with their defaults, the keys of the window and the files: the text of --help.
+std::string helpText(const DefaultPaths& paths);
 
 } // namespace miravelt

@@ -9,7 +9,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -17,39 +16,9 @@ namespace miravelt {
 
 namespace {
 
-void reportNoWindow(const std::string& reason) {
-    std::fprintf(stderr,
-                 "miravelt: cannot open a window (%s).\n"
-                 "Without a display, run it headless: miravelt --headless --script FILE\n",
-                 reason.c_str());
+void reportNoWindow(const VideoSession& video, const std::string& reason) {
+    std::fprintf(stderr, "miravelt: %s", noWindowMessage(video.displayName(), reason).c_str());
 }
-
-// SDL_Quit however the run ends.
-struct SdlVideo {
-    bool started = false;
-    SdlVideo() {
-        // The program ends on SIGTERM and SIGHUP through its own handlers, and
-        // Ctrl-C in the window is just a key.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // An editor left open should let the screen saver and the compositor work.
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        started = SDL_Init(SDL_INIT_VIDEO) == 0;
-    }
-    // Without a display SDL falls back to drivers that show nothing; a window
-    // there would wait for input that can never come. They count only when
-    // asked for by name.
-    bool showsNothing() const {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0))
-            return false;
-        const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        return !wanted || std::strstr(wanted, driver) == nullptr;
-    }
-    ~SdlVideo() {
-        if (started) SDL_Quit();
-    }
-};
 
 struct WindowCloser {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -104,25 +73,16 @@ uint32_t registerWakeEvent() {
 
 } // namespace
 
-int runWindowHost(Machine& machine, const WindowHostOptions& options) {
-    SdlVideo video;
-    if (!video.started) {
-        reportNoWindow(SDL_GetError());
-        return NoDisplayStatus;
-    }
-    if (video.showsNothing()) {
-        reportNoWindow("no display");
-        return NoDisplayStatus;
-    }
+int runWindowHost(const VideoSession& video, Machine& machine, const WindowHostOptions& options) {
     WindowPtr window = openWindow(options.fullScreen);
     if (!window) {
-        reportNoWindow(SDL_GetError());
+        reportNoWindow(video, SDL_GetError());
         return NoDisplayStatus;
     }
     std::string error;
     std::unique_ptr<ScreenView> view = ScreenView::create(window.get(), error);
     if (!view) {
-        reportNoWindow(error);
+        reportNoWindow(video, error);
         return NoDisplayStatus;
     }
     SDL_StartTextInput();

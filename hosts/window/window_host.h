@@ -10,6 +10,7 @@
 // Closing the window, SIGTERM and SIGHUP end the run as Quit does.
 
 #include "core/program.h"
+#include "hosts/window/video_session.h"
 #include "platform/machine.h"
 
 #include <filesystem>
@@ -25,8 +26,9 @@ struct WindowHostOptions {
 // Exit status for a run that could not open a window.
 inline constexpr int NoDisplayStatus = 2;
 
-// Runs the program on this thread in a window and gives its exit status, or
-// NoDisplayStatus (with a message on standard error) when there is no display.
-int runWindowHost(Machine& machine, const WindowHostOptions& options);
+// Runs the program on this thread in a window on the started video and gives
+// its exit status, or NoDisplayStatus (with a message on standard error) when
+// no window can be made there.
+int runWindowHost(const VideoSession& video, Machine& machine, const WindowHostOptions& options);
 
 } // namespace miravelt
