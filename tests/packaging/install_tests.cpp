@@ -100,13 +100,26 @@ TEST_F(Installed, TheFilesOfADesktopProgram) {
 
 TEST_F(Installed, TheProgramFindsItsDataFolderFromAnotherDirectory) {
     ScratchDir elsewhere;
-    const CommandRun help = shell(elsewhere.path(), "'" + (usr() / "bin/miravelt").string() + "' --help");
+    const std::string program = "'" + (usr() / "bin/miravelt").string() + "'";
+    const CommandRun help = shell(elsewhere.path(), program + " --help");
     ASSERT_EQ(help.status, 0) << help.err;
-    EXPECT_NE(help.out.find("data folder       " + (usr() / "share/miravelt").string() + " "),
-              std::string::npos)
+    EXPECT_NE(help.out.find("(default " + (usr() / "share/miravelt").string() + ")"), std::string::npos)
         << help.out;
-    const CommandRun version = shell(elsewhere.path(), "'" + (usr() / "bin/miravelt").string() + "' -v");
+    const CommandRun version = shell(elsewhere.path(), program + " -v");
     EXPECT_EQ(version.out, shell(elsewhere.path(), "'" MIRAVELT_BINARY "' --version").out);
+
+    // The help file comes from the installed data folder: the current directory has none.
+    if (!fs::exists(usr() / "share/miravelt/MIRAVELT.HLP")) GTEST_SKIP() << "no help file is shipped yet";
+    {
+        std::ofstream script(elsewhere / "help.script");
+        script << "key Enter\ntype HM\ndump page.mem\n";
+    }
+    const CommandRun run =
+        shell(elsewhere.path(), program + " --headless --script help.script --display display.mem");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto page = test::readBytes(elsewhere / "page.mem");
+    const std::string helpFile = readText(usr() / "share/miravelt/MIRAVELT.HLP");
+    EXPECT_EQ(test::dumpTextRow(page, 0), helpFile.substr(0, 80)) << "the first line of topic 1";
 }
 
 TEST_F(Installed, TheDesktopEntryAndTheMimeTypePassTheDesktopsTools) {
@@ -117,8 +130,9 @@ TEST_F(Installed, TheDesktopEntryAndTheMimeTypePassTheDesktopsTools) {
     EXPECT_EQ(valid.status, 0) << valid.out << valid.err;
     EXPECT_EQ(valid.out + valid.err, "");
     const std::string entry = readText(usr() / "share/applications/miravelt.desktop");
-    for (const char* line : {"Exec=miravelt %f\n", "Icon=miravelt\n", "MimeType=image/x-miravelt-picture;\n",
-                             "GenericName=Pixel editor\n", "Terminal=false\n"})
+    for (const char* line :
+         {"Exec=miravelt --mouse 1 --undo %f\n", "Icon=miravelt\n", "MimeType=image/x-miravelt-picture;\n",
+          "GenericName=Pixel editor\n", "Terminal=false\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line;
 
     if (!haveTool("update-mime-database")) GTEST_SKIP() << "update-mime-database is not installed";
