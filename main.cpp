@@ -3,6 +3,7 @@
 #include "core/version.h"
 #include "hosts/common/command_line.h"
 #include "hosts/common/launch.h"
+#include "hosts/common/png_convert.h"
 #include "hosts/common/print_preview.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/script_file.h"
@@ -36,9 +37,17 @@ int main(int argc, char** argv) {
 
     if (!options.previewStream.empty()) return runPrintPreview(options.previewStream, options.previewImage);
 
+    std::string error;
+    if (options.conversion != Conversion::None) {
+        const bool done = options.conversion == Conversion::ToPng
+                              ? pictureToPng(options.convertFrom, options.convertTo, error)
+                              : pngToPicture(options.convertFrom, options.convertTo, error);
+        if (!done) std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+        return done ? 0 : 2;
+    }
+
     // The script is checked whole before anything is touched.
     std::vector<ScriptItem> script;
-    std::string error;
     if (options.headless && (!loadScript(options.script, script, error) ||
                              !checkScriptLines(script, options.serialDevices, error))) {
         std::fprintf(stderr, "miravelt: %s\n", error.c_str());
@@ -79,6 +88,7 @@ int main(int argc, char** argv) {
     config.displayBytes = displayFile.bytes();
     config.freeMemoryKilobytes = options.memoryKilobytes;
     config.programDataFolder = dataFolder;
+    config.driveFolders = options.drives;
     config.printer = printerSinkFactory(options.printer, {});
     // Port 1 is always installed; the others exactly when a line is connected.
     config.fittedSerialPorts = static_cast<uint16_t>(0x0100 | serialLines.portBits());

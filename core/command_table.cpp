@@ -11,6 +11,7 @@
 #include "draw/erase_command.h"
 #include "draw/lines_command.h"
 #include "draw/paint_command.h"
+#include "files/file_command.h"
 #include "output/dump_command.h"
 #include "output/help_command.h"
 #include "settings/grid_command.h"

@@ -3,6 +3,5 @@
 namespace miravelt {
 
 Next textCommand(Context&) { return Next::mainLoop(); }
-Next fileCommand(Context&) { return Next::mainLoop(); }
 
 } // namespace miravelt

@@ -6,6 +6,5 @@
 namespace miravelt {
 
 Next textCommand(Context& ctx);
-Next fileCommand(Context& ctx);
 
 } // namespace miravelt

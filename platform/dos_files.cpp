@@ -161,6 +161,7 @@ bool DosFiles::findFirst(std::string_view pattern, uint8_t attributes) {
     for (DosEntry& entry : drives_.list(*folder)) {
         if (entry.isDirectory && !(attributes & DosAttributeDirectory)) continue;
         if (matchesDosPattern(entry.dosName, namePattern)) found_.push_back(std::move(entry));
+        if (found_.size() == UINT16_MAX) break; // the transfer area counts the entries in a word
     }
     storeLittleEndian(transferArea_.subspan(0), search_, 2);
     storeLittleEndian(transferArea_.subspan(2), 0, 2);

@@ -43,7 +43,8 @@ bool ReplacementFile::open(int folderFd, const std::string& name) {
     folderFd_ = fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
     if (folderFd_ < 0) return false;
     struct stat old {};
-    const bool replacing = fstatat(folderFd_, name.c_str(), &old, 0) == 0 && S_ISREG(old.st_mode);
+    const bool replacing =
+        fstatat(folderFd_, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
     for (unsigned attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temporaryName_ = temporaryNameFor(attempt);
         fd_ = openat(folderFd_, temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,

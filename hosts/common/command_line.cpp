@@ -26,6 +26,8 @@ std::string usageText() {
     return "usage: miravelt [OPTION...]\n"
            "       miravelt --headless --script FILE [OPTION...]\n"
            "       miravelt --print-preview FILE.PRN OUT.png\n"
+           "       miravelt --to-png PICTURE.PIC OUT.png\n"
+           "       miravelt --from-png IN.png OUT.PIC\n"
            "miravelt --help lists the options.\n";
 }
 
@@ -34,7 +36,9 @@ std::string helpText(const DefaultPaths& paths) {
                       ", an eight-colour graphics editor for a 720 x 300 picture.\n\n"
                       "usage: miravelt [OPTION...]\n"
                       "       miravelt --headless --script FILE [OPTION...]\n"
-                      "       miravelt --print-preview FILE.PRN OUT.png\n\n"
+                      "       miravelt --print-preview FILE.PRN OUT.png\n"
+                      "       miravelt --to-png PICTURE.PIC OUT.png\n"
+                      "       miravelt --from-png IN.png OUT.PIC\n\n"
                       "Options:\n";
     addRow(out, "--display PATH", "the display memory file, which keeps the picture from run to run");
     addRow(out, "", "(default " + paths.display.string() + ")");
@@ -43,12 +47,15 @@ std::string helpText(const DefaultPaths& paths) {
     addRow(out, "", "(default " + paths.dataFolder.string() + ")");
     addRow(out, "--printer DEST", "where printouts go: PATH (appended), '|COMMAND' (through the shell)");
     addRow(out, "", "or none (default: a new MIRAVELT-YYYYmmdd-HHMMSS.PRN here, with a PNG)");
+    addRow(out, "--drive X=DIR", "DOS drive X: is the folder DIR (default: C: is the current directory)");
     addRow(out, "--serial N=DEVICE", "serial port N (1 to 4) on a host tty, pseudo-terminal or FIFO");
     addRow(out, "--mouse N", "the mouse installed on serial port N from the start (default none)");
     addRow(out, "--undo", "undo on from the start (default off)");
     addRow(out, "--headless", "run without a window, input from the script");
     addRow(out, "--script FILE", "the script of a headless run");
     addRow(out, "--print-preview", "draw a printer file as a PNG, 120 x 72 dots an inch");
+    addRow(out, "--to-png PIC PNG", "write the picture file as a PNG image, then end");
+    addRow(out, "--from-png PNG PIC", "write the PNG image as a picture file, then end");
     addRow(out, "-h, --help", "this text");
     addRow(out, "-v, --version", "the version");
     out += "\nKeys of the window, besides the editor's own:\n";
@@ -126,6 +133,27 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 return fail("--mouse takes a serial port from 1 to 4");
         } else if (arg == "--undo") {
             options.undo = true;
+        } else if (arg == "--drive") {
+            if (!value(text)) return fail("--drive needs X=DIR");
+            const char letter = text.size() > 2 ? static_cast<char>(text[0] & ~0x20) : 0;
+            if (letter < 'A' || letter > 'Z' || text[1] != '=')
+                return fail("--drive takes a drive letter, = and a folder, as in --drive D=/media/disk");
+            const std::filesystem::path folder = text.substr(2);
+            std::error_code ec;
+            if (!std::filesystem::is_directory(folder, ec))
+                return fail("--drive " + text + ": no such folder");
+            auto& slot = options.drives[static_cast<std::size_t>(letter - 'A')];
+            if (!slot.empty()) return fail(std::string("--drive ") + letter + ": given twice");
+            slot = folder;
+        } else if (arg == "--to-png" || arg == "--from-png") {
+            std::string from, to;
+            if (!value(from) || !value(to) || from.empty() || to.empty())
+                return fail(arg +
+                            (arg == "--to-png" ? " needs PICTURE.PIC OUT.png" : " needs IN.png OUT.PIC"));
+            if (options.conversion != Conversion::None) return fail("one conversion at a time");
+            options.conversion = arg == "--to-png" ? Conversion::ToPng : Conversion::FromPng;
+            options.convertFrom = from;
+            options.convertTo = to;
         } else if (arg == "--help" || arg == "-h") {
             options.showHelp = true;
         } else if (arg == "--version" || arg == "-v") {
@@ -143,6 +171,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     if (options.mousePort > 1 && options.serialDevices[options.mousePort - 1].empty())
         return fail("--mouse " + std::to_string(options.mousePort) + " needs --serial " +
                     std::to_string(options.mousePort) + "=DEVICE: the port is not installed");
+    if (options.conversion != Conversion::None && (options.headless || !options.previewStream.empty()))
+        return fail("a conversion runs on its own");
     return {options, {}};
 }
 

@@ -12,8 +12,16 @@
 
 namespace miravelt {
 
+// A conversion run instead of the editor.
+enum class Conversion : uint8_t { None, ToPng, FromPng };
+
 struct CommandLine {
     bool headless = false;
+    // The host folder of each DOS drive named with --drive (0 for A:).
+    std::array<std::filesystem::path, 26> drives{};
+    Conversion conversion = Conversion::None;
+    std::filesystem::path convertFrom;
+    std::filesystem::path convertTo;
     std::filesystem::path script;
     std::filesystem::path display; // empty: the default place
     uint32_t memoryKilobytes = 640;

@@ -107,6 +107,41 @@ TEST(CommandLine, AScriptMayReadOnlyTheLinesGiven) {
     EXPECT_NE(error.find("--serial 2="), std::string::npos) << error;
 }
 
+TEST(CommandLine, DrivesAndConversions) {
+    test::ScratchDir dir;
+    const std::string folder = dir.path().string();
+    struct Case {
+        std::vector<std::string> args;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"--drive", "d=" + folder}, true},
+        {{"--drive", "C=" + folder, "--drive", "A=" + folder}, true},
+        {{"--drive", "C=" + folder, "--drive", "c=" + folder}, false},
+        {{"--drive", "D=" + folder + "/none"}, false},
+        {{"--drive", "1=" + folder}, false},
+        {{"--drive", "D:" + folder}, false},
+        {{"--drive"}, false},
+        {{"--to-png", "A.PIC", "a.png"}, true},
+        {{"--from-png", "a.png", "A.PIC"}, true},
+        {{"--to-png", "A.PIC"}, false},
+        {{"--to-png", "A.PIC", "a.png", "--from-png", "a.png", "A.PIC"}, false},
+        {{"--headless", "--script", "s", "--to-png", "A.PIC", "a.png"}, false},
+    };
+    for (const Case& c : cases) {
+        const CommandLineResult r = parseCommandLine(c.args);
+        EXPECT_EQ(r.options.has_value(), c.accepted)
+            << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
+    }
+    const auto d = parseCommandLine({"--drive", "d=" + folder}).options;
+    EXPECT_EQ(d->drives[3], folder);
+    EXPECT_TRUE(d->drives[2].empty()) << "C: stays the current directory";
+    const auto png = parseCommandLine({"--from-png", "in.png", "OUT.PIC"}).options;
+    EXPECT_EQ(png->conversion, Conversion::FromPng);
+    EXPECT_EQ(png->convertFrom, "in.png");
+    EXPECT_EQ(png->convertTo, "OUT.PIC");
+}
+
 TEST(CommandLine, ShortAndLongInformationOptions) {
     const std::pair<std::vector<std::string>, bool CommandLine::*> cases[] = {
         {{"-v"}, &CommandLine::showVersion},
@@ -128,8 +163,8 @@ TEST(CommandLine, HelpNamesThisRunsPathsAndTheWindowKeys) {
     for (const char* part :
          {"(default /home/ann/.local/state/miravelt/display.mem)", "(default /opt/mv/share/miravelt)",
           "--display PATH", "--memory KB", "--data DIR", "--printer DEST", "--serial N=DEVICE", "--mouse N",
-          "--undo", "--headless", "--script FILE", "--print-preview", "-v, --version", "F11", "F12",
-          "Ctrl+Alt"})
+          "--undo", "--drive X=DIR", "--to-png", "--from-png", "--headless", "--script FILE",
+          "--print-preview", "-v, --version", "F11", "F12", "Ctrl+Alt"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 100u) << help.substr(start, end - start);

@@ -1,0 +1,34 @@
+#include "core/block_anchor.h"
+
+#include "core/context.h"
+
+#include <algorithm>
+
+namespace miravelt {
+
+namespace {
+constexpr int FirstAnchorLeft = 17;
+constexpr int FirstAnchorDown = 9;
+constexpr int MaxSourceColumnsApart = 272;
+constexpr int MaxSourceRowsApart = 149;
+
+int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+} // namespace
+
+void placeBlockFirstAnchor(Context& ctx) {
+    InteractionState& in = ctx.input;
+    in.anchor = {toCoordinate(in.cursor.x - FirstAnchorLeft), toCoordinate(in.cursor.y + FirstAnchorDown)};
+    in.BlockOutlineMode = true;
+}
+
+void keepSourceSize(Context& ctx) {
+    InteractionState& in = ctx.input;
+    const int dx = in.cursor.x - in.anchor.x;
+    if (dx > MaxSourceColumnsApart) in.anchor.x = toCoordinate(in.cursor.x - MaxSourceColumnsApart);
+    if (dx < -MaxSourceColumnsApart) in.anchor.x = toCoordinate(in.cursor.x + MaxSourceColumnsApart);
+    const int dy = in.anchor.y - in.cursor.y;
+    if (dy > MaxSourceRowsApart) in.anchor.y = toCoordinate(in.cursor.y + MaxSourceRowsApart);
+    if (dy < -MaxSourceRowsApart) in.anchor.y = toCoordinate(in.cursor.y - MaxSourceRowsApart);
+}
+
+} // namespace miravelt

@@ -1,0 +1,113 @@
+#include "files/block_files.h"
+
+#include "core/block_anchor.h"
+#include "core/block_buffer.h"
+#include "core/context.h"
+#include "core/file_picker.h"
+#include "core/take_point.h"
+#include "core/temporary_grid.h"
+#include "files/block_file.h"
+#include "files/directory_page.h"
+#include "files/file_dialogs.h"
+#include "files/file_menus.h"
+#include "files/file_submenu.h"
+
+#include <algorithm>
+#include <array>
+
+namespace miravelt {
+
+using namespace file_menus;
+
+namespace {
+
+constexpr FileKind Kind = FileKind::Block;
+
+FileList listOfBlocks(Context& ctx) { return buildFileList(ctx.machine.files, textOf(Kind).searchPattern); }
+
+int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+
+void leaveBlockMode(InteractionState& in) {
+    in.AnchorMode = AnchorModeKind::AnchorNone;
+    in.BlockOutlineMode = false;
+    in.pointCallback = nullptr;
+}
+
+ItemEnd loadItem(Context& ctx) {
+    const FileList list = listOfBlocks(ctx);
+    const auto slot = pickFile(ctx, list);
+    if (!slot) return std::nullopt;
+    const std::string name = fileNameOf(list, *slot, Kind);
+    ctx.files.lastName(Kind) = name;
+    const BlockFileLoaded loaded = readBlockFile(ctx, name);
+    if (loaded.result == FileRead::Refused) showFileError(ctx);
+    if (loaded.result != FileRead::Done) return std::nullopt;
+
+    // The block moves with the cursor at its saved size, the anchor on the side it was saved on.
+    InteractionState& in = ctx.input;
+    in.anchor = {toCoordinate(in.cursor.x - loaded.dx), toCoordinate(in.cursor.y + loaded.dy)};
+    in.AnchorMode = AnchorModeKind::AnchorNone;
+    in.BlockOutlineMode = true;
+    in.pointCallback = nullptr;
+    in.PointPrompt = PlaceBlockPrompt;
+    switch (takeFittingBlock(ctx)) {
+    case PointTaken::Esc:
+        leaveBlockMode(in);
+        return std::nullopt;
+    case PointTaken::Command:
+        return handOver(ctx);
+    case PointTaken::Point:
+        break;
+    }
+    toggleGrid(ctx);
+    pasteBlock(ctx);
+    toggleGrid(ctx);
+    leaveBlockMode(in);
+    return std::nullopt;
+}
+
+ItemEnd saveItem(Context& ctx) {
+    const auto name = enterFileName(ctx, Kind);
+    if (!name || (fileExists(ctx, *name) && !confirmOverwrite(ctx))) return std::nullopt;
+    InteractionState& in = ctx.input;
+    placeBlockFirstAnchor(ctx);
+    in.pointCallback = keepSourceSize;
+    in.PointPrompt = ChooseBlockPrompt;
+    in.AnchorMode = AnchorModeKind::AnchorFollows;
+    switch (takeFittingBlock(ctx)) {
+    case PointTaken::Esc:
+        leaveBlockMode(in);
+        return std::nullopt;
+    case PointTaken::Command:
+        return handOver(ctx);
+    case PointTaken::Point:
+        break;
+    }
+    toggleGrid(ctx);
+    const bool captured = captureBlock(ctx);
+    toggleGrid(ctx);
+    leaveBlockMode(in);
+    if (!captured || !writeBlockFile(ctx, *name, in.cursor.x - in.anchor.x, in.anchor.y - in.cursor.y))
+        showFileError(ctx);
+    return std::nullopt;
+}
+
+ItemEnd directoryItem(Context& ctx) {
+    showDirectory(ctx, Kind, listOfBlocks(ctx));
+    return std::nullopt;
+}
+
+ItemEnd removeItem(Context& ctx) {
+    const FileList list = listOfBlocks(ctx);
+    if (const auto slot = pickFile(ctx, list)) deleteFile(ctx, Kind, list, *slot);
+    return std::nullopt;
+}
+
+// Block file menu item i is handled by entry i - 1.
+constexpr std::array<ItemHandler, 4> BlockItemHandlers = {loadItem, saveItem, directoryItem, removeItem};
+
+} // namespace
+
+ItemEnd blockFiles(Context& ctx) { return runFileSubmenu(ctx, BlockMenu, BlockItemHandlers); }
+
+} // namespace miravelt

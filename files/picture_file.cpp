@@ -1,0 +1,97 @@
+#include "files/picture_file.h"
+
+#include "core/context.h"
+#include "core/menu_strip.h"
+
+namespace miravelt {
+
+namespace {
+
+// The chunk lies at the start of the BlockBuffer, as the program has no other spare memory.
+struct TransferChunk {
+    explicit TransferChunk(BlockBufferState& blocks)
+        : bytes(blocks.BlockBuffer.size() >= TransferChunkBytes
+                    ? std::span<uint8_t>(blocks.BlockBuffer).first(TransferChunkBytes)
+                    : std::span<uint8_t>(own)) {}
+    std::array<uint8_t, TransferChunkBytes> own{};
+    std::span<uint8_t> bytes;
+};
+
+// Hides a shown strip for as long as it lives.
+class StripAway {
+  public:
+    explicit StripAway(Context& ctx) : ctx_(ctx), wasShown_(stripIsShown(ctx)) {
+        if (wasShown_) restoreMenuStrip(ctx_);
+    }
+    ~StripAway() {
+        if (wasShown_) saveMenuStrip(ctx_);
+    }
+    StripAway(const StripAway&) = delete;
+    StripAway& operator=(const StripAway&) = delete;
+
+  private:
+    Context& ctx_;
+    bool wasShown_;
+};
+
+ChunkReader fileReader(DosFiles& files, uint16_t handle, std::span<uint8_t> chunk) {
+    return ChunkReader(chunk, [&files, handle](std::span<uint8_t> into) { return files.read(handle, into); });
+}
+
+} // namespace
+
+void savePicture(Context& ctx, std::string_view name) {
+    DosFiles& files = ctx.machine.files;
+    ctx.files.CriticalErrorFlag = 0;
+    const uint16_t handle = files.create(name);
+    if (handle == 0) {
+        ctx.files.CriticalErrorFlag = 1;
+        return;
+    }
+    TransferChunk chunk(ctx.blockBuffer);
+    bool saved = false;
+    {
+        StripAway away(ctx);
+        ChunkWriter out(chunk.bytes, [&](std::span<const uint8_t> bytes) {
+            return files.write(handle, bytes) == bytes.size();
+        });
+        const DisplayMemory& display = ctx.display;
+        encodePicture({display.planeBytes(Plane::Blue), display.planeBytes(Plane::Red),
+                       display.planeBytes(Plane::Green)},
+                      out);
+        saved = out.finish();
+    }
+    // The file takes its name only when it is whole on the disk.
+    if (!files.close(handle) || !saved) ctx.files.CriticalErrorFlag = 1;
+}
+
+FileRead loadPicture(Context& ctx, std::string_view name, LoadMode mode) {
+    DosFiles& files = ctx.machine.files;
+    const uint16_t handle = files.openRead(name);
+    if (handle == 0) return FileRead::NotOpened;
+    // The check reads through a chunk of its own, so that a refused file leaves the BlockBuffer too as it
+    // was.
+    std::array<uint8_t, TransferChunkBytes> checkChunk;
+    ChunkReader check = fileReader(files, handle, checkChunk);
+    if (checkPicture(check) != PictureCheck::Complete || !files.seek(handle, 0)) {
+        files.close(handle);
+        return FileRead::Refused;
+    }
+    TransferChunk chunk(ctx.blockBuffer);
+    PictureCheck applied;
+    {
+        StripAway away(ctx);
+        if (mode == LoadMode::Replace) ctx.machine.clearGraphicsPlanes();
+        DisplayMemory& display = ctx.display;
+        ChunkReader in = fileReader(files, handle, chunk.bytes);
+        applied = applyPicture(in,
+                               {display.planeBytes(Plane::Blue), display.planeBytes(Plane::Red),
+                                display.planeBytes(Plane::Green)},
+                               mode);
+    }
+    files.close(handle);
+    // Only a file changed between the two readings gets here broken.
+    return applied == PictureCheck::Complete ? FileRead::Done : FileRead::Refused;
+}
+
+} // namespace miravelt
