@@ -3,6 +3,7 @@
 #include "core/version.h"
 #include "hosts/common/command_line.h"
 #include "hosts/common/launch.h"
+#include "hosts/common/open_picture.h"
 #include "hosts/common/png_convert.h"
 #include "hosts/common/print_preview.h"
 #include "hosts/headless/headless_host.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 int main(int argc, char** argv) {
     using namespace miravelt;
@@ -71,6 +73,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A picture given on the command line is read and checked before its display file is made.
+    std::optional<OpenedPicture> picture;
+    std::optional<std::vector<uint8_t>> pictureImage;
+    if (!options.picture.empty()) {
+        picture = locatePicture(options.picture, DisplayFile::defaultPath().parent_path(), error);
+        if (picture && !picture->resumed) pictureImage = readOpenedPicture(*picture, error);
+        if (!picture || (!picture->resumed && !pictureImage)) {
+            std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     // So is the display: a run that cannot show its window leaves no display file.
     std::unique_ptr<VideoSession> video;
     if (!options.headless && !(video = VideoSession::start(error))) {
@@ -79,24 +93,39 @@ int main(int argc, char** argv) {
     }
 
     DisplayFile displayFile;
-    if (!displayFile.open(options.display.empty() ? DisplayFile::defaultPath() : options.display, error)) {
+    const std::filesystem::path displayPath = picture                   ? picture->display
+                                              : options.display.empty() ? DisplayFile::defaultPath()
+                                                                        : options.display;
+    if (!displayFile.open(displayPath, error)) {
         std::fprintf(stderr, "miravelt: %s\n", error.c_str());
         return 2;
     }
+    // A picture opened the first time is loaded as Replace would; opened again, its display resumes.
+    if (pictureImage) storeOpenedPicture(*pictureImage, displayFile.bytes());
 
     MachineConfig config;
     config.displayBytes = displayFile.bytes();
     config.freeMemoryKilobytes = options.memoryKilobytes;
     config.programDataFolder = dataFolder;
     config.driveFolders = options.drives;
+    if (picture) config.driveFolders[DriveC] = picture->folder;
     config.printer = printerSinkFactory(options.printer, {});
     // Port 1 is always installed; the others exactly when a line is connected.
     config.fittedSerialPorts = static_cast<uint16_t>(0x0100 | serialLines.portBits());
     config.serialLines = &serialLines;
     Machine machine(config);
 
-    const ProgramStart start{options.mousePort, options.undo};
+    ProgramStart start{options.mousePort, options.undo, {}};
     WindowHostOptions window;
+    if (picture) {
+        start.pictureName = picture->dosName;
+        if (picture->dosName.empty())
+            std::fprintf(stderr,
+                         "miravelt: %s is not a DOS name (8 letters, a dot and 3); File, Picture, Save "
+                         "asks for one\n",
+                         picture->file.filename().c_str());
+        window.title = picture->file.filename().string() + " - MIRAVELT";
+    }
     window.start = start;
     const int status =
         video ? runWindowHost(*video, machine, window) : runHeadless(machine, std::move(script), start);

@@ -23,7 +23,7 @@ void addRow(std::string& out, std::string_view left, std::string_view meaning) {
 } // namespace
 
 std::string usageText() {
-    return "usage: miravelt [OPTION...]\n"
+    return "usage: miravelt [OPTION...] [PICTURE.PIC]\n"
            "       miravelt --headless --script FILE [OPTION...]\n"
            "       miravelt --print-preview FILE.PRN OUT.png\n"
            "       miravelt --to-png PICTURE.PIC OUT.png\n"
@@ -34,11 +34,12 @@ std::string usageText() {
 std::string helpText(const DefaultPaths& paths) {
     std::string out = "MIRAVELT " + std::string(ProgramVersion) +
                       ", an eight-colour graphics editor for a 720 x 300 picture.\n\n"
-                      "usage: miravelt [OPTION...]\n"
+                      "usage: miravelt [OPTION...] [PICTURE.PIC]\n"
                       "       miravelt --headless --script FILE [OPTION...]\n"
                       "       miravelt --print-preview FILE.PRN OUT.png\n"
                       "       miravelt --to-png PICTURE.PIC OUT.png\n"
                       "       miravelt --from-png IN.png OUT.PIC\n\n"
+                      "A picture opens in a display file of its own, on drive C: at its folder.\n\n"
                       "Options:\n";
     addRow(out, "--display PATH", "the display memory file, which keeps the picture from run to run");
     addRow(out, "", "(default " + paths.display.string() + ")");
@@ -158,9 +159,18 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             options.showHelp = true;
         } else if (arg == "--version" || arg == "-v") {
             options.showVersion = true;
+        } else if (!arg.empty() && arg[0] != '-') {
+            if (!options.picture.empty()) return fail("one picture at a time: " + arg);
+            options.picture = arg;
         } else {
             return fail("unknown option " + arg);
         }
+    }
+    if (!options.picture.empty()) {
+        if (!options.display.empty())
+            return fail("a picture opens in a display file of its own; --display cannot go with it");
+        if (!options.drives[2].empty())
+            return fail("the picture's folder is drive C:; --drive C= cannot go with it");
     }
     if (options.headless && options.script.empty() && !options.showHelp && !options.showVersion)
         return fail("--headless needs --script FILE");

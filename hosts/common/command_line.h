@@ -36,6 +36,8 @@ struct CommandLine {
     bool undo = false;
     bool showHelp = false;
     bool showVersion = false;
+    // A picture file to open (the one argument that is no option); empty: none.
+    std::filesystem::path picture;
 };
 
 struct CommandLineResult {

@@ -25,14 +25,14 @@ struct WindowCloser {
 };
 using WindowPtr = std::unique_ptr<SDL_Window, WindowCloser>;
 
-WindowPtr openWindow(bool fullScreen) {
+WindowPtr openWindow(const std::string& title, bool fullScreen) {
     SDL_Rect usable{0, 0, 1366, 768};
     SDL_GetDisplayUsableBounds(0, &usable);
     const WindowSize size = defaultWindowSize(usable.w, usable.h);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    WindowPtr window(
-        SDL_CreateWindow("MIRAVELT", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags));
+    WindowPtr window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                                      size.h, flags));
     if (window) SDL_SetWindowMinimumSize(window.get(), ScreenWidth / 2, ScreenWidth * 3 / 8);
     return window;
 }
@@ -74,7 +74,7 @@ uint32_t registerWakeEvent() {
 } // namespace
 
 int runWindowHost(const VideoSession& video, Machine& machine, const WindowHostOptions& options) {
-    WindowPtr window = openWindow(options.fullScreen);
+    WindowPtr window = openWindow(options.title, options.fullScreen);
     if (!window) {
         reportNoWindow(video, SDL_GetError());
         return NoDisplayStatus;

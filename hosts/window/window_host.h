@@ -14,12 +14,14 @@
 #include "platform/machine.h"
 
 #include <filesystem>
+#include <string>
 
 namespace miravelt {
 
 struct WindowHostOptions {
     std::filesystem::path screenshotFolder = ".";
     bool fullScreen = false;
+    std::string title = "MIRAVELT"; // with the name of an opened picture before it
     ProgramStart start{};
 };
 
