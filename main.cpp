@@ -3,15 +3,19 @@
 #include "core/version.h"
 #include "hosts/common/command_line.h"
 #include "hosts/common/launch.h"
+#include "hosts/common/open_picture.h"
 #include "hosts/common/png_convert.h"
 #include "hosts/common/print_preview.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/script_file.h"
+#include "hosts/window/video_session.h"
 #include "hosts/window/window_host.h"
 #include "platform/display_file.h"
 #include "platform/machine.h"
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 int main(int argc, char** argv) {
     using namespace miravelt;
@@ -21,9 +25,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const CommandLine& options = *parsed.options;
-    if (options.showHelp || options.showVersion) {
-        const std::string version = "MIRAVELT version " + std::string(ProgramVersion) + "\n";
-        std::fputs(options.showHelp ? usageText().c_str() : version.c_str(), stdout);
+    const std::filesystem::path installedData =
+        findDataFolder(MIRAVELT_INSTALLED_DATA_DIR, MIRAVELT_SOURCE_DATA_DIR);
+    if (options.showHelp) {
+        std::fputs(helpText({DisplayFile::defaultPath(), installedData}).c_str(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("MIRAVELT version %.*s\n", static_cast<int>(ProgramVersion.size()),
+                    ProgramVersion.data());
         return 0;
     }
 
@@ -47,9 +57,7 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::path dataFolder;
-    if (!chooseDataFolder(options.dataFolder,
-                          findDataFolder(MIRAVELT_INSTALLED_DATA_DIR, MIRAVELT_SOURCE_DATA_DIR), dataFolder,
-                          error)) {
+    if (!chooseDataFolder(options.dataFolder, installedData, dataFolder, error)) {
         std::fprintf(stderr, "miravelt: %s\n", error.c_str());
         return 2;
     }
@@ -65,29 +73,62 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A picture given on the command line is read and checked before its display file is made.
+    std::optional<OpenedPicture> picture;
+    std::optional<std::vector<uint8_t>> pictureImage;
+    if (!options.picture.empty()) {
+        picture = locatePicture(options.picture, DisplayFile::defaultPath().parent_path(), error);
+        if (picture && !picture->resumed) pictureImage = readOpenedPicture(*picture, error);
+        if (!picture || (!picture->resumed && !pictureImage)) {
+            std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    // So is the display: a run that cannot show its window leaves no display file.
+    std::unique_ptr<VideoSession> video;
+    if (!options.headless && !(video = VideoSession::start(options.window.presenter, error))) {
+        std::fprintf(stderr, "miravelt: %s", error.c_str());
+        return NoDisplayStatus;
+    }
+
     DisplayFile displayFile;
-    if (!displayFile.open(options.display.empty() ? DisplayFile::defaultPath() : options.display, error)) {
+    const std::filesystem::path displayPath = picture                   ? picture->display
+                                              : options.display.empty() ? DisplayFile::defaultPath()
+                                                                        : options.display;
+    if (!displayFile.open(displayPath, error)) {
         std::fprintf(stderr, "miravelt: %s\n", error.c_str());
         return 2;
     }
+    // A picture opened the first time is loaded as Replace would; opened again, its display resumes.
+    if (pictureImage) storeOpenedPicture(*pictureImage, displayFile.bytes());
 
     MachineConfig config;
     config.displayBytes = displayFile.bytes();
     config.freeMemoryKilobytes = options.memoryKilobytes;
     config.programDataFolder = dataFolder;
     config.driveFolders = options.drives;
+    if (picture) config.driveFolders[DriveC] = picture->folder;
     config.printer = printerSinkFactory(options.printer, {});
     // Port 1 is always installed; the others exactly when a line is connected.
     config.fittedSerialPorts = static_cast<uint16_t>(0x0100 | serialLines.portBits());
     config.serialLines = &serialLines;
     Machine machine(config);
 
-    const ProgramStart start{options.mousePort, options.undo};
+    ProgramStart start{options.mousePort, options.undo, {}};
     WindowHostOptions window = options.window;
+    if (picture) {
+        start.pictureName = picture->dosName;
+        if (picture->dosName.empty())
+            std::fprintf(stderr,
+                         "miravelt: %s is not a DOS name (8 letters, a dot and 3); File, Picture, Save "
+                         "asks for one\n",
+                         picture->file.filename().c_str());
+        window.title = windowTitle(picture->file.filename().string());
+    }
     window.start = start;
-    const int status = options.headless
-                           ? runHeadless(machine, std::move(script), start, {displayFile.identity()})
-                           : runWindowHost(machine, window);
+    const int status = video ? runWindowHost(*video, machine, window)
+                             : runHeadless(machine, std::move(script), start, {displayFile.identity()});
     displayFile.sync();
     return status;
 }

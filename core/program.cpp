@@ -119,6 +119,7 @@ void applyStartSettings(Context& ctx, const ProgramStart& start) {
                                   " is not installed; no mouse is installed");
     if (start.undo && !activateUndo(ctx))
         ctx.machine.reportProblem("not enough memory for undo (see --memory); undo stays off");
+    if (!start.pictureName.empty()) ctx.files.lastName(FileKind::Picture) = start.pictureName;
 }
 
 } // namespace

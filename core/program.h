@@ -3,6 +3,8 @@
 
 #include "platform/machine.h"
 
+#include <string>
+
 namespace miravelt {
 
 // Settings the command line gives for the start, as if chosen in the System
@@ -10,6 +12,8 @@ namespace miravelt {
 struct ProgramStart {
     uint16_t mousePort = 0; // 0: no mouse until the System command installs one
     bool undo = false;
+    // The last picture name, when a picture was opened from the command line.
+    std::string pictureName;
 };
 
 // Runs start-up, the main loop and the end of the program; gives the exit status.

@@ -1,6 +1,7 @@
 #include "hosts/common/command_line.h"
 
 #include "hosts/window/view_geometry.h"
+#include "core/version.h"
 
 #include <charconv>
 #include <string>
@@ -8,31 +9,71 @@
 
 namespace miravelt {
 
+namespace {
+
+// One option or key and what it does, in two columns.
+void addRow(std::string& out, std::string_view left, std::string_view meaning) {
+    constexpr std::size_t Column = 22;
+    out += "  ";
+    out += left;
+    out += left.size() + 2 < Column ? std::string(Column - 2 - left.size(), ' ')
+                                    : "\n" + std::string(Column, ' ');
+    out += meaning;
+    out += '\n';
+}
+
+} // namespace
+
 std::string usageText() {
-    return "usage: miravelt [OPTION...]\n"
+    return "usage: miravelt [OPTION...] [PICTURE.PIC]\n"
            "       miravelt --headless --script FILE [OPTION...]\n"
            "       miravelt --print-preview FILE.PRN OUT.png\n"
            "       miravelt --to-png PICTURE.PIC OUT.png\n"
            "       miravelt --from-png IN.png OUT.PIC\n"
-           "  --display PATH     display memory file (default $XDG_STATE_HOME/miravelt/display.mem)\n"
-           "  --memory KB        memory DOS has free for the program, 0 to 1024 (default 640)\n"
-           "  --data DIR         the folder of the help file and the shipped fonts (default: installed)\n"
-           "  --printer DEST     where printouts go: PATH (appended), '|COMMAND' (through the shell)\n"
-           "                     or none (default: a new MIRAVELT-YYYYmmdd-HHMMSS.PRN here, with a PNG)\n"
-           "  --print-preview    draw a printer file as a PNG, 120 x 72 dots an inch\n"
-           "  --serial N=DEVICE  serial port N (1 to 4) on a host tty, pseudo-terminal or FIFO\n"
-           "  --mouse N          the mouse installed on serial port N from the start\n"
-           "  --undo             undo on from the start\n"
-           "  --drive X=DIR      DOS drive X: is the folder DIR (C: is the current directory unless given)\n"
-           "  --to-png PIC PNG   write the picture file as a PNG image, then end\n"
-           "  --from-png PNG PIC write the PNG image as a picture file, then end\n"
-           "  --scale N          window N screen pixels wide for each picture pixel, 1 to 10\n"
-           "                     (default the largest that fits the display)\n"
-           "  --fullscreen       start full screen (F11 switches)\n"
-           "  --filter F         nearest: every pixel a solid block (default); sharp: smoothed edges\n"
-           "  --renderer R       software: drawn by the program (default); gl: through OpenGL\n"
-           "  --headless         run without a window, input from --script FILE\n"
-           "  --help, --version\n";
+           "miravelt --help lists the options.\n";
+}
+
+std::string helpText(const DefaultPaths& paths) {
+    std::string out = "MIRAVELT " + std::string(ProgramVersion) +
+                      ", an eight-colour graphics editor for a 720 x 300 picture.\n\n"
+                      "usage: miravelt [OPTION...] [PICTURE.PIC]\n"
+                      "       miravelt --headless --script FILE [OPTION...]\n"
+                      "       miravelt --print-preview FILE.PRN OUT.png\n"
+                      "       miravelt --to-png PICTURE.PIC OUT.png\n"
+                      "       miravelt --from-png IN.png OUT.PIC\n\n"
+                      "A picture opens in a display file of its own, on drive C: at its folder.\n\n"
+                      "Options:\n";
+    addRow(out, "--display PATH", "the display memory file, which keeps the picture from run to run");
+    addRow(out, "", "(default " + paths.display.string() + ")");
+    addRow(out, "--memory KB", "memory DOS has free for the program, 0 to 1024 (default 640)");
+    addRow(out, "--data DIR", "the folder of the help file and the shipped fonts");
+    addRow(out, "", "(default " + paths.dataFolder.string() + ")");
+    addRow(out, "--printer DEST", "where printouts go: PATH (appended), '|COMMAND' (through the shell)");
+    addRow(out, "", "or none (default: a new MIRAVELT-YYYYmmdd-HHMMSS.PRN here, with a PNG)");
+    addRow(out, "--drive X=DIR", "DOS drive X: is the folder DIR (default: C: is the current directory)");
+    addRow(out, "--serial N=DEVICE", "serial port N (1 to 4) on a host tty, pseudo-terminal or FIFO");
+    addRow(out, "--mouse N", "the mouse installed on serial port N from the start (default none)");
+    addRow(out, "--undo", "undo on from the start (default off)");
+    addRow(out, "--scale N", "window N screen pixels wide for each picture pixel, 1 to 10");
+    addRow(out, "", "(default the largest that fits the display)");
+    addRow(out, "--fullscreen", "start full screen (F11 switches)");
+    addRow(out, "--filter F", "nearest: every pixel a solid block (default); sharp: smoothed edges");
+    addRow(out, "--renderer R", "software: drawn by the program (default); gl: through OpenGL");
+    addRow(out, "--headless", "run without a window, input from the script");
+    addRow(out, "--script FILE", "the script of a headless run");
+    addRow(out, "--print-preview", "draw a printer file as a PNG, 120 x 72 dots an inch");
+    addRow(out, "--to-png PIC PNG", "write the picture file as a PNG image, then end");
+    addRow(out, "--from-png PNG PIC", "write the PNG image as a picture file, then end");
+    addRow(out, "-h, --help", "this text");
+    addRow(out, "-v, --version", "the version");
+    out += "\nKeys of the window, besides the editor's own:\n";
+    addRow(out, "F11", "full screen on or off");
+    addRow(out, "F12", "a screenshot miravelt-YYYYmmdd-HHMMSS.png in the current directory");
+    addRow(out, "Ctrl+Alt", "let a grabbed pointer go");
+    out += "\nIn the editor a letter chooses a command (S L E C P T B Z G F D H Q), the arrows move\n"
+           "the cursor, Enter picks, Insert fixes the anchor, Esc goes back, Space hides the strip.\n"
+           "\nThe manual: man miravelt\n";
+    return out;
 }
 
 namespace {
@@ -143,11 +184,20 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             options.window.presenter = text == "gl" ? PresenterKind::Gl : PresenterKind::Surface;
         } else if (arg == "--help" || arg == "-h") {
             options.showHelp = true;
-        } else if (arg == "--version") {
+        } else if (arg == "--version" || arg == "-v") {
             options.showVersion = true;
+        } else if (!arg.empty() && arg[0] != '-') {
+            if (!options.picture.empty()) return fail("one picture at a time: " + arg);
+            options.picture = arg;
         } else {
             return fail("unknown option " + arg);
         }
+    }
+    if (!options.picture.empty()) {
+        if (!options.display.empty())
+            return fail("a picture opens in a display file of its own; --display cannot go with it");
+        if (!options.drives[2].empty())
+            return fail("the picture's folder is drive C:; --drive C= cannot go with it");
     }
     if (options.headless && options.script.empty() && !options.showHelp && !options.showVersion)
         return fail("--headless needs --script FILE");

@@ -39,6 +39,8 @@ struct CommandLine {
     WindowHostOptions window;
     bool showHelp = false;
     bool showVersion = false;
+    // A picture file to open (the one argument that is no option); empty: none.
+    std::filesystem::path picture;
 };
 
 struct CommandLineResult {
@@ -47,6 +49,17 @@ struct CommandLineResult {
 };
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+
+// The two lines of usage, shown after a bad option.
 std::string usageText();
+
+// Where this run's files are when no option says otherwise, as --help shows them.
+struct DefaultPaths {
+    std::filesystem::path display;
+    std::filesystem::path dataFolder;
+};
+
+// All options with their defaults, the keys of the window and the files: the text of --help.
+std::string helpText(const DefaultPaths& paths);
 
 } // namespace miravelt

@@ -1,9 +1,8 @@
 #include "hosts/window/window_host.h"
 
-#include "core/icon_artwork.h"
+#include "hosts/common/app_icon.h"
 #include "core/program.h"
 #include "hosts/window/view_geometry.h"
-#include "hosts/window/window_icon.h"
 #include "hosts/window/window_input.h"
 #include "hosts/window/x_connection.h"
 #include "platform/signal_watcher.h"
@@ -11,7 +10,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -19,43 +17,12 @@ namespace miravelt {
 
 namespace {
 
-void reportNoWindow(const std::string& reason) {
-    const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr,
-                 "miravelt: cannot open a window on display %s (%s).\n"
-                 "Without a display, run it headless: miravelt --headless --script FILE\n",
-                 display && *display ? display : "(none: DISPLAY is not set)", reason.c_str());
-}
+// The window's icon: large enough for any window manager's use of it.
+constexpr int WindowIconSize = 64;
 
-// SDL_Quit however the run ends, unless the display server has gone: then
-// nothing of SDL's video may be called again.
-struct SdlVideo {
-    bool started = false;
-    bool abandoned = false;
-    explicit SdlVideo(PresenterKind presenter) {
-        // The program ends on SIGTERM and SIGHUP through its own handlers, and
-        // Ctrl-C in the window is just a key.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // An editor left open should let the screen saver and the compositor work.
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        Presenter::setHints(presenter);
-        started = SDL_Init(SDL_INIT_VIDEO) == 0;
-    }
-    // Without a display SDL falls back to drivers that show nothing; a window
-    // there would wait for input that can never come. They count only when
-    // asked for by name.
-    bool showsNothing() const {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0))
-            return false;
-        const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        return !wanted || std::strstr(wanted, driver) == nullptr;
-    }
-    ~SdlVideo() {
-        if (started && !abandoned) SDL_Quit();
-    }
-};
+void reportNoWindow(const VideoSession& video, const std::string& reason) {
+    std::fprintf(stderr, "miravelt: %s", noWindowMessage(video.displayName(), reason).c_str());
+}
 
 struct WindowCloser {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -77,10 +44,10 @@ WindowPtr openWindow(const WindowHostOptions& options) {
                                       size.w, size.h, flags));
     if (!window) return window;
     SDL_SetWindowMinimumSize(window.get(), MinimumWindowSize.w, MinimumWindowSize.h);
-    const std::vector<uint32_t> icon = iconPixels(commandIconArtwork()[PaintIconIndex], WindowIconSize);
+    AppIconImage icon = appIcon(WindowIconSize);
     if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint32_t*>(icon.data()), WindowIconSize, WindowIconSize, 32,
-            WindowIconSize * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888)) {
+            icon.pixels.data(), icon.size, icon.size, 32, icon.size * static_cast<int>(sizeof(uint32_t)),
+            SDL_PIXELFORMAT_ARGB8888)) {
         SDL_SetWindowIcon(window.get(), surface);
         SDL_FreeSurface(surface);
     }
@@ -131,26 +98,17 @@ void endRun(Machine& machine, uint32_t wakeEvent) {
 
 } // namespace
 
-int runWindowHost(Machine& machine, const WindowHostOptions& options) {
-    SdlVideo video(options.presenter);
-    if (!video.started) {
-        reportNoWindow(SDL_GetError());
-        return NoDisplayStatus;
-    }
-    if (video.showsNothing()) {
-        reportNoWindow("no display");
-        return NoDisplayStatus;
-    }
+int runWindowHost(VideoSession& video, Machine& machine, const WindowHostOptions& options) {
     WindowPtr window = openWindow(options);
     if (!window) {
-        reportNoWindow(SDL_GetError());
+        reportNoWindow(video, SDL_GetError());
         return NoDisplayStatus;
     }
     std::string error;
     std::unique_ptr<Presenter> presenter =
         Presenter::create(options.presenter, window.get(), options.filter, error);
     if (!presenter) {
-        reportNoWindow(error);
+        reportNoWindow(video, error);
         return NoDisplayStatus;
     }
     const uint32_t wakeEvent = registerWakeEvent();
@@ -176,7 +134,7 @@ int runWindowHost(Machine& machine, const WindowHostOptions& options) {
     if (connection && connection->lost()) {
         // Xlib would fail on every call from here on, and may call back into
         // the connection: leave all of it to the end of the process.
-        video.abandoned = true;
+        video.abandon();
         (void)presenter.release();
         (void)window.release();
         (void)connection.release();

@@ -12,6 +12,7 @@
 // Quit does.
 
 #include "hosts/window/window_options.h"
+#include "hosts/window/video_session.h"
 #include "platform/machine.h"
 
 namespace miravelt {
@@ -19,8 +20,9 @@ namespace miravelt {
 // Exit status for a run that could not open a window.
 inline constexpr int NoDisplayStatus = 2;
 
-// Runs the program on this thread in a window and gives its exit status, or
-// NoDisplayStatus (with a message on standard error) when there is no display.
-int runWindowHost(Machine& machine, const WindowHostOptions& options);
+// Runs the program on this thread in a window on the started video and gives
+// its exit status, or NoDisplayStatus (with a message on standard error) when
+// no window can be made there.
+int runWindowHost(VideoSession& video, Machine& machine, const WindowHostOptions& options);
 
 } // namespace miravelt

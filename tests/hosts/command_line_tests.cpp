@@ -142,5 +142,33 @@ TEST(CommandLine, DrivesAndConversions) {
     EXPECT_EQ(png->convertTo, "OUT.PIC");
 }
 
+TEST(CommandLine, ShortAndLongInformationOptions) {
+    const std::pair<std::vector<std::string>, bool CommandLine::*> cases[] = {
+        {{"-v"}, &CommandLine::showVersion},
+        {{"--version"}, &CommandLine::showVersion},
+        {{"-h"}, &CommandLine::showHelp},
+        {{"--help"}, &CommandLine::showHelp},
+    };
+    for (const auto& [args, flag] : cases) {
+        const CommandLineResult r = parseCommandLine(args);
+        ASSERT_TRUE(r.options) << args[0] << ": " << r.error;
+        EXPECT_TRUE((*r.options).*flag) << args[0];
+    }
+    EXPECT_FALSE(parseCommandLine({"-x"}).options);
+}
+
+TEST(CommandLine, HelpNamesThisRunsPathsAndTheWindowKeys) {
+    const std::string help =
+        helpText({"/home/ann/.local/state/miravelt/display.mem", "/opt/mv/share/miravelt"});
+    for (const char* part :
+         {"(default /home/ann/.local/state/miravelt/display.mem)", "(default /opt/mv/share/miravelt)",
+          "--display PATH", "--memory KB", "--data DIR", "--printer DEST", "--serial N=DEVICE", "--mouse N",
+          "--undo", "--drive X=DIR", "--to-png", "--from-png", "--headless", "--script FILE",
+          "--print-preview", "-v, --version", "F11", "F12", "Ctrl+Alt"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 100u) << help.substr(start, end - start);
+}
+
 } // namespace
 } // namespace miravelt
