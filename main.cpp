@@ -70,9 +70,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "miravelt: %s\n", error.c_str());
         return 2;
     }
+    if (!displayFile.notice().empty()) std::fprintf(stderr, "miravelt: %s\n", displayFile.notice().c_str());
 
     MachineConfig config;
     config.displayBytes = displayFile.bytes();
+    config.marksBytes = displayFile.marksBytes();
     config.freeMemoryKilobytes = options.memoryKilobytes;
     config.programDataFolder = dataFolder;
     config.driveFolders = options.drives;
@@ -86,7 +88,7 @@ int main(int argc, char** argv) {
     WindowHostOptions window;
     window.start = start;
     const int status = options.headless
-                           ? runHeadless(machine, std::move(script), start, {displayFile.identity()})
+                           ? runHeadless(machine, std::move(script), start, {displayFile.identity(), displayFile.marksIdentity()})
                            : runWindowHost(machine, window);
     displayFile.sync();
     return status;

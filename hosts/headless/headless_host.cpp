@@ -49,9 +49,12 @@ void HeadlessHost::writeOutput(Machine& machine, const ScriptItem& item) {
         isDump ? std::get<ScriptDump>(item).path : std::get<ScriptScreenshot>(item).path;
     std::string error;
     bool ok = false;
-    if (options_.displayFile && identityOf(path) == options_.displayFile) {
+    const std::optional<FileIdentity> target = identityOf(path);
+    if (options_.displayFile && target == options_.displayFile) {
         // Writing it would put the memory in use over itself.
         error = "it is the display file of this run";
+    } else if (options_.marksFile && target == options_.marksFile) {
+        error = "it is the marks file of this run";
     } else if (isDump) {
         ok = writeFileReplacing(path, machine.display.bytes(), error);
     } else {

@@ -14,8 +14,9 @@
 namespace miravelt {
 
 struct HeadlessOptions {
-    // The display file: a dump or screenshot naming it (or a link to it) is refused.
+    // The display file and its marks file: a dump or screenshot naming one (or a link to it) is refused.
     std::optional<FileIdentity> displayFile;
+    std::optional<FileIdentity> marksFile;
 };
 
 class HeadlessHost : public InputHost {

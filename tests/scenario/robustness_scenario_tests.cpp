@@ -122,7 +122,7 @@ TEST(RobustnessScenario, ADumpReplacesItsFileWholeFollowingLinksButWritesIntoDev
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"display.mem", "link.mem", "old.mem", "run.script", "stderr.txt",
+    EXPECT_EQ(names, (std::set<std::string>{"display.mem", "display.mem.marks", "link.mem", "old.mem", "run.script", "stderr.txt",
                                             "stdout.txt", "target.mem"}));
 }
 
