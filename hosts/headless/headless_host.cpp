@@ -100,10 +100,35 @@ void HeadlessHost::waitForInput(Machine& machine) {
             if (!bytes.empty() && machine.serial.receive(s->port, bytes)) return;
             continue;
         }
-        if (std::holds_alternative<ScriptKill>(item)) killThisProcess();
+        if (std::holds_alternative<ScriptKill>(item)) {
+            if (keysUnread(machine)) {
+                --next_;
+                return;
+            }
+            killThisProcess();
+        }
         writeOutput(machine, item);
     }
+    if (keysUnread(machine)) return;
     machine.requestShutdown();
+}
+
+// The run ends (by its kill or the end of the script) only once every key the
+// script gave has been read, so that a kill and a clean end come at the same
+// point. Keys are left unread only by the wait for the rest of a mouse
+// packet, which then ends as if its time had run out.
+bool HeadlessHost::keysUnread(Machine& machine) {
+    if (machine.keyboardBuffer().empty()) return false;
+    packetGivenUp_ = true;
+    return true;
+}
+
+bool HeadlessHost::waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point) {
+    packetGivenUp_ = false;
+    waitForInput(machine);
+    const bool givenUp = packetGivenUp_;
+    packetGivenUp_ = false;
+    return !givenUp;
 }
 
 int runHeadless(Machine& machine, std::vector<ScriptItem> items, const ProgramStart& start,
