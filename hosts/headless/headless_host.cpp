@@ -19,7 +19,7 @@ uint16_t HeadlessHost::takePress(uint32_t count, uint16_t code) {
 bool HeadlessHost::deliverTypeahead(Machine& machine, bool poll) {
     // Typed-ahead keys wait until everything before them has been read.
     if (!machine.keyboardBuffer().empty()) return false;
-    if (next_ < items_.size())
+    if (next_ < items_.size()) {
         if (const auto* polls = std::get_if<ScriptPolls>(&items_[next_]); polls && poll) {
             if (++pollsSeen_ >= polls->count) {
                 pollsSeen_ = 0;
@@ -27,6 +27,12 @@ bool HeadlessHost::deliverTypeahead(Machine& machine, bool poll) {
             }
             return false;
         }
+        // A kill right after a polls line comes at the next look: in the
+        // middle of the operation that looks (a fill, a printout).
+        if (poll && next_ > 0 && std::holds_alternative<ScriptKill>(items_[next_]) &&
+            std::holds_alternative<ScriptPolls>(items_[next_ - 1]))
+            killThisProcess();
+    }
     bool delivered = false;
     while (next_ < items_.size()) {
         const auto* typed = std::get_if<ScriptTypeahead>(&items_[next_]);
