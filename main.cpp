@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
     const ProgramStart start{options.mousePort, options.undo};
     WindowHostOptions window;
     window.start = start;
-    const int status = options.headless
-                           ? runHeadless(machine, std::move(script), start, {displayFile.identity(), displayFile.marksIdentity()})
-                           : runWindowHost(machine, window);
+    const int status = options.headless ? runHeadless(machine, std::move(script), start,
+                                                      {displayFile.identity(), displayFile.marksIdentity()})
+                                        : runWindowHost(machine, window);
     displayFile.sync();
     return status;
 }

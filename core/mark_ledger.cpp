@@ -37,7 +37,7 @@ void mirrorPixel(Context& ctx, int x, int y, uint8_t color) {
         uint8_t* word = ctx.machine.marks.checkpointPlane(p) + a.offset;
         const uint16_t value = loadPlaneWord(word);
         storePlaneWord(word, (color & (1 << static_cast<int>(p))) ? static_cast<uint16_t>(value | a.mask())
-                                                                   : static_cast<uint16_t>(value & ~a.mask()));
+                                                                  : static_cast<uint16_t>(value & ~a.mask()));
     }
 }
 

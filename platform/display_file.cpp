@@ -197,18 +197,19 @@ bool DisplayFile::openMarks(const std::filesystem::path& path, std::string& erro
         closeMarks();
         return false;
     };
-    if (flock(marksFd_, LOCK_EX | LOCK_NB) != 0) return refuse("marks file " + name + " is in use by another MIRAVELT");
+    if (flock(marksFd_, LOCK_EX | LOCK_NB) != 0)
+        return refuse("marks file " + name + " is in use by another MIRAVELT");
     struct stat info {};
     if (fstat(marksFd_, &info) != 0) return refuse(withReason("cannot read marks file " + name, errno));
-    if (!S_ISREG(info.st_mode)) return refuse("marks file " + name + " is not a regular file; it was left alone");
+    if (!S_ISREG(info.st_mode))
+        return refuse("marks file " + name + " is not a regular file; it was left alone");
     const auto sizeFound = static_cast<std::size_t>(info.st_size);
     if (sizeFound != MarksRecordBytes && ::ftruncate(marksFd_, static_cast<off_t>(MarksRecordBytes)) != 0)
         return refuse(withReason("cannot size marks file " + name, errno));
     // Every block is taken now, as for the display file: no write into the mapping can fault later.
     if (const int failed = posix_fallocate(marksFd_, 0, static_cast<off_t>(MarksRecordBytes)); failed != 0)
-        return refuse(withReason("no room for marks file " + name + " (" + std::to_string(MarksRecordBytes) +
-                                     " bytes)",
-                                 failed));
+        return refuse(withReason(
+            "no room for marks file " + name + " (" + std::to_string(MarksRecordBytes) + " bytes)", failed));
     void* mapped = mmap(nullptr, MarksRecordBytes, PROT_READ | PROT_WRITE, MAP_SHARED, marksFd_, 0);
     if (mapped == MAP_FAILED) return refuse(withReason("cannot map marks file " + name, errno));
     marks_ = static_cast<uint8_t*>(mapped);

@@ -27,9 +27,9 @@ DosDrives::Folders withDriveC(DosDrives::Folders folders) {
 } // namespace
 
 Machine::Machine(MachineConfig config)
-    : display(chooseDisplay(config, ownDisplay_)), marks(chooseMarks(config, ownMarks_)), serial(config.fittedSerialPorts),
-      memory(config.freeMemoryKilobytes), drives(withDriveC(config.driveFolders)),
-      files(drives, config.programDataFolder),
+    : display(chooseDisplay(config, ownDisplay_)), marks(chooseMarks(config, ownMarks_)),
+      serial(config.fittedSerialPorts), memory(config.freeMemoryKilobytes),
+      drives(withDriveC(config.driveFolders)), files(drives, config.programDataFolder),
       printer(std::move(config.printer), std::move(config.printerReport),
               [this] { return printerGivenUp(); }),
       textOutput_(std::move(config.textOutput)), problemOutput_(std::move(config.problemOutput)),

@@ -39,7 +39,8 @@ void copyPicture(std::span<const uint8_t> display, bool stripShown, int stripRow
 } // namespace
 
 bool marksRecordRecognised(std::span<const uint8_t> record) {
-    return record.size() >= MarksRecordBytes && std::memcmp(record.data(), MarksMagic, MarksMagicBytes) == 0 &&
+    return record.size() >= MarksRecordBytes &&
+           std::memcmp(record.data(), MarksMagic, MarksMagicBytes) == 0 &&
            loadPlaneWord(record.data() + MarksVersionOffset) == MarksVersion;
 }
 
@@ -51,8 +52,12 @@ void initialiseMarksRecord(std::span<uint8_t> record, uint64_t device, uint64_t 
     store64(record.data() + MarksInodeOffset, inode);
 }
 
-uint64_t marksRecordDevice(std::span<const uint8_t> record) { return load64(record.data() + MarksDeviceOffset); }
-uint64_t marksRecordInode(std::span<const uint8_t> record) { return load64(record.data() + MarksInodeOffset); }
+uint64_t marksRecordDevice(std::span<const uint8_t> record) {
+    return load64(record.data() + MarksDeviceOffset);
+}
+uint64_t marksRecordInode(std::span<const uint8_t> record) {
+    return load64(record.data() + MarksInodeOffset);
+}
 
 MarksRecovery recoverPicture(std::span<uint8_t> display, std::span<uint8_t> record, std::string& problem) {
     if (display.size() < DisplayMemoryBytes || record.size() < MarksRecordBytes) {

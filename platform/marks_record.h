@@ -11,13 +11,11 @@
 //   0        8        magic "MIRAMRKS"
 //   8        2        version, 1
 //   10       1        marked: 1 while the checkpoint is the picture (marks may lie in the planes), else 0
-//   11       1        strip shown: 1 while the strip covers its rows (their picture is in the save area), else 0
-//   12       2        the strip's first row while it is shown, 0 to 264
-//   14       2        the marks on the screen, a bit for each kind (only for whoever reads the file)
-//   16       8        device of the display file it belongs to
-//   24       8        inode of the display file
-//   32       82,800   checkpoint: rows 0 to 299 of the blue plane (27,600 bytes), then red, then green
-//   = 82,832 bytes
+//   11       1        strip shown: 1 while the strip covers its rows (their picture is in the save area),
+//   else 0 12       2        the strip's first row while it is shown, 0 to 264 14       2        the marks on
+//   the screen, a bit for each kind (only for whoever reads the file) 16       8        device of the display
+//   file it belongs to 24       8        inode of the display file 32       82,800   checkpoint: rows 0 to
+//   299 of the blue plane (27,600 bytes), then red, then green = 82,832 bytes
 //
 // Order of writing, so that the record is right at every instant: the
 // checkpoint is copied before `marked` is set, and `marked` is cleared only

@@ -216,7 +216,9 @@ MachineConfig sharedConfig(SharedMemory& shared) {
     MachineConfig config;
     config.displayBytes = shared.display();
     config.marksBytes = shared.record();
-    config.printer = [](std::string&) -> std::unique_ptr<PrinterSink> { return std::make_unique<TakingSink>(); };
+    config.printer = [](std::string&) -> std::unique_ptr<PrinterSink> {
+        return std::make_unique<TakingSink>();
+    };
     return config;
 }
 

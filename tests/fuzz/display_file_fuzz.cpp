@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (marks.size() >= MarksCheckpointOffset) {
             // This display file's own record, whatever else it says.
             std::vector<uint8_t> named(MarksRecordBytes);
-            initialiseMarksRecord(named, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino));
+            initialiseMarksRecord(named, static_cast<uint64_t>(info.st_dev),
+                                  static_cast<uint64_t>(info.st_ino));
             std::copy_n(named.begin() + MarksDeviceOffset, 16, marks.begin() + MarksDeviceOffset);
         }
         writeFile(marksPath, marks.data(), marks.size());
@@ -105,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             FUZZ_CHECK(file.bytes().size() == DisplayMemoryBytes);
             FUZZ_CHECK(file.marksBytes().size() == MarksRecordBytes);
             FUZZ_CHECK(marksRecordRecognised(file.marksBytes()));
-            FUZZ_CHECK(file.marksBytes()[MarksMarkedOffset] == 0 && file.marksBytes()[MarksStripShownOffset] == 0);
+            FUZZ_CHECK(file.marksBytes()[MarksMarkedOffset] == 0 &&
+                       file.marksBytes()[MarksStripShownOffset] == 0);
             if (file.recovery() == MarksRecovery::NothingToDo)
                 FUZZ_CHECK(size == 0 || std::memcmp(file.bytes().data(), data, displaySize) == 0);
             // Only the Canvas is ever put back; text and palette stay as they were.

@@ -61,7 +61,8 @@ TEST(DisplayFile, AKilledRunsRecordPutsThePictureBackAtTheNextOpen) {
     writeBytes(path, marked);
     auto record = readBytes(dir / "d.mem.marks");
     for (std::size_t p = 0; p < 3; ++p)
-        std::memcpy(&record[MarksCheckpointOffset + p * CanvasBytes], &before[p * PlaneWindowBytes], CanvasBytes);
+        std::memcpy(&record[MarksCheckpointOffset + p * CanvasBytes], &before[p * PlaneWindowBytes],
+                    CanvasBytes);
     record[MarksMarkedOffset] = 1;
     writeBytes(dir / "d.mem.marks", record);
 
@@ -91,7 +92,8 @@ TEST(DisplayFile, ARecordThatCannotBelongToThePictureIsMadeAfreshAndNothingIsPut
         {"empty", [](auto& r) { r.clear(); }, "had 0 bytes"},
         {"another magic", [](auto& r) { r[0] = 'X'; }, "is not a MIRAVELT marks record"},
         {"another version", [](auto& r) { r[MarksVersionOffset] = 9; }, "is not a MIRAVELT marks record"},
-        {"another display file's", [](auto& r) { r[MarksInodeOffset] ^= 1; }, "belongs to another display file"},
+        {"another display file's", [](auto& r) { r[MarksInodeOffset] ^= 1; },
+         "belongs to another display file"},
         {"a flag out of range", [](auto& r) { r[MarksMarkedOffset] = 2; }, "nothing was put back from it"},
     };
     for (const auto& c : cases) {

@@ -39,7 +39,8 @@ std::size_t firstDifference(const std::vector<uint8_t>& a, const std::vector<uin
 ChildEnd runIn(const ScratchDir& dir, const std::string& name, const std::string& script,
                const std::vector<std::string>& extra) {
     std::ofstream(dir / name) << script;
-    std::vector<std::string> args = {programPath(), "--headless", "--script", name, "--display", "display.mem"};
+    std::vector<std::string> args = {programPath(), "--headless", "--script",
+                                     name,          "--display",  "display.mem"};
     args.insert(args.end(), extra.begin(), extra.end());
     return ChildProcess(args, dir.path()).finish();
 }
@@ -64,8 +65,8 @@ TEST(KillScenario, EveryStateKilledAndStartedAgainLeavesTheCleanEndsPicture) {
         {"main loop, strip hidden, cursor shown", "key Enter Space Right\n", true, -1},
         {"lines rubber band", "key Enter\ntype LS\nkey Insert Right*5 Down*3\n", true, 264},
         {"freehand pen down", "key Enter\ntype LF\nkey Insert Right*5 Down*3 Left*2\n", true, 264},
-        {"freehand with the strip at the top", "key Enter\ntype I\ntype LF\nkey Insert Down*6 Right*3\n", true,
-         0},
+        {"freehand with the strip at the top", "key Enter\ntype I\ntype LF\nkey Insert Down*6 Right*3\n",
+         true, 0},
         {"circle preview", "key Enter\ntype CC\nkey Right*2\n", true, 264},
         {"tilted ellipse preview", "key Enter\ntype CE\nkey AngleUp*5 Right*3 Up*2\n", true, 264},
         {"copy source outline", "key Enter\ntype BC\nkey Insert Right*3\n", true, 264},
@@ -73,21 +74,21 @@ TEST(KillScenario, EveryStateKilledAndStartedAgainLeavesTheCleanEndsPicture) {
         {"move destination outline", "key Enter\ntype BM\nkey Enter Right*4 Down*2\n", true, 264},
         {"block fill outline", "key Enter\ntype BF\nkey Right*4\n", true, 264},
         {"temporary grid shown", "key Enter\ntype GT\nkey Enter Esc Esc\n", true, 264},
-        {"temporary grid under a rubber band", "key Enter\ntype GT\nkey Enter Esc Esc\ntype LS\nkey Insert Right*3\n",
-         true, 264},
+        {"temporary grid under a rubber band",
+         "key Enter\ntype GT\nkey Enter Esc Esc\ntype LS\nkey Insert Right*3\n", true, 264},
         {"paint pattern block", "key Enter\ntype PP\nkey Left*2 Down\n", true, 264},
         {"zoom pixel edit", "key Enter\ntype Z\nkey Enter FineLeft Enter FineDown\n", true, 264},
-        {"zoom pixel edit, strip hidden", "key Enter\ntype Z\nkey Enter FineLeft Enter Space FineDown Enter\n",
-         true, -1},
-        {"text box placed", "key Enter\ntype TF\nkey Right*7 Enter\ntype I\ntype Hello\nkey Enter Right\n", true,
-         264, Fonts},
-        {"text preview asking", "key Enter\ntype TF\nkey Right*7 Enter\ntype I\ntype Hello\nkey Enter Enter\n",
+        {"zoom pixel edit, strip hidden",
+         "key Enter\ntype Z\nkey Enter FineLeft Enter Space FineDown Enter\n", true, -1},
+        {"text box placed", "key Enter\ntype TF\nkey Right*7 Enter\ntype I\ntype Hello\nkey Enter Right\n",
          true, 264, Fonts},
+        {"text preview asking",
+         "key Enter\ntype TF\nkey Right*7 Enter\ntype I\ntype Hello\nkey Enter Enter\n", true, 264, Fonts},
         {"text preview, strip hidden",
          "key Enter\ntype TF\nkey Right*7 Enter\ntype I\ntype Hi\nkey Enter Space Enter\n", true, 264, Fonts},
         {"reverse printout after six bands", "key Enter\ntype DVRU\npolls 5\n", true, -1, Printer},
-        {"after an undo exchange",
-         "key Enter\ntype LS\nkey Insert Right*5 Enter Esc Esc F1 Down\n", true, 264, Undo},
+        {"after an undo exchange", "key Enter\ntype LS\nkey Insert Right*5 Enter Esc Esc F1 Down\n", true,
+         264, Undo},
     };
     const auto picture = test::patternedDisplay();
     for (const auto& s : states) {
