@@ -242,6 +242,7 @@ void DisplayFile::takeRecord(const std::filesystem::path& path, bool madeNow, st
 
 void DisplayFile::sync() {
     if (data_) msync(data_, size_, MS_ASYNC);
+    if (marks_) msync(marks_, MarksRecordBytes, MS_ASYNC);
 }
 
 } // namespace miravelt
