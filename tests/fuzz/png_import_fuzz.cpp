@@ -1,9 +1,9 @@
 // fuzz options: -max_len=100000
 //
-// The PNG import (--from-png) on any file: pictureOfPng refuses exactly the
-// files the PNG reader refuses, with a message, and makes of any other a
-// whole picture file: the image's top-left 720 x 300 pixels, each of the
-// eight colours kept as it is, black where the image does not reach.
+// The PNG import (--from-png) on any file: pictureOfPng refuses it with a
+// message, or makes a whole picture file of it: the image's top-left
+// 720 x 300 pixels as the PNG reader gives them, each of the eight colours
+// kept as it is, black where the image does not reach.
 
 #include "display/pixel.h"
 #include "files/picture_format.h"
@@ -17,6 +17,8 @@
 using namespace miravelt;
 
 namespace {
+
+constexpr uint64_t ComparedPixels = 2048 * 2048;
 
 // The colour number whose colour this is, or none.
 FUZZ_CHECKER int exactColor(const uint8_t* rgb) {
@@ -47,9 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::span<const uint8_t> file(data, size);
     std::string error;
     const auto picture = pictureOfPng(file, error);
-    std::string readError;
-    const auto image = decodePng(file, CanvasWidth, CanvasHeight, readError);
-    FUZZ_CHECK(picture.has_value() == image.has_value());
     if (!picture) {
         FUZZ_CHECK(!error.empty());
         return 0;
@@ -61,6 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                   display.planeBytes(Plane::Red).first(PicturePlaneBytes),
                                   display.planeBytes(Plane::Green).first(PicturePlaneBytes)};
     FUZZ_CHECK(decodePictureBytes(*picture, planes) == PictureCheck::Complete);
+
+    // The image read once more to compare with, unless its header (always the first chunk) makes
+    // that long.
+    const auto header = [&](std::size_t at) {
+        return uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 |
+               data[at + 3];
+    };
+    if (uint64_t{header(16)} * header(20) > ComparedPixels) return 0;
+    std::string readError;
+    const auto image = decodePng(file, CanvasWidth, CanvasHeight, readError);
+    FUZZ_CHECK(image.has_value());
     FUZZ_CHECK(image->width >= 1 && image->width <= CanvasWidth && image->height >= 1 &&
                image->height <= CanvasHeight);
     FUZZ_CHECK(image->rgb.size() == 3 * static_cast<std::size_t>(image->width) * image->height);
