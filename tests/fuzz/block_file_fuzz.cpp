@@ -15,7 +15,6 @@
 #include "fuzz_support.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>

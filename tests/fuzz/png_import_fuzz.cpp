@@ -12,6 +12,7 @@
 #include "platform/png_image.h"
 #include "platform/screen_renderer.h"
 
+#include <string>
 #include <vector>
 
 using namespace miravelt;
