@@ -15,45 +15,15 @@
 #include "platform/screen_renderer.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace miravelt;
 
 namespace {
-
-// A folder of its own for the whole run, removed when the fuzzer ends; in
-// memory where there is a tmpfs, so that syncing the mapping costs nothing.
-const std::filesystem::path& scratchFile() {
-    static const std::filesystem::path folder = [] {
-        std::error_code ec;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                               ? "/dev/shm"
-                                               : std::filesystem::temp_directory_path();
-        std::string name = (base / "miravelt-fuzz-XXXXXX").string();
-        if (!mkdtemp(name.data())) std::abort();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
-        return std::filesystem::path(name);
-    }();
-    static const std::filesystem::path path = folder / "display.mem";
-    return path;
-}
-
-void writeFile(const std::filesystem::path& path, const uint8_t* data, std::size_t size) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    FUZZ_CHECK(fd >= 0);
-    FUZZ_CHECK(::write(fd, data, size) == static_cast<ssize_t>(size));
-    ::close(fd);
-}
 
 // The program started on this memory and left at once.
 void startAndLeave(std::span<uint8_t> memory) {
@@ -73,14 +43,14 @@ void startAndLeave(std::span<uint8_t> memory) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const std::filesystem::path& path = scratchFile();
+    static const std::filesystem::path path = fuzz::scratchFolder() / "display.mem";
     const std::filesystem::path marksPath = DisplayFile::marksPathFor(path);
     const std::size_t displaySize = std::min(size, DisplayMemoryBytes);
     // No bytes at all stand for no file: a new one is made.
     if (size == 0)
         std::filesystem::remove(path);
     else
-        writeFile(path, data, displaySize);
+        fuzz::writeHostBytes(path, data, displaySize);
     std::vector<uint8_t> marks(data + displaySize, data + size);
     if (marks.empty()) {
         std::filesystem::remove(marksPath);
@@ -94,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                   static_cast<uint64_t>(info.st_ino));
             std::copy_n(named.begin() + MarksDeviceOffset, 16, marks.begin() + MarksDeviceOffset);
         }
-        writeFile(marksPath, marks.data(), marks.size());
+        fuzz::writeHostBytes(marksPath, marks.data(), marks.size());
     }
     {
         DisplayFile file;
