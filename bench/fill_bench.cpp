@@ -61,13 +61,16 @@ struct FillBench {
     }
 };
 
-// Polls between two spans as the window does: the pacer looks at the input
-// watch's counter on every call, reads SDL's clock every so many calls and
-// drains SDL's event queue once a millisecond (here without a display server
-// behind it).
+// Polls between two spans as the window does: the machine passes on one
+// question in so many, the pacer looks at the input watch's counter and SDL's
+// clock, and drains SDL's event queue once a millisecond (here without a
+// display server behind it).
 class PacedHost final : public InputHost {
   public:
-    PacedHost() { SDL_InitSubSystem(SDL_INIT_EVENTS); }
+    PacedHost() {
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+        setPollStride(PollPacer::PollStride);
+    }
     ~PacedHost() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
     void waitForInput(Machine& machine) override { machine.requestShutdown(); }
     void pollInput(Machine&) override {

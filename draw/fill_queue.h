@@ -35,6 +35,16 @@ class FillQueue {
         return true;
     }
 
+    // put when `wanted`, without a branch on it: the fill decides most of its
+    // entries on the picture, which no branch predictor guesses well.
+    void putIf(bool wanted, const FillEntry& entry) {
+        const bool taken = wanted & (count_ != Capacity);
+        *(taken ? write_ : &spare_) = entry;
+        FillEntry* const next = write_ + 1 == ring_.end() ? ring_.begin() : write_ + 1;
+        write_ = taken ? next : write_;
+        count_ += taken;
+    }
+
     // The oldest entry; only when not empty.
     FillEntry take() {
         const FillEntry entry = *read_;
@@ -50,9 +60,10 @@ class FillQueue {
 
   private:
     std::array<FillEntry, Capacity> ring_{};
-    // Neither is a 16-bit word like the entries, so that the compiler can keep
-    // them in registers across stores into the ring.
-    uint16_t count_ = 0;
+    FillEntry spare_{}; // where putIf writes what it does not keep
+    // Not 16-bit words like the entries, so that the compiler can keep them in
+    // registers across stores into the ring.
+    uint32_t count_ = 0;
     FillEntry* read_ = ring_.begin();
     FillEntry* write_ = ring_.begin();
 };

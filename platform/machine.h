@@ -43,6 +43,18 @@ class InputHost {
         waitForInput(machine);
         return true;
     }
+
+    // Of a tight loop of "is a key waiting?" (keyWaitingInTightLoop: a fill
+    // asks between every two spans) only every pollStride()-th question
+    // reaches pollInput: a host whose pumping costs more than a step of the
+    // loop sets it above 1.
+    int pollStride() const { return pollStride_; }
+
+  protected:
+    void setPollStride(int stride) { pollStride_ = stride < 1 ? 1 : stride; }
+
+  private:
+    int pollStride_ = 1;
 };
 
 struct MachineConfig {
@@ -80,7 +92,10 @@ class Machine {
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    void attachHost(InputHost* host) { host_ = host; }
+    void attachHost(InputHost* host) {
+        host_ = host;
+        pollCountdown_ = 1;
+    }
     // The host lines behind the serial ports, or none.
     SerialLines* serialLines() const { return lines_; }
 
@@ -107,6 +122,16 @@ class Machine {
     // 01h. Inline, since long operations ask between every two of their steps.
     bool keyWaiting() {
         if (keys_.empty() && host_ && !shutdown_) host_->pollInput(*this);
+        return !keys_.empty() || shutdown_;
+    }
+    // The same for a loop whose steps take tens of nanoseconds: a key in the
+    // buffer is seen at once, the host is asked only every pollStride()-th
+    // time (a key typed meanwhile is seen a few microseconds later).
+    bool keyWaitingInTightLoop() {
+        if (keys_.empty() && host_ && !shutdown_ && --pollCountdown_ <= 0) {
+            pollCountdown_ = host_->pollStride();
+            host_->pollInput(*this);
+        }
         return !keys_.empty() || shutdown_;
     }
     void flushKeys();           // 03h
@@ -142,6 +167,7 @@ class Machine {
     std::function<void(const std::string&)> problemOutput_;
     InputHost* host_ = nullptr;
     SerialLines* lines_ = nullptr;
+    int pollCountdown_ = 1;
     KeyboardBuffer keys_;
     std::chrono::steady_clock::time_point packetDeadline_{};
     std::atomic<bool> shutdown_{false};

@@ -48,9 +48,9 @@ void PointerGrab::release(Machine& machine) {
 
 void PointerGrab::move(int pointsRight, int pointsDown) {
     if (!grabbed_) return;
-    const MouseCounts counts = motion_.add(pointsRight, pointsDown);
-    pending_.dx += counts.dx;
-    pending_.dyUp += counts.dyUp;
+    const PixelSteps steps = motion_.add(pointsRight, pointsDown);
+    pending_.right += steps.right;
+    pending_.up += steps.up;
 }
 
 bool PointerGrab::button(Machine& machine, uint8_t sdlButton, bool down) {
@@ -77,12 +77,15 @@ bool PointerGrab::button(Machine& machine, uint8_t sdlButton, bool down) {
 }
 
 bool PointerGrab::flush(Machine& machine) {
-    if (!grabbed_ || pending_ == MouseCounts{}) return false;
+    if (!grabbed_ || pending_ == PixelSteps{}) return false;
     return send(machine);
 }
 
 bool PointerGrab::send(Machine& machine) {
-    const auto bytes = encodeMouseMotion(pending_.dx, pending_.dyUp, buttons_);
+    // The pixels gathered since the last packets go as one motion: its
+    // packets all reach the program at once, and it halves their sum.
+    const MouseCounts counts = countsFor(pending_);
+    const auto bytes = encodeMouseMotion(counts.dx, counts.dyUp, buttons_);
     pending_ = {};
     return machine.serial.receive(HostMousePort, bytes);
 }

@@ -52,7 +52,7 @@ class PointerGrab {
     std::string title_;
     bool grabbed_ = false;
     PointerMotion motion_;
-    MouseCounts pending_{};
+    PixelSteps pending_{};
     MouseButtons buttons_{};
 };
 

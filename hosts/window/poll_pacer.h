@@ -1,12 +1,12 @@
 #pragma once
-// How often a tight loop of "is a key waiting?" (the fill between two spans,
-// printing between two lines) looks at the host. Reading the clock costs
-// tens of nanoseconds and pumping the event queue talks to the display
-// server, while a span of a fill takes a few tens of nanoseconds: so the
-// queue is pumped when the input watch says bytes arrived from the display
-// server, or else once a millisecond, and the clock is read only every
-// CallsPerClockRead calls (a few microseconds apart). Free of SDL for the
-// tests and benchmarks.
+// How often "is a key waiting?" looks at the host. A span of a fill takes a
+// few tens of nanoseconds, reading the clock tens of nanoseconds and pumping
+// the event queue talks to the display server: so of a tight loop (the fill
+// between two spans) only every PollStride-th question reaches the window
+// (the machine counts them, a few microseconds apart). A question that
+// reaches it pumps the queue when the input watch says bytes arrived from the
+// display server, or else once a millisecond. A key waiting is seen within
+// microseconds. Free of SDL for the tests and benchmarks.
 
 #include <cstdint>
 
@@ -14,7 +14,8 @@ namespace miravelt {
 
 class PollPacer {
   public:
-    static constexpr int CallsPerClockRead = 32;
+    // Questions of the machine for each that reaches the host.
+    static constexpr int PollStride = 32;
     static constexpr uint64_t PumpIntervalMs = 1;
     // During long operations the screen is brought up to date this often:
     // enough to watch the work, too seldom to slow it.
@@ -25,16 +26,13 @@ class PollPacer {
         bool show = false;
     };
 
-    // `arrivals` counts what the input watch saw arrive (0 without one);
-    // `nowMs` is read only when the countdown runs out.
+    // `arrivals` counts what the input watch saw arrive (0 without one).
     template <class Clock> Due poll(uint64_t arrivals, Clock&& nowMs) {
         Due due;
         if (arrivals != arrivalsSeen_) {
             arrivalsSeen_ = arrivals;
             due.pump = true;
         }
-        if (--countdown_ > 0 && !due.pump) return due;
-        countdown_ = CallsPerClockRead;
         const uint64_t now = nowMs();
         if (now - lastPumpMs_ >= PumpIntervalMs) due.pump = true;
         if (due.pump) lastPumpMs_ = now;
@@ -51,7 +49,6 @@ class PollPacer {
     }
 
   private:
-    int countdown_ = CallsPerClockRead;
     uint64_t arrivalsSeen_ = 0;
     uint64_t lastPumpMs_ = 0;
     uint64_t lastShownMs_ = 0;

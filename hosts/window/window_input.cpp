@@ -23,6 +23,7 @@ WindowInput::WindowInput(SDL_Window* window, Presenter& presenter, const WindowH
                          uint32_t wakeEvent, XConnection* connection)
     : window_(window), presenter_(presenter), options_(options), wakeEvent_(wakeEvent),
       connection_(connection), pointer_(window, options.title) {
+    setPollStride(PollPacer::PollStride);
     if (options.fullScreen) toggleFullScreen();
 }
 

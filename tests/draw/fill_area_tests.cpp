@@ -167,6 +167,28 @@ TEST(FillQueue, KeepsOrderAcrossTheWrapAndDropsWhatComesWhileFull) {
     EXPECT_TRUE(q.empty());
 }
 
+// The branch-free put keeps what is wanted, in order, across the wrap, and
+// drops what comes while the ring is full, as put does.
+TEST(FillQueue, PutIfKeepsTheWantedEntriesAndDropsWhatComesWhileFull) {
+    FillQueue q;
+    std::deque<uint16_t> kept;
+    for (uint16_t i = 0; i < 60; ++i) {
+        q.putIf(i % 3 != 0, {i, 1, 1});
+        if (i % 3 != 0) kept.push_back(i);
+    }
+    EXPECT_EQ(q.size(), 40);
+    for (int i = 0; i < 30; ++i, kept.pop_front()) EXPECT_EQ(q.take().offsetAndDirection, kept.front());
+    for (uint16_t i = 100; i < 200; ++i) {
+        q.putIf(true, {i, 1, 1});
+        if (kept.size() < FillQueue::Capacity) kept.push_back(i); // 90 of them fit
+    }
+    q.putIf(true, {999, 1, 1});
+    q.putIf(false, {998, 1, 1});
+    EXPECT_EQ(q.size(), FillQueue::Capacity);
+    for (; !kept.empty(); kept.pop_front()) EXPECT_EQ(q.take().offsetAndDirection, kept.front());
+    EXPECT_TRUE(q.empty());
+}
+
 TEST(FillArea, BorderFillPaintsExactlyTheInsideOfAClosedOutline) {
     test::Rig rig;
     rectOutline(rig.machine.display, 10, 5, 30, 15, 7);
