@@ -100,11 +100,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "miravelt: %s\n", error.c_str());
         return 2;
     }
+    if (!displayFile.notice().empty()) std::fprintf(stderr, "miravelt: %s\n", displayFile.notice().c_str());
     // A picture opened the first time is loaded as Replace would; opened again, its display resumes.
     if (pictureImage) storeOpenedPicture(*pictureImage, displayFile.bytes());
 
     MachineConfig config;
     config.displayBytes = displayFile.bytes();
+    config.marksBytes = displayFile.marksBytes();
     config.freeMemoryKilobytes = options.memoryKilobytes;
     config.programDataFolder = dataFolder;
     config.driveFolders = options.drives;
@@ -128,7 +130,8 @@ int main(int argc, char** argv) {
     }
     window.start = start;
     const int status = video ? runWindowHost(*video, machine, window)
-                             : runHeadless(machine, std::move(script), start, {displayFile.identity()});
+                             : runHeadless(machine, std::move(script), start,
+                                           {displayFile.identity(), displayFile.marksIdentity()});
     displayFile.sync();
     return status;
 }

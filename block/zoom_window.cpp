@@ -2,6 +2,7 @@
 
 #include "core/block_buffer_state.h"
 #include "core/context.h"
+#include "core/mark_ledger.h"
 #include "display/pixel.h"
 
 #include <array>
@@ -122,6 +123,8 @@ bool openZoomWindow(Context& ctx) {
     zoom.side = zoomSideFor(source.x);
     zoom.inside = false;
     zoom.frameRows = drawableRows(ctx.strip.StripPosition);
+    // From here until the window is closed the area under it is not in the planes.
+    markOn(ctx, MarkKind::ZoomWindow);
     const int offset = savedAreaOffset(zoom);
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
@@ -146,6 +149,7 @@ void closeZoomWindow(Context& ctx) {
         for (int row = 0; row < ZoomSavedRows; ++row)
             std::memcpy(plane + offset + row * RowBytes, saved + row * ZoomSavedRowBytes, ZoomSavedRowBytes);
     }
+    markOff(ctx, MarkKind::ZoomWindow);
     ctx.zoom.inside = false;
 }
 
@@ -173,6 +177,8 @@ void editZoomPixel(Context& ctx) {
     if (!cell) return;
     const uint8_t color = ctx.input.CurrentColor;
     setPixel(ctx.display, cursor.x, cursor.y, color);
+    // The source pixel is the picture's; the FatPixel belongs to the window.
+    mirrorPixel(ctx, cursor.x, cursor.y, color);
     // A FatPixel starts at a multiple of four columns, so its three bits share a word.
     const PixelAddress a = pixelAddress(cell->x, cell->y);
     const auto mask = static_cast<uint16_t>(0xE000u >> a.bit);

@@ -7,6 +7,7 @@
 #include "core/block_buffer_state.h"
 #include "core/interaction_state.h"
 #include "core/line_state.h"
+#include "core/mark_ledger_state.h"
 #include "core/menu_state.h"
 #include "core/mouse_state.h"
 #include "core/paint_pattern_state.h"
@@ -34,6 +35,7 @@ struct Context {
     DisplayMemory& display;
 
     InteractionState input;
+    MarkLedgerState marks;
     MouseState mouse;
     StripState strip;
     MenuState menu;

@@ -1,6 +1,7 @@
 #include "core/draw_line.h"
 
 #include "core/context.h"
+#include "core/mark_ledger.h"
 #include "display/pixel.h"
 #include "display/strip_geometry.h"
 
@@ -40,13 +41,10 @@ template <int S> inline void stepY(Pen& pen) {
 
 // The three planes and the rows drawing may touch. Only pixels that pass the
 // on-Canvas test are written, and their words lie inside the first 27,600
-// bytes of each window, so the planes are written directly.
+// bytes of each plane, so the planes are written directly.
 class Surface {
   public:
-    Surface(DisplayMemory& display, RowRange rows)
-        : planes_{display.planeBytes(Plane::Blue).data(), display.planeBytes(Plane::Red).data(),
-                  display.planeBytes(Plane::Green).data()},
-          rows_(rows) {}
+    Surface(std::array<uint8_t*, 3> planes, RowRange rows) : planes_(planes), rows_(rows) {}
 
     bool onCanvas(const Pen& pen) const {
         return static_cast<unsigned>(pen.x) <= static_cast<unsigned>(CanvasWidth - 1) &&
@@ -171,7 +169,8 @@ constexpr std::array<OctantRoutine, 8> OctantRoutines = {
 } // namespace
 
 void drawLine(Context& ctx, Point start, Point end, LineMode mode) {
-    const Surface surface(ctx.display, drawableRows(ctx.strip.StripPosition));
+    const RowRange rows = drawableRows(ctx.strip.StripPosition);
+    DisplayMemory& display = ctx.display;
     uint8_t color = static_cast<uint8_t>(ctx.input.CurrentColor & 7);
     // An XOR with black would show nothing.
     if (mode == LineMode::Preview && color == 0) color = 7;
@@ -190,7 +189,21 @@ void drawLine(Context& ctx, Point start, Point end, LineMode mode) {
                     mode,
                     color,
                     ctx.lines.LineWidth};
-    OctantRoutines[static_cast<std::size_t>(octant - 1)](surface, s);
+    const OctantRoutine routine = OctantRoutines[static_cast<std::size_t>(octant - 1)];
+    routine(Surface({display.planeBytes(Plane::Blue).data(), display.planeBytes(Plane::Red).data(),
+                     display.planeBytes(Plane::Green).data()},
+                    rows),
+            s);
+    // A final line drawn while marks lie in the picture (a freehand stroke
+    // under the cursor's pass, text over its preview) is the picture's: the
+    // checkpoint gets it too.
+    if (mode == LineMode::Final && pictureMarked(ctx)) {
+        MarksRecord& record = ctx.machine.marks;
+        routine(Surface({record.checkpointPlane(Plane::Blue), record.checkpointPlane(Plane::Red),
+                         record.checkpointPlane(Plane::Green)},
+                        rows),
+                s);
+    }
 }
 
 } // namespace miravelt

@@ -51,13 +51,17 @@ void refreshIconBar(Context& ctx) {
 }
 
 void saveMenuStrip(Context& ctx) {
-    ctx.strip.StripPosition = shifted(ctx.strip.StripPosition, -4);
-    const StripGeometry g = stripGeometry(ctx.strip.StripPosition);
+    const StripPositionKind shown = shifted(ctx.strip.StripPosition, -4);
+    const StripGeometry g = stripGeometry(shown);
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
         std::memcpy(plane + StripSaveOffset, plane + g.stripFirstRow * RowBytes, StripBytes);
-        std::memset(plane + g.textBandFirstRow * RowBytes, 0, TextBandBytes);
     }
+    // Only once their picture is kept may the strip's rows be drawn over.
+    ctx.machine.marks.recordStripShown(g.stripFirstRow);
+    for (Plane p : AllPlanes)
+        std::memset(ctx.display.planeBytes(p).data() + g.textBandFirstRow * RowBytes, 0, TextBandBytes);
+    ctx.strip.StripPosition = shown;
     refreshIconBar(ctx);
 }
 
@@ -68,6 +72,7 @@ void restoreMenuStrip(Context& ctx) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
         std::memcpy(plane + g.stripFirstRow * RowBytes, plane + StripSaveOffset, StripBytes);
     }
+    ctx.machine.marks.recordStripHidden();
     ctx.strip.StripPosition = shifted(ctx.strip.StripPosition, 4);
 }
 

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/cursor.h"
 #include "core/keys.h"
+#include "core/mark_ledger.h"
 #include "core/menu_strip.h"
 #include "core/mouse.h"
 #include "core/status_row.h"
@@ -214,11 +215,14 @@ void pointInput(Context& ctx) {
         in.ChosenIndex = CommandIndex::None;
         in.zone = zoneOf(ctx);
         updateMenuRow(ctx);
+        // The cursor and the preview lie in the picture only for the wait.
+        markOn(ctx, MarkKind::PointPass);
         callBack(ctx);
         toggleCursor(ctx);
         const InputEvent event = readInputEvent(ctx);
         toggleCursor(ctx);
         callBack(ctx);
+        markOff(ctx, MarkKind::PointPass);
 
         uint16_t code = event.code;
         if (code >= 'a' && code <= 'z') code = static_cast<uint16_t>(code - 0x20);

@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/grid_lattice.h"
+#include "core/mark_ledger.h"
 #include "display/pixel.h"
 #include "display/strip_geometry.h"
 
@@ -26,17 +27,19 @@ void toggleGrid(Context& ctx) {
     uint8_t* planes[3];
     for (Plane p : AllPlanes) planes[static_cast<int>(p)] = ctx.display.planeBytes(p).data();
     const int rowStride = g.stepY * RowBytes;
-    for (int i = 0; i < g.countX; ++i) {
-        const PixelAddress a = pixelAddress(g.origin.x + i * g.stepX, g.origin.y);
-        // The dot's byte of the little-endian word: the high byte holds the left half.
-        int offset = a.offset + (a.bit < 8 ? 1 : 0);
-        const uint8_t bit = static_cast<uint8_t>(0x80u >> (a.bit & 7));
-        for (int j = 0; j < g.countY; ++j, offset += rowStride) {
-            planes[0][offset] ^= bit;
-            planes[1][offset] ^= bit;
-            planes[2][offset] ^= bit;
+    toggleMark(ctx, MarkKind::TemporaryGrid, [&] {
+        for (int i = 0; i < g.countX; ++i) {
+            const PixelAddress a = pixelAddress(g.origin.x + i * g.stepX, g.origin.y);
+            // The dot's byte of the little-endian word: the high byte holds the left half.
+            int offset = a.offset + (a.bit < 8 ? 1 : 0);
+            const uint8_t bit = static_cast<uint8_t>(0x80u >> (a.bit & 7));
+            for (int j = 0; j < g.countY; ++j, offset += rowStride) {
+                planes[0][offset] ^= bit;
+                planes[1][offset] ^= bit;
+                planes[2][offset] ^= bit;
+            }
         }
-    }
+    });
 }
 
 bool placeTemporaryGrid(Context& ctx) {

@@ -1,6 +1,7 @@
 #include "core/undo.h"
 
 #include "core/context.h"
+#include "core/mark_ledger.h"
 #include "core/menu_strip.h"
 #include "core/temporary_grid.h"
 
@@ -32,6 +33,8 @@ void swapUndo(Context& ctx) {
     if (!undoReady(ctx) || ctx.zoom.ZoomActive) return;
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
     toggleGrid(ctx);
+    // Cut short, the exchange is undone at the next start: the picture before it is kept.
+    markOn(ctx, MarkKind::UndoExchange);
     for (int p = 0; p < 3; ++p) {
         uint8_t* plane = ctx.display.planeBytes(static_cast<Plane>(p)).data();
         uint8_t* block = ctx.undo.UndoBuffer[p].data();
@@ -42,6 +45,7 @@ void swapUndo(Context& ctx) {
         }
         std::memmove(block + RowBytes, block, CanvasBytes);
     }
+    markOff(ctx, MarkKind::UndoExchange);
     toggleGrid(ctx);
     saveMenuStrip(ctx);
 }

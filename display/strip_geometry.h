@@ -3,10 +3,11 @@
 // for each strip position. The strip covers 36 rows.
 
 #include "display/strip_state.h"
+#include "platform/display_memory.h"
 
 namespace miravelt {
 
-inline constexpr int StripRows = 36;
+inline constexpr int StripRows = StripSaveRows;
 inline constexpr int StripBytes = StripRows * 92; // 3,312
 inline constexpr int TextBandBytes = 14 * 92;     // 1,288
 

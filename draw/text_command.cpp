@@ -1,6 +1,7 @@
 #include "draw/text_command.h"
 
 #include "core/context.h"
+#include "core/mark_ledger.h"
 #include "core/menu_command.h"
 #include "core/menu_strip.h"
 #include "core/take_point.h"
@@ -41,6 +42,7 @@ constexpr int FirstBoxHeight = GlyphCellHeight + 1;
 // away again. The strip is shown for the question if it was hidden, and hidden
 // again after it, so that the text is drawn into the same rows as its preview.
 bool confirmText(Context& ctx) {
+    markOn(ctx, MarkKind::TextPreview);
     drawText(ctx, LineMode::Preview);
     ctx.text.stripShownForConfirm = !stripIsShown(ctx);
     if (ctx.text.stripShownForConfirm) saveMenuStrip(ctx);
@@ -49,11 +51,14 @@ bool confirmText(Context& ctx) {
     if (ctx.text.stripShownForConfirm) restoreMenuStrip(ctx);
     if (answer != Confirm) {
         drawText(ctx, LineMode::Preview);
+        markOff(ctx, MarkKind::TextPreview);
         return false;
     }
-    // Every pixel the preview changed is set again here, so none of it is left.
+    // Every pixel the preview changed is set again here, so none of it is
+    // left; meanwhile the glyphs are drawn into the checkpoint too.
     toggleGrid(ctx);
     drawText(ctx, LineMode::Final);
+    markOff(ctx, MarkKind::TextPreview);
     toggleGrid(ctx);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "output/printout.h"
 
 #include "core/context.h"
+#include "core/mark_ledger.h"
 #include "core/menu_strip.h"
 #include "core/temporary_grid.h"
 
@@ -111,10 +112,16 @@ void printPicture(Context& ctx, PrintOrientation orientation) {
     }
     const bool reverse = ctx.dump.video == DumpVideo::Reverse;
     toggleGrid(ctx);
-    if (reverse) invertCanvas(ctx.display);
+    if (reverse) {
+        markOn(ctx, MarkKind::ReversePrint);
+        invertCanvas(ctx.display);
+    }
     // A printer that fails midway gets no closing reset; everything else is put back all the same.
     if (sendAll(printer, Reset) && sendAll(printer, LineSpacing8)) sendBands(ctx, orientation);
-    if (reverse) invertCanvas(ctx.display);
+    if (reverse) {
+        invertCanvas(ctx.display);
+        markOff(ctx, MarkKind::ReversePrint);
+    }
     toggleGrid(ctx);
     saveMenuStrip(ctx);
     printer.endPrintout();

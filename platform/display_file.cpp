@@ -38,12 +38,29 @@ DisplayFile::~DisplayFile() {
         msync(data_, size_, MS_SYNC);
         munmap(data_, size_);
     }
+    closeMarks();
     closeFile(); // also releases the lock
 }
 
 void DisplayFile::closeFile() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+void DisplayFile::closeMarks() {
+    if (marks_) {
+        msync(marks_, MarksRecordBytes, MS_SYNC);
+        munmap(marks_, MarksRecordBytes);
+    }
+    marks_ = nullptr;
+    if (marksFd_ >= 0) ::close(marksFd_);
+    marksFd_ = -1;
+}
+
+std::filesystem::path DisplayFile::marksPathFor(const std::filesystem::path& display) {
+    std::filesystem::path marks = display;
+    marks += ".marks";
+    return marks;
 }
 
 std::filesystem::path DisplayFile::defaultPath() {
@@ -144,11 +161,88 @@ bool DisplayFile::open(const std::filesystem::path& path, std::string& error) {
     data_ = static_cast<uint8_t*>(mapped);
     size_ = DisplayMemoryBytes;
     identity_ = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    // Beside the file itself, not beside a link to it, so that every name of
+    // the file finds the same record.
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(path, ec);
+    if (ec) real = path;
+    if (!openMarks(marksPathFor(real), error)) {
+        munmap(data_, size_);
+        data_ = nullptr;
+        size_ = 0;
+        closeFile();
+        return false;
+    }
     return true;
+}
+
+// The side file is made, sized and mapped here; a broken one (cut short, not
+// a record, another display file's) is made afresh, as nothing in it can be
+// trusted to belong to this picture.
+bool DisplayFile::openMarks(const std::filesystem::path& path, std::string& error) {
+    const std::string name = path.string();
+    bool madeNow = true;
+    marksFd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (marksFd_ < 0 && errno == EEXIST) {
+        madeNow = false;
+        marksFd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    }
+    if (marksFd_ < 0) {
+        error = withReason("cannot open marks file " + name, errno);
+        return false;
+    }
+    auto refuse = [&](const std::string& why) {
+        error = why;
+        if (madeNow) ::unlink(name.c_str());
+        closeMarks();
+        return false;
+    };
+    if (flock(marksFd_, LOCK_EX | LOCK_NB) != 0)
+        return refuse("marks file " + name + " is in use by another MIRAVELT");
+    struct stat info {};
+    if (fstat(marksFd_, &info) != 0) return refuse(withReason("cannot read marks file " + name, errno));
+    if (!S_ISREG(info.st_mode))
+        return refuse("marks file " + name + " is not a regular file; it was left alone");
+    const auto sizeFound = static_cast<std::size_t>(info.st_size);
+    if (sizeFound != MarksRecordBytes && ::ftruncate(marksFd_, static_cast<off_t>(MarksRecordBytes)) != 0)
+        return refuse(withReason("cannot size marks file " + name, errno));
+    // Every block is taken now, as for the display file: no write into the mapping can fault later.
+    if (const int failed = posix_fallocate(marksFd_, 0, static_cast<off_t>(MarksRecordBytes)); failed != 0)
+        return refuse(withReason(
+            "no room for marks file " + name + " (" + std::to_string(MarksRecordBytes) + " bytes)", failed));
+    void* mapped = mmap(nullptr, MarksRecordBytes, PROT_READ | PROT_WRITE, MAP_SHARED, marksFd_, 0);
+    if (mapped == MAP_FAILED) return refuse(withReason("cannot map marks file " + name, errno));
+    marks_ = static_cast<uint8_t*>(mapped);
+    marksIdentity_ = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    takeRecord(path, madeNow, sizeFound);
+    return true;
+}
+
+void DisplayFile::takeRecord(const std::filesystem::path& path, bool madeNow, std::size_t sizeFound) {
+    const std::span<uint8_t> record = marksBytes();
+    const std::string name = path.string();
+    if (madeNow) {
+        // A new record: nothing to put back.
+    } else if (sizeFound != MarksRecordBytes) {
+        notice_ = "marks file " + name + " had " + std::to_string(sizeFound) + " bytes, not " +
+                  std::to_string(MarksRecordBytes) + "; it was made afresh";
+    } else if (!marksRecordRecognised(record)) {
+        notice_ = "marks file " + name + " is not a MIRAVELT marks record; it was made afresh";
+    } else if (marksRecordDevice(record) != identity_.device || marksRecordInode(record) != identity_.inode) {
+        notice_ = "marks file " + name +
+                  " belongs to another display file; nothing was put back from it and it was made afresh";
+    } else {
+        std::string problem;
+        recovery_ = recoverPicture(bytes(), record, problem);
+        if (!problem.empty()) notice_ = "marks file " + name + ": " + problem;
+        return;
+    }
+    initialiseMarksRecord(record, identity_.device, identity_.inode);
 }
 
 void DisplayFile::sync() {
     if (data_) msync(data_, size_, MS_ASYNC);
+    if (marks_) msync(marks_, MarksRecordBytes, MS_ASYNC);
 }
 
 } // namespace miravelt

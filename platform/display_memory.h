@@ -51,6 +51,7 @@ inline constexpr int CanvasWidth = 720;
 inline constexpr int CanvasHeight = 300;
 inline constexpr int CanvasBytes = RowBytes * CanvasHeight; // 27,600
 inline constexpr int StripSaveOffset = CanvasBytes;
+inline constexpr int StripSaveRows = 36; // the rows a shown strip covers, kept from StripSaveOffset
 inline constexpr int TextColumns = 80;
 inline constexpr int TextRows = 25;
 inline constexpr int TextCells = TextColumns * TextRows;

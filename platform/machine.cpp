@@ -12,6 +12,13 @@ std::span<uint8_t> chooseDisplay(MachineConfig& config, std::vector<uint8_t>& ow
     return own;
 }
 
+std::span<uint8_t> chooseMarks(MachineConfig& config, std::vector<uint8_t>& own) {
+    if (config.marksBytes.size() >= MarksRecordBytes) return config.marksBytes;
+    own.assign(MarksRecordBytes, 0);
+    initialiseMarksRecord(own, 0, 0);
+    return own;
+}
+
 DosDrives::Folders withDriveC(DosDrives::Folders folders) {
     std::error_code ec;
     if (folders[DriveC].empty()) folders[DriveC] = std::filesystem::current_path(ec);
@@ -20,9 +27,9 @@ DosDrives::Folders withDriveC(DosDrives::Folders folders) {
 } // namespace
 
 Machine::Machine(MachineConfig config)
-    : display(chooseDisplay(config, ownDisplay_)), serial(config.fittedSerialPorts),
-      memory(config.freeMemoryKilobytes), drives(withDriveC(config.driveFolders)),
-      files(drives, config.programDataFolder),
+    : display(chooseDisplay(config, ownDisplay_)), marks(chooseMarks(config, ownMarks_)),
+      serial(config.fittedSerialPorts), memory(config.freeMemoryKilobytes),
+      drives(withDriveC(config.driveFolders)), files(drives, config.programDataFolder),
       printer(std::move(config.printer), std::move(config.printerReport),
               [this] { return printerGivenUp(); }),
       textOutput_(std::move(config.textOutput)), problemOutput_(std::move(config.problemOutput)),

@@ -8,6 +8,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_memory.h"
 #include "platform/keyboard.h"
+#include "platform/marks_record.h"
 #include "platform/printer_port.h"
 #include "platform/serial_lines.h"
 #include "platform/serial_ports.h"
@@ -59,6 +60,9 @@ class InputHost {
 struct MachineConfig {
     // Display memory to use; empty means a fresh all-zero memory of the machine's own.
     std::span<uint8_t> displayBytes{};
+    // The record of the marks in the picture (the display file's side file);
+    // empty means a fresh record of the machine's own.
+    std::span<uint8_t> marksBytes{};
     uint32_t freeMemoryKilobytes = 640;
     std::filesystem::path programDataFolder{};
     // The host folder of each DOS drive (0 for A:); C: is the current directory when not given.
@@ -79,8 +83,9 @@ struct MachineConfig {
 inline constexpr uint16_t KeyEsc = 0x001B;
 
 class Machine {
-    // Declared first: the display below may be built over it.
+    // Declared first: the display and the marks record below may be built over them.
     std::vector<uint8_t> ownDisplay_;
+    std::vector<uint8_t> ownMarks_;
 
   public:
     explicit Machine(MachineConfig config = {});
@@ -95,6 +100,8 @@ class Machine {
     SerialLines* serialLines() const { return lines_; }
 
     DisplayMemory display;
+    // What a run that ends without taking its marks away leaves the next one.
+    MarksRecord marks;
     SerialPorts serial;
     DosMemory memory;
     DosDrives drives;

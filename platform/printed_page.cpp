@@ -1,5 +1,7 @@
 #include "platform/printed_page.h"
 
+#include "platform/host_files.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <png.h>
@@ -9,7 +11,6 @@ namespace miravelt {
 namespace {
 
 constexpr uint8_t Esc = 0x1B;
-constexpr int RowBytesOfPage = PageMaxWidth / 8;
 constexpr int PicaDots = PageDotsPerInchAcross / 10;
 constexpr int ResetLineSpacing = 12; // 1/6 inch
 constexpr int BitImageDotRows = 8;
@@ -25,8 +26,15 @@ std::string at(std::size_t offset) { return "offset " + std::to_string(offset) +
 } // namespace
 
 bool PrintedPage::dot(int x, int y) const {
-    if (x < 0 || x >= width_ || y < 0 || y >= static_cast<int>(rows_.size())) return false;
-    return (rows_[static_cast<std::size_t>(y)][static_cast<std::size_t>(x >> 3)] & (0x80 >> (x & 7))) != 0;
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) return false;
+    return (rows_[static_cast<std::size_t>(y) * PageRowBytes + static_cast<std::size_t>(x >> 3)] &
+            (0x80 >> (x & 7))) != 0;
+}
+
+std::span<const uint8_t> PrintedPage::row(int y) const {
+    if (y < 0 || y >= height_) return {};
+    return std::span(rows_).subspan(static_cast<std::size_t>(y) * PageRowBytes,
+                                    (static_cast<std::size_t>(width_) + 7) / 8);
 }
 
 struct PageBuilder {
@@ -39,22 +47,22 @@ struct PageBuilder {
 
     void reachRows(int rows) {
         lowest = std::max(lowest, rows);
-        if (static_cast<int>(page.rows_.size()) < rows)
-            page.rows_.resize(static_cast<std::size_t>(rows), std::vector<uint8_t>(RowBytesOfPage, 0));
+        const std::size_t bytes = static_cast<std::size_t>(rows) * PageRowBytes;
+        if (page.rows_.size() < bytes) page.rows_.resize(bytes, 0);
     }
     void column(uint8_t dots) {
         reachRows(y + BitImageDotRows);
-        for (int r = 0; r < BitImageDotRows; ++r)
-            if (dots & (0x80 >> r))
-                page.rows_[static_cast<std::size_t>(y + r)][static_cast<std::size_t>(x >> 3)] |=
-                    static_cast<uint8_t>(0x80 >> (x & 7));
+        uint8_t* at =
+            page.rows_.data() + static_cast<std::size_t>(y) * PageRowBytes + static_cast<std::size_t>(x >> 3);
+        for (int r = 0; r < BitImageDotRows; ++r, at += PageRowBytes)
+            if (dots & (0x80 >> r)) *at |= static_cast<uint8_t>(0x80 >> (x & 7));
         ++x;
         widest = std::max(widest, x);
     }
     PrintedPage finish() {
         page.width_ = std::max(widest, 1);
         page.height_ = std::max({lowest, y, 1});
-        page.rows_.resize(static_cast<std::size_t>(page.height_), std::vector<uint8_t>(RowBytesOfPage, 0));
+        page.rows_.resize(static_cast<std::size_t>(page.height_) * PageRowBytes, 0);
         return std::move(page);
     }
 };
@@ -106,45 +114,56 @@ PrintedPageResult interpretPrinterStream(std::span<const uint8_t> s) {
     return {b.finish(), {}};
 }
 
-bool writePrintedPagePng(const std::filesystem::path& path, const PrintedPage& page, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + path.string();
-        return false;
+namespace {
+
+void appendToVector(png_structp png, png_bytep bytes, png_size_t count) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), bytes, bytes + count);
+}
+void flushNothing(png_structp) {}
+
+// libpng may leave this by longjmp: it touches nothing but plain pointers and the bytes written so far.
+bool writePage(png_structp png, png_infop info, const PrintedPage* page, uint8_t* row, std::size_t rowBytes) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(page->width()), static_cast<png_uint_32>(page->height()),
+                 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // Dots a metre, rounded: 120 and 72 an inch.
+    png_set_pHYs(png, info, 4724, 2835, PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    for (int y = 0; y < page->height(); ++y) {
+        // Grey 1 is white: a dot clears its bit, and the bits past the width stay white.
+        const std::span<const uint8_t> dots = page->row(y);
+        for (std::size_t i = 0; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(~dots[i]);
+        png_write_row(png, row);
     }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<uint8_t>> encodePrintedPagePng(const PrintedPage& page, std::string& error) {
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> row((static_cast<std::size_t>(page.width()) + 7) / 8);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const auto width = static_cast<std::size_t>(page.width());
-    std::vector<uint8_t> row((width + 7) / 8);
     bool ok = png && info;
-    if (ok && setjmp(png_jmpbuf(png))) {
-        ok = false;
-    } else if (ok) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(page.width()),
-                     static_cast<png_uint_32>(page.height()), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        // Dots a metre, rounded: 120 and 72 an inch.
-        png_set_pHYs(png, info, 4724, 2835, PNG_RESOLUTION_METER);
-        png_write_info(png, info);
-        for (int y = 0; y < page.height(); ++y) {
-            // Grey 1 is white: a dot clears its bit.
-            std::fill(row.begin(), row.end(), uint8_t{0xFF});
-            for (int x = 0; x < page.width(); ++x)
-                if (page.dot(x, y))
-                    row[static_cast<std::size_t>(x >> 3)] &= static_cast<uint8_t>(~(0x80 >> (x & 7)));
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
+    if (ok) {
+        png_set_write_fn(png, &out, appendToVector, flushNothing);
+        ok = writePage(png, info, &page, row.data(), row.size());
     }
     png_destroy_write_struct(&png, &info);
-    ok = std::fclose(file) == 0 && ok;
     if (!ok) {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-        error = "cannot write " + path.string();
+        error = "cannot make the PNG of the page";
+        return {};
     }
-    return ok;
+    return out;
+}
+
+bool writePrintedPagePng(const std::filesystem::path& path, const PrintedPage& page, std::string& error) {
+    const auto bytes = encodePrintedPagePng(page, error);
+    return bytes && writeHostFile(path, *bytes, error);
 }
 
 } // namespace miravelt

@@ -14,6 +14,7 @@
 // Any other byte is refused. The page has one dot position per PNG pixel:
 // 1/120 inch across, 1/72 inch down.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,19 +29,23 @@ inline constexpr int PageDotsPerInchDown = 72;
 // A wide carriage, 13.6 inches; and at most 1000 inches of paper.
 inline constexpr int PageMaxWidth = 1632;
 inline constexpr int PageMaxHeight = 72000;
+inline constexpr std::size_t PageRowBytes = PageMaxWidth / 8;
 
 class PrintedPage {
   public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool dot(int x, int y) const;
+    // Row y of the page as bits, bit 7 of byte 0 the leftmost dot: (width + 7) / 8 bytes, none
+    // set beyond the width; nothing for a row off the page.
+    std::span<const uint8_t> row(int y) const;
 
   private:
     friend struct PageBuilder;
     int width_ = 1;
     int height_ = 1;
-    // One row of PageMaxWidth bits for each row reached, bit 7 of byte 0 the leftmost.
-    std::vector<std::vector<uint8_t>> rows_;
+    // PageRowBytes for each row reached, one after the other.
+    std::vector<uint8_t> rows_;
 };
 
 struct PrintedPageResult {
@@ -50,7 +55,10 @@ struct PrintedPageResult {
 
 PrintedPageResult interpretPrinterStream(std::span<const uint8_t> stream);
 
-// Black dots on white, one bit a pixel, with the dot pitch recorded in pHYs.
+// Black dots on white, one bit a pixel, with the dot pitch recorded in pHYs:
+// the PNG file's bytes, or nothing and a message.
+std::optional<std::vector<uint8_t>> encodePrintedPagePng(const PrintedPage& page, std::string& error);
+// The same written to a file; on failure no file is left behind.
 bool writePrintedPagePng(const std::filesystem::path& path, const PrintedPage& page, std::string& error);
 
 } // namespace miravelt

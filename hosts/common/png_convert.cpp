@@ -78,24 +78,29 @@ bool pictureToPng(const std::filesystem::path& picture, const std::filesystem::p
     return bytes && writeHostFile(png, *bytes, error);
 }
 
-bool pngToPicture(const std::filesystem::path& png, const std::filesystem::path& picture,
-                  std::string& error) {
-    const auto file = readHostFile(png, LargestPngBytes, error);
-    if (!file) return false;
-    const auto image = decodePng(*file, CanvasWidth, CanvasHeight, error);
-    if (!image) {
-        error = "cannot read " + png.string() + ": " + error;
-        return false;
-    }
+std::optional<std::vector<uint8_t>> pictureOfPng(std::span<const uint8_t> png, std::string& error) {
+    const auto image = decodePng(png, CanvasWidth, CanvasHeight, error);
+    if (!image) return {};
     std::vector<uint8_t> memory(DisplayMemoryBytes, 0);
     DisplayMemory display(memory);
     for (int y = 0; y < image->height; ++y)
         for (int x = 0; x < image->width; ++x)
             setPixel(display, x, y,
                      nearestColor(&image->rgb[3 * (static_cast<std::size_t>(y) * image->width + x)]));
-    const auto bytes = encodePictureBytes(
+    return encodePictureBytes(
         {display.planeBytes(Plane::Blue), display.planeBytes(Plane::Red), display.planeBytes(Plane::Green)});
-    return writeHostFile(picture, bytes, error);
+}
+
+bool pngToPicture(const std::filesystem::path& png, const std::filesystem::path& picture,
+                  std::string& error) {
+    const auto file = readHostFile(png, LargestPngBytes, error);
+    if (!file) return false;
+    const auto bytes = pictureOfPng(*file, error);
+    if (!bytes) {
+        error = "cannot read " + png.string() + ": " + error;
+        return false;
+    }
+    return writeHostFile(picture, *bytes, error);
 }
 
 } // namespace miravelt

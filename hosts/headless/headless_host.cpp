@@ -19,7 +19,7 @@ uint16_t HeadlessHost::takePress(uint32_t count, uint16_t code) {
 bool HeadlessHost::deliverTypeahead(Machine& machine, bool poll) {
     // Typed-ahead keys wait until everything before them has been read.
     if (!machine.keyboardBuffer().empty()) return false;
-    if (next_ < items_.size())
+    if (next_ < items_.size()) {
         if (const auto* polls = std::get_if<ScriptPolls>(&items_[next_]); polls && poll) {
             if (++pollsSeen_ >= polls->count) {
                 pollsSeen_ = 0;
@@ -27,6 +27,12 @@ bool HeadlessHost::deliverTypeahead(Machine& machine, bool poll) {
             }
             return false;
         }
+        // A kill right after a polls line comes at the next look: in the
+        // middle of the operation that looks (a fill, a printout).
+        if (poll && next_ > 0 && std::holds_alternative<ScriptKill>(items_[next_]) &&
+            std::holds_alternative<ScriptPolls>(items_[next_ - 1]))
+            killThisProcess();
+    }
     bool delivered = false;
     while (next_ < items_.size()) {
         const auto* typed = std::get_if<ScriptTypeahead>(&items_[next_]);
@@ -49,9 +55,12 @@ void HeadlessHost::writeOutput(Machine& machine, const ScriptItem& item) {
         isDump ? std::get<ScriptDump>(item).path : std::get<ScriptScreenshot>(item).path;
     std::string error;
     bool ok = false;
-    if (options_.displayFile && identityOf(path) == options_.displayFile) {
+    const std::optional<FileIdentity> target = identityOf(path);
+    if (options_.displayFile && target == options_.displayFile) {
         // Writing it would put the memory in use over itself.
         error = "it is the display file of this run";
+    } else if (options_.marksFile && target == options_.marksFile) {
+        error = "it is the marks file of this run";
     } else if (isDump) {
         ok = writeFileReplacing(path, machine.display.bytes(), error);
     } else {
@@ -97,10 +106,35 @@ void HeadlessHost::waitForInput(Machine& machine) {
             if (!bytes.empty() && machine.serial.receive(s->port, bytes)) return;
             continue;
         }
-        if (std::holds_alternative<ScriptKill>(item)) killThisProcess();
+        if (std::holds_alternative<ScriptKill>(item)) {
+            if (keysUnread(machine)) {
+                --next_;
+                return;
+            }
+            killThisProcess();
+        }
         writeOutput(machine, item);
     }
+    if (keysUnread(machine)) return;
     machine.requestShutdown();
+}
+
+// The run ends (by its kill or the end of the script) only once every key the
+// script gave has been read, so that a kill and a clean end come at the same
+// point. Keys are left unread only by the wait for the rest of a mouse
+// packet, which then ends as if its time had run out.
+bool HeadlessHost::keysUnread(Machine& machine) {
+    if (machine.keyboardBuffer().empty()) return false;
+    packetGivenUp_ = true;
+    return true;
+}
+
+bool HeadlessHost::waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point) {
+    packetGivenUp_ = false;
+    waitForInput(machine);
+    const bool givenUp = packetGivenUp_;
+    packetGivenUp_ = false;
+    return !givenUp;
 }
 
 int runHeadless(Machine& machine, std::vector<ScriptItem> items, const ProgramStart& start,

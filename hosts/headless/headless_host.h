@@ -14,8 +14,9 @@
 namespace miravelt {
 
 struct HeadlessOptions {
-    // The display file: a dump or screenshot naming it (or a link to it) is refused.
+    // The display file and its marks file: a dump or screenshot naming one (or a link to it) is refused.
     std::optional<FileIdentity> displayFile;
+    std::optional<FileIdentity> marksFile;
 };
 
 class HeadlessHost : public InputHost {
@@ -27,6 +28,9 @@ class HeadlessHost : public InputHost {
     void waitForInput(Machine& machine) override;
     // Only typed-ahead keys arrive without a wait.
     void pollInput(Machine& machine) override;
+    // The rest of a mouse packet comes with the script's lines; false when the
+    // script has no more before its end or its kill while keys are unread.
+    bool waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) override;
 
     bool outputFailed() const { return outputFailed_; }
 
@@ -34,6 +38,7 @@ class HeadlessHost : public InputHost {
     // A look without a wait (poll) counts down a polls line; a wait skips it.
     bool deliverTypeahead(Machine& machine, bool poll);
     void writeOutput(Machine& machine, const ScriptItem& item);
+    bool keysUnread(Machine& machine);
     // The next press of the key run at next_, moving on when the run is used up.
     uint16_t takePress(uint32_t count, uint16_t code);
 
@@ -43,6 +48,7 @@ class HeadlessHost : public InputHost {
     uint32_t pressesTaken_ = 0; // of the key run at next_
     int pollsSeen_ = 0;         // of the polls line at next_
     bool outputFailed_ = false;
+    bool packetGivenUp_ = false;
 };
 
 // Runs the program on the machine with the script's input; gives the exit status.

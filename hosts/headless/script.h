@@ -10,7 +10,8 @@
 //   polls N            the next N looks at the keyboard without a wait find nothing
 //   dump PATH          the display memory, when the program next waits for input
 //   screenshot PATH    a PNG of the screen, when the program next waits for input
-//   kill               the program kills itself (SIGKILL) when it next waits for input
+//   kill               the program kills itself (SIGKILL) when it next waits for input with every
+//                      key read; right after a polls line, at the look that ends the polls
 //   # ...              a comment; blank lines are skipped
 //
 // Repeats are kept as counts, never expanded, and every limit is checked on

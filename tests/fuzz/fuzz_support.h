@@ -1,13 +1,19 @@
 #pragma once
-// What the fuzz targets share: reading the fuzzer's bytes as values, and a
-// host that plays them to the machine as keys and mouse bursts.
+// What the fuzz targets share: reading the fuzzer's bytes as values, a host
+// that plays them to the machine as keys and mouse bursts, and a scratch
+// folder for the bytes as a file with a fresh program state whose drive C: it is.
 
+#include "core/context.h"
 #include "platform/machine.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <span>
+#include <string>
+#include <unistd.h>
 
 namespace miravelt::fuzz {
 
@@ -19,6 +25,16 @@ namespace miravelt::fuzz {
             std::abort();                                                                                    \
         }                                                                                                    \
     } while (0)
+
+// The targets' own checks tell the fuzzer nothing it needs: they run without
+// its coverage hooks, so that going over a whole picture stays quick.
+#define FUZZ_CHECKER __attribute__((no_sanitize("coverage")))
+
+FUZZ_CHECKER inline bool allBytesAre(std::span<const uint8_t> bytes, uint8_t value) {
+    for (uint8_t b : bytes)
+        if (b != value) return false;
+    return true;
+}
 
 class FuzzBytes {
   public:
@@ -64,6 +80,54 @@ class FuzzHost : public InputHost {
 
   private:
     FuzzBytes& bytes_;
+};
+
+// A folder of its own for the whole run, removed when the fuzzer ends; in
+// memory where there is a tmpfs, so that files there cost next to nothing.
+inline const std::filesystem::path& scratchFolder() {
+    static const std::filesystem::path folder = [] {
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? "/dev/shm"
+                                               : std::filesystem::temp_directory_path();
+        std::string name = (base / "miravelt-fuzz-XXXXXX").string();
+        if (!mkdtemp(name.data())) std::abort();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+        return std::filesystem::path(name);
+    }();
+    return folder;
+}
+
+// The bytes as the whole of a host file.
+inline void writeHostBytes(const std::filesystem::path& path, const uint8_t* data, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    FUZZ_CHECK(fd >= 0);
+    FUZZ_CHECK(size == 0 || ::write(fd, data, size) == static_cast<ssize_t>(size));
+    ::close(fd);
+}
+
+// A fresh machine and program state over display memory the target keeps
+// (so that no run allocates one), drive C: the scratch folder, nothing
+// printed, the BlockBuffer allocated as at start-up.
+struct FileContext {
+    explicit FileContext(std::span<uint8_t> display) : machine(configOver(display)), ctx(machine) {
+        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
+    }
+    Machine machine;
+    Context ctx;
+
+  private:
+    static MachineConfig configOver(std::span<uint8_t> display) {
+        MachineConfig config;
+        config.displayBytes = display;
+        config.driveFolders[DriveC] = scratchFolder();
+        config.textOutput = [](const std::string&) {};
+        config.problemOutput = [](const std::string&) {};
+        return config;
+    }
 };
 
 } // namespace miravelt::fuzz

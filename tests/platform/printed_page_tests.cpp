@@ -76,6 +76,7 @@ TEST(PrintedPage, BytesOutsideTheSubsetAreRefusedWithTheirOffset) {
     Bytes wide = Bytes{0x1B, 0x4C, 0x61, 0x06};
     wide.insert(wide.end(), 1633, 0);
     Bytes spaces(137, 0x20);
+    Bytes longFeed = Bytes{0x1B, 0x41, 0xFF} + Bytes(283, 0x0A);
     const Case cases[] = {
         {Bytes{0x0D, 0x41}, "offset 1: byte 41h"},
         {Bytes{0x1B, 0x4B, 0x01, 0x00, 0xFF}, "offset 0: ESC 4Bh"},
@@ -85,6 +86,7 @@ TEST(PrintedPage, BytesOutsideTheSubsetAreRefusedWithTheirOffset) {
         {Bytes{0x1B, 0x4C, 0x03, 0x00, 0x01, 0x02}, "announces 3 columns but the stream holds 2"},
         {wide, "past 13.6 inches"},
         {spaces, "offset 136: the line runs past 13.6 inches"},
+        {longFeed, "offset 285: the paper runs on past 1000 inches"},
     };
     for (const Case& c : cases) {
         const PrintedPageResult r = interpretPrinterStream(c.stream);
@@ -112,6 +114,38 @@ TEST(PrintedPage, ThePngIsBlackOnWhiteAt120By72DotsAnInch) {
         }
     EXPECT_TRUE(r.page->dot(12, 0) && r.page->dot(12, 2) && r.page->dot(14, 7) && !r.page->dot(13, 0));
     EXPECT_FALSE(writePrintedPagePng(dir / "no-such-folder" / "page.png", *r.page, error));
+}
+
+TEST(PrintedPage, TheWidestPageOnTheLongestPaperIsMadeRowByRowAndWritten) {
+    // 282 feeds of 255/72 inch and one of 60, then a band across the whole carriage.
+    Bytes band(1632, 0x81);
+    const Bytes stream = Bytes{0x1B, 0x41, 0xFF} + Bytes(282, 0x0A) + Bytes{0x1B, 0x41, 0x3C, 0x0A} +
+                         Bytes{0x1B, 0x4C, 0x60, 0x06} + band;
+    const PrintedPageResult r = interpretPrinterStream(stream);
+    ASSERT_TRUE(r.page) << r.error;
+    const PrintedPage& page = *r.page;
+    const int top = 282 * 255 + 60;
+    EXPECT_EQ(page.width(), PageMaxWidth);
+    EXPECT_EQ(page.height(), top + 8);
+    EXPECT_TRUE(page.dot(0, top) && page.dot(1631, top) && page.dot(1631, top + 7));
+    EXPECT_FALSE(page.dot(0, top - 1) || page.dot(700, top + 1) || page.dot(1632, top));
+    auto row = [&](int y) {
+        const auto bits = page.row(y);
+        return Bytes(bits.begin(), bits.end());
+    };
+    EXPECT_EQ(row(top), Bytes(PageRowBytes, 0xFF));
+    EXPECT_EQ(row(top + 1), Bytes(PageRowBytes, 0x00));
+    EXPECT_TRUE(page.row(top + 8).empty());
+
+    std::string error;
+    const auto png = encodePrintedPagePng(page, error);
+    ASSERT_TRUE(png) << error;
+    ASSERT_GT(png->size(), 24u);
+    auto bigEndian = [&](std::size_t at) {
+        return (*png)[at] << 24 | (*png)[at + 1] << 16 | (*png)[at + 2] << 8 | (*png)[at + 3];
+    };
+    EXPECT_EQ(bigEndian(16), PageMaxWidth) << "the header's width";
+    EXPECT_EQ(bigEndian(20), top + 8) << "and height";
 }
 
 } // namespace

@@ -63,8 +63,9 @@ struct Home {
     std::vector<fs::path> pictureDisplays() const {
         std::vector<fs::path> found;
         std::error_code ec;
+        // Each display file has its marks file beside it.
         for (const auto& entry : fs::directory_iterator(state / "miravelt" / "pictures", ec))
-            found.push_back(entry.path());
+            if (entry.path().extension() != ".marks") found.push_back(entry.path());
         return found;
     }
 

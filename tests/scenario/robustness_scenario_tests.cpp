@@ -122,31 +122,45 @@ TEST(RobustnessScenario, ADumpReplacesItsFileWholeFollowingLinksButWritesIntoDev
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"display.mem", "link.mem", "old.mem", "run.script", "stderr.txt",
-                                            "stdout.txt", "target.mem"}));
+    EXPECT_EQ(names, (std::set<std::string>{"display.mem", "display.mem.marks", "link.mem", "old.mem",
+                                            "run.script", "stderr.txt", "stdout.txt", "target.mem"}));
 }
 
-// A file system of 64 KB, too small for a display file, mounted where only
-// the child sees it. Machines where a test may not mount skip this.
-TEST(RobustnessScenario, NoRoomForANewDisplayFileIsRefusedAtTheStart) {
-    ScratchDir dir;
-    std::filesystem::create_directory(dir / "small");
-    std::ofstream(dir / "run.script") << "key Enter\ntype LS\nkey Insert Right*5 Enter\n";
-    const std::string shell = "mount -t tmpfs -o size=64k tmpfs small || exit 99; touch mounted; " +
-                              programPath() +
-                              " --headless --script run.script --display small/display.mem; status=$?;"
-                              " ls -A small > left.txt; exit $status";
-    ChildEnd end;
-    bool mounted = false;
-    for (const char* flags : {"-m", "-Urm"}) {
-        end = ChildProcess({"unshare", flags, "sh", "-c", shell}, dir.path()).finish();
-        mounted = std::filesystem::exists(dir / "mounted");
-        if (mounted) break;
+// A file system too small for a display file (64 KB), or with room for it
+// but not for its marks file beside it (120 KB), mounted where only the child
+// sees it. Machines where a test may not mount skip this.
+TEST(RobustnessScenario, NoRoomForANewDisplayFileOrItsMarksFileIsRefusedAtTheStart) {
+    struct Disk {
+        const char* size;
+        const char* refusal;
+        const char* left; // what stays on the disk
+    };
+    const Disk disks[] = {
+        {"64k", "no room for display file small/display.mem", ""},
+        {"120k", "no room for marks file ", "display.mem\n"},
+    };
+    for (const auto& disk : disks) {
+        SCOPED_TRACE(disk.size);
+        ScratchDir dir;
+        std::filesystem::create_directory(dir / "small");
+        std::ofstream(dir / "run.script") << "key Enter\ntype LS\nkey Insert Right*5 Enter\n";
+        const std::string shell = std::string("mount -t tmpfs -o size=") + disk.size +
+                                  " tmpfs small || exit 99; touch mounted; " + programPath() +
+                                  " --headless --script run.script --display small/display.mem; status=$?;"
+                                  " ls -A small > left.txt; exit $status";
+        ChildEnd end;
+        bool mounted = false;
+        for (const char* flags : {"-m", "-Urm"}) {
+            end = ChildProcess({"unshare", flags, "sh", "-c", shell}, dir.path()).finish();
+            mounted = std::filesystem::exists(dir / "mounted");
+            if (mounted) break;
+        }
+        if (!mounted) GTEST_SKIP() << "no private mount possible here: " << end.err;
+        EXPECT_EQ(end.exitStatus, 2) << end.err;
+        EXPECT_NE(end.err.find(disk.refusal), std::string::npos) << end.err;
+        const auto left = readBytes(dir / "left.txt");
+        EXPECT_EQ(std::string(left.begin(), left.end()), disk.left) << "no file cut short is left";
     }
-    if (!mounted) GTEST_SKIP() << "no private mount possible here: " << end.err;
-    EXPECT_EQ(end.exitStatus, 2) << end.err;
-    EXPECT_NE(end.err.find("no room for display file small/display.mem"), std::string::npos) << end.err;
-    EXPECT_EQ(readBytes(dir / "left.txt").size(), 0u) << "nothing is left on the full disk";
 }
 
 // The window on SDL's dummy driver: a program that waits for input for ever.

@@ -1,0 +1,55 @@
+// fuzz options: -max_len=90000
+//
+// The printer-stream preview (--print-preview) on any stream:
+// interpretPrinterStream refuses it, naming the offset of the byte, or gives
+// a page within a wide carriage and 1000 inches of paper; the page's PNG, as
+// the preview writes it, is made, and where it is small enough to compare
+// reads back at its size dot for dot.
+
+#include "fuzz_support.h"
+#include "platform/png_image.h"
+#include "platform/printed_page.h"
+
+#include <string>
+
+using namespace miravelt;
+
+namespace {
+
+// Pages are read back up to this many dots, and within the PNG reader's 16,384 rows.
+constexpr long ComparedDots = 1 << 18;
+constexpr int ReadableRows = 16384;
+
+// Black for each dot, white elsewhere.
+FUZZ_CHECKER bool imageOfPage(const RgbImage& image, const PrintedPage& page) {
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const uint8_t* rgb = &image.rgb[3 * (static_cast<std::size_t>(y) * image.width + x)];
+            const uint8_t want = page.dot(x, y) ? 0x00 : 0xFF;
+            if (rgb[0] != want || rgb[1] != want || rgb[2] != want) return false;
+        }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const PrintedPageResult result = interpretPrinterStream({data, size});
+    if (!result.page) {
+        FUZZ_CHECK(result.error.starts_with("offset "));
+        return 0;
+    }
+    const PrintedPage& page = *result.page;
+    FUZZ_CHECK(page.width() >= 1 && page.width() <= PageMaxWidth);
+    FUZZ_CHECK(page.height() >= 1 && page.height() <= PageMaxHeight);
+    FUZZ_CHECK(!page.dot(-1, 0) && !page.dot(page.width(), 0) && !page.dot(0, page.height()));
+    std::string error;
+    const auto png = encodePrintedPagePng(page, error);
+    FUZZ_CHECK(png.has_value());
+    if (static_cast<long>(page.width()) * page.height() > ComparedDots || page.height() > ReadableRows)
+        return 0;
+    const auto image = decodePng(*png, page.width(), page.height(), error);
+    FUZZ_CHECK(image && image->width == page.width() && image->height == page.height());
+    FUZZ_CHECK(imageOfPage(*image, page));
+    return 0;
+}
