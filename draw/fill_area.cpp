@@ -11,9 +11,10 @@
 #include <bit>
 
 // Pixels are tested and painted sixteen at a time: a scan reads a word of
-// cells once, finds how far the run reaches in it and writes it once. That
-// gives the same runs, lengths and changed flags as stepping pixel by pixel,
-// since no scan tests a pixel it has already painted.
+// cells once, finds how far the run reaches in it and writes it (and the
+// plane words, where a pixel changed) once. That gives the same runs, lengths
+// and changed flags as stepping pixel by pixel, since no scan tests a pixel it
+// has already painted.
 
 namespace miravelt {
 
@@ -35,20 +36,60 @@ constexpr uint16_t runMask(int b, int n) {
 }
 
 // What a scan of one row works on. Scans take it by value, so that the
-// compiler can keep it in registers across their stores into the cells.
+// compiler can keep it in registers across their stores.
 struct RowAccess {
     FillCell* cells = nullptr;
-    const uint16_t* tilePass = nullptr;
+    uint8_t* blue = nullptr; // the row in the blue plane; red and green a window apart
+    const FillTileRow* tile = nullptr;
 
     FillCell load(int word) const { return cells[word]; }
-    static uint16_t passable(const FillCell& c) { return c.pass; }
-    // Paints the masked pixels; gives those that changed.
-    uint16_t paint(int word, const FillCell& c, uint16_t mask) const {
-        cells[word] = {static_cast<uint16_t>((c.pass & ~mask) | (tilePass[word] & mask)),
+    static uint16_t passable(FillCell c) { return c.pass; }
+    // Paints the masked pixels, in the cells and in the planes; gives those
+    // that changed. The plane words are written only when one did.
+    uint16_t paint(int word, FillCell c, uint16_t mask) const {
+        const auto at = static_cast<std::size_t>(word);
+        cells[word] = {static_cast<uint16_t>((c.pass & ~mask) | (tile->pass[at] & mask)),
                        static_cast<uint16_t>(c.differs & ~mask)};
-        return static_cast<uint16_t>(c.differs & mask);
+        const auto changed = static_cast<uint16_t>(c.differs & mask);
+        if (changed == 0) return 0;
+        uint8_t* const b = blue + 2 * word;
+        uint8_t* const r = b + PlaneWindowBytes;
+        uint8_t* const g = b + 2 * PlaneWindowBytes;
+        const uint16_t vb = loadPlaneWord(b), vr = loadPlaneWord(r), vg = loadPlaneWord(g);
+        storePlaneWord(b, static_cast<uint16_t>(vb ^ ((vb ^ tile->blue[at]) & changed)));
+        storePlaneWord(r, static_cast<uint16_t>(vr ^ ((vr ^ tile->red[at]) & changed)));
+        storePlaneWord(g, static_cast<uint16_t>(vg ^ ((vg ^ tile->green[at]) & changed)));
+        return changed;
     }
+    bool paintWhole(int first, int end) const;
 };
+
+// Paints words first to end - 1 whole; gives whether a pixel changed. Open
+// areas take this, a loop of vector instructions kept out of the span walk.
+[[gnu::noinline]] MIRAVELT_FILL_CLONES bool paintWholeWords(FillCell* __restrict cells, uint8_t* blue,
+                                                            const FillTileRow* __restrict tile, int first,
+                                                            int end) {
+    uint16_t changed = 0;
+    uint8_t* const red = blue + PlaneWindowBytes;
+    uint8_t* const green = blue + 2 * PlaneWindowBytes;
+    for (int w = first; w < end; ++w) {
+        const auto at = static_cast<std::size_t>(w);
+        changed |= cells[w].differs;
+        cells[w] = {tile->pass[at], 0};
+        storePlaneWord(blue + 2 * w, tile->blue[at]);
+        storePlaneWord(red + 2 * w, tile->red[at]);
+        storePlaneWord(green + 2 * w, tile->green[at]);
+    }
+    return changed != 0;
+}
+
+bool RowAccess::paintWhole(int first, int end) const {
+    // A few words are painted here: the call would cost more.
+    if (end - first >= 4) return paintWholeWords(cells, blue, tile, first, end);
+    bool changed = false;
+    for (int w = first; w < end; ++w) changed |= paint(w, load(w), 0xFFFF) != 0;
+    return changed;
+}
 
 struct Scan {
     int end;     // right scan: the stop position; left scan: the leftmost pixel passed, or x
@@ -63,10 +104,13 @@ struct Scan {
     for (; word < CanvasWords; ++word) {
         const FillCell c = row.load(word);
         const uint16_t pass = row.passable(c);
-        // Open areas: whole words, painted without counting.
+        // Open areas: the words passable whole, painted at once.
         if (pass == 0xFFFF) {
-            changed |= row.paint(word, c, 0xFFFF) != 0;
-            painted += 16;
+            int end = word + 1;
+            while (end < CanvasWords && row.cells[end].pass == 0xFFFF) ++end;
+            changed |= row.paintWhole(word, end);
+            painted += 16 * (end - word);
+            word = end - 1;
             continue;
         }
         const int n = leadingOnes(pass);
@@ -87,8 +131,11 @@ struct Scan {
         const FillCell c = row.load(word);
         const uint16_t pass = row.passable(c);
         if (pass == 0xFFFF) {
-            changed |= row.paint(word, c, 0xFFFF) != 0;
-            painted += 16;
+            int first = word;
+            while (first > 0 && row.cells[first - 1].pass == 0xFFFF) --first;
+            changed |= row.paintWhole(first, word + 1);
+            painted += 16 * (word + 1 - first);
+            word = first;
             continue;
         }
         const int n = trailingOnes(pass);
@@ -104,47 +151,39 @@ struct Scan {
 // Where the walk starts and which rows it keeps to.
 struct WalkBounds {
     Point seed;
-    int firstOffset; // of the first drawable row, in plane bytes
-    int endOffset;   // past the last drawable row
+    int firstRow; // the drawable rows
+    int lastRow;
 };
-
-// The span walk does little but count bits and shift masks: on x86 it is
-// compiled a second time for processors with LZCNT, TZCNT and BMI2 (x86-64-v3),
-// the one to run chosen when the program starts.
-#if defined(__x86_64__) && defined(__ELF__)
-#define MIRAVELT_BIT_COUNTING_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
-#else
-#define MIRAVELT_BIT_COUNTING_CLONES
-#endif
 
 // Walks the seed's run, then one span from the queue at a time, until the
 // queue is empty or a key is waiting between two spans.
-MIRAVELT_BIT_COUNTING_CLONES void walkSpans(Machine& machine, FillCells& cells, const WalkBounds bounds) {
+MIRAVELT_FILL_CLONES void walkSpans(Machine& machine, FillCells& cells, const WalkBounds bounds) {
     // The row being walked, the direction it was reached in, what is left of
     // the parent span and whether a pixel of it was skipped.
     RowAccess row;
-    int rowOffset = 0;
+    int rowY = 0;
     bool up = true;
     int remaining = 0;
     bool skipped = false;
+    const FillRows rows = cells.rows();
     auto startRow = [&](int y) {
-        rowOffset = RowBytes * y;
-        const FillRow r = cells.row(y);
-        row = {r.cells, r.tilePass};
+        rowY = y;
+        if (!rows.ready[y]) [[unlikely]]
+            cells.prepare(y);
+        row = {rows.cells + FillRowWords * y, rows.blue + RowBytes * y, rows.tile[y]};
     };
     startRow(bounds.seed.y);
 
     FillQueue queue;
     auto entryOf = [&](int left, int length, bool upwards) {
-        const int offset = rowOffset + 2 * (left >> 4);
-        return FillEntry{static_cast<uint16_t>(offset | (upwards ? FillDirectionUp : 0)),
-                         static_cast<uint16_t>(0x8000u >> (left & 15)), static_cast<uint16_t>(length)};
+        return FillEntry{static_cast<uint16_t>(rowY | (upwards ? FillDirectionUp : 0)),
+                         static_cast<uint16_t>(left), static_cast<uint16_t>(length)};
     };
     auto queueRun = [&](int left, int length, bool upwards) { queue.put(entryOf(left, length, upwards)); };
 
     // The common case in narrow corridors: a parent span inside one word
     // whose passable pixels form one run that stays inside the word, settled
-    // with one read and one write of its cells. The run under the span
+    // with one read and one write of its word. The run under the span
     // reaches on through passable pixels both ways: to the left only when it
     // starts at the span's first pixel (the left scan; after a skipped pixel
     // the pixel left of it is not passable), to the right past the span's end
@@ -237,22 +276,20 @@ MIRAVELT_BIT_COUNTING_CLONES void walkSpans(Machine& machine, FillCells& cells, 
                 machine.flushKeys();
                 return;
             }
-            int offset = 0;
+            int y = 0;
             FillEntry entry;
             do {
                 if (queue.empty()) return;
                 entry = queue.take();
-                up = (entry.offsetAndDirection & FillDirectionUp) != 0;
-                offset = (entry.offsetAndDirection & ~FillDirectionUp) + (up ? -RowBytes : RowBytes);
-            } while (offset < bounds.firstOffset || offset >= bounds.endOffset); // beyond the rows: dropped
-            const int y = static_cast<int>(static_cast<unsigned>(offset) / RowBytes);
-            const int inRow = offset - RowBytes * y;
+                up = (entry.rowAndDirection & FillDirectionUp) != 0;
+                y = (entry.rowAndDirection & ~FillDirectionUp) + (up ? -1 : 1);
+            } while (y < bounds.firstRow || y > bounds.lastRow); // beyond the rows: dropped
             startRow(y);
-            const int bit = leadingZeros(entry.mask);
-            if (bit + entry.length <= 16 && oneRunInWord(inRow >> 1, bit, entry.length)) continue;
+            const int bit = entry.x & 15;
+            if (bit + entry.length <= 16 && oneRunInWord(entry.x >> 4, bit, entry.length)) continue;
             remaining = entry.length;
             skipped = false;
-            x = 8 * inRow + bit;
+            x = entry.x;
             break;
         }
     }
@@ -272,9 +309,8 @@ void fillArea(Context& ctx) {
     if (border && seedColor == borderColor) return;
 
     FillCells cells(planes, ctx.pattern.PaintPattern, seed.x, seed.y, border ? borderColor : seedColor,
-                    border, rows.first, rows.last);
-    walkSpans(ctx.machine, cells, {seed, RowBytes * rows.first, RowBytes * (rows.last + 1)});
-    cells.paintPlanes();
+                    border);
+    walkSpans(ctx.machine, cells, {seed, rows.first, rows.last});
 }
 
 } // namespace miravelt

@@ -6,15 +6,6 @@ namespace miravelt {
 
 namespace {
 
-// A row's cells and its painting take a few vector instructions on x86
-// processors with AVX2 (x86-64-v3): compiled a second time for them, the one
-// to run chosen when the program starts.
-#if defined(__x86_64__) && defined(__ELF__)
-#define MIRAVELT_VECTOR_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
-#else
-#define MIRAVELT_VECTOR_CLONES
-#endif
-
 struct RowPlanes {
     const uint8_t* blue;
     const uint8_t* red;
@@ -26,11 +17,10 @@ RowPlanes rowPlanes(const uint8_t* planes, int y) {
     return {blue, blue + PlaneWindowBytes, blue + 2 * PlaneWindowBytes};
 }
 
-MIRAVELT_VECTOR_CLONES void prepareCells(RowPlanes p, const uint16_t* __restrict tileBlue,
-                                         const uint16_t* __restrict tileRed,
-                                         const uint16_t* __restrict tileGreen,
-                                         std::array<uint16_t, 3> compare, uint16_t invert,
-                                         FillCell* __restrict cells) {
+MIRAVELT_FILL_CLONES void prepareCells(RowPlanes p, const uint16_t* __restrict tileBlue,
+                                       const uint16_t* __restrict tileRed,
+                                       const uint16_t* __restrict tileGreen, std::array<uint16_t, 3> compare,
+                                       uint16_t invert, FillCell* __restrict cells) {
     for (int w = 0; w < FillCanvasWords; ++w) {
         const uint16_t b = loadPlaneWord(p.blue + 2 * w);
         const uint16_t r = loadPlaneWord(p.red + 2 * w);
@@ -41,28 +31,11 @@ MIRAVELT_VECTOR_CLONES void prepareCells(RowPlanes p, const uint16_t* __restrict
     }
 }
 
-// Painted pixels no longer differ from the pattern: those take its colour.
-MIRAVELT_VECTOR_CLONES void paintRow(uint8_t* blue, const uint16_t* __restrict tileBlue,
-                                     const uint16_t* __restrict tileRed, const uint16_t* __restrict tileGreen,
-                                     const FillCell* __restrict cells) {
-    uint8_t* const red = blue + PlaneWindowBytes;
-    uint8_t* const green = blue + 2 * PlaneWindowBytes;
-    for (int w = 0; w < FillCanvasWords; ++w) {
-        const auto painted = static_cast<uint16_t>(~cells[w].differs);
-        const uint16_t b = loadPlaneWord(blue + 2 * w);
-        const uint16_t r = loadPlaneWord(red + 2 * w);
-        const uint16_t g = loadPlaneWord(green + 2 * w);
-        storePlaneWord(blue + 2 * w, static_cast<uint16_t>(b ^ ((b ^ tileBlue[w]) & painted)));
-        storePlaneWord(red + 2 * w, static_cast<uint16_t>(r ^ ((r ^ tileRed[w]) & painted)));
-        storePlaneWord(green + 2 * w, static_cast<uint16_t>(g ^ ((g ^ tileGreen[w]) & painted)));
-    }
-}
-
 } // namespace
 
 FillCells::FillCells(uint8_t* planes, const PaintPatternTile& pattern, int seedX, int seedY, int compare,
-                     bool border, int first, int last)
-    : planes_(planes), first_(first), last_(last) {
+                     bool border)
+    : planes_(planes) {
     compare_ = {static_cast<uint16_t>(compare & 1 ? 0xFFFF : 0),
                 static_cast<uint16_t>(compare & 2 ? 0xFFFF : 0),
                 static_cast<uint16_t>(compare & 4 ? 0xFFFF : 0)};
@@ -83,9 +56,9 @@ FillCells::FillCells(uint8_t* planes, const PaintPatternTile& pattern, int seedX
         }
         for (uint64_t& bits : repeated)
             for (int filled = width; filled < 64; filled *= 2) bits |= bits >> filled;
-        TiledRow& t = tiles_[static_cast<std::size_t>(r)];
+        FillTileRow& t = tiles_[static_cast<std::size_t>(r)];
         int phase = phaseAtZero;
-        for (int w = 0; w < TileWords; ++w) {
+        for (int w = 0; w < FillTileRow::Words; ++w) {
             const auto at = static_cast<std::size_t>(w);
             t.blue[at] = static_cast<uint16_t>((repeated[0] << phase) >> 48);
             t.red[at] = static_cast<uint16_t>((repeated[1] << phase) >> 48);
@@ -97,29 +70,17 @@ FillCells::FillCells(uint8_t* planes, const PaintPatternTile& pattern, int seedX
         }
     }
     for (int y = 0, r = ((-seedY) % height + height) % height; y < CanvasHeight;
-         ++y, r = r + 1 == height ? 0 : r + 1) {
-        const TiledRow& t = tiles_[static_cast<std::size_t>(r)];
-        tileRow_[static_cast<std::size_t>(y)] = &t;
-        tilePass_[static_cast<std::size_t>(y)] = t.pass.data();
-    }
+         ++y, r = r + 1 == height ? 0 : r + 1)
+        tileRow_[static_cast<std::size_t>(y)] = &tiles_[static_cast<std::size_t>(r)];
 }
 
 void FillCells::prepare(int y) {
-    const TiledRow& t = *tileRow_[static_cast<std::size_t>(y)];
+    const FillTileRow& t = *tileRow_[static_cast<std::size_t>(y)];
     FillCell* const row = cells_.data() + 1 + FillRowWords * y;
     prepareCells(rowPlanes(planes_, y), t.blue.data(), t.red.data(), t.green.data(), compare_, invert_, row);
     row[-1] = {0, 0}; // word 45 of the row above, or the cell before row 0
     row[FillCanvasWords] = {0, 0};
     ready_[static_cast<std::size_t>(y)] = true;
-}
-
-void FillCells::paintPlanes() const {
-    for (int y = first_; y <= last_; ++y) {
-        if (!ready_[static_cast<std::size_t>(y)]) continue;
-        const TiledRow& t = *tileRow_[static_cast<std::size_t>(y)];
-        paintRow(planes_ + RowBytes * y, t.blue.data(), t.red.data(), t.green.data(),
-                 cells_.data() + 1 + FillRowWords * y);
-    }
 }
 
 } // namespace miravelt

@@ -1,16 +1,26 @@
 #pragma once
-// What the area fill's span walk tests and paints: for each pixel of a row,
-// whether it is passable now and whether painting it would change it, worked
-// out from the three planes and the pattern when the walk first reaches the
-// row. The walk then reads and writes one pair of words for 16 pixels, not
-// three plane words and the pattern's three; the planes are painted once, at
-// the end, where the walk painted.
+// What the area fill's span walk tests: for each pixel of a row, whether it
+// is passable now and whether painting it would change it, worked out from
+// the three planes and the pattern when the walk first reaches the row. The
+// walk reads one pair of words for 16 pixels, not three plane words and the
+// pattern's three; it paints the planes as it goes, so that what it has done
+// is in the display memory at every moment (the screen, a kill).
 
 #include "core/paint_pattern_state.h"
 #include "platform/display_memory.h"
 
 #include <array>
 #include <cstdint>
+
+// The fill's loops do little but count bits, shift masks and (making and
+// painting whole rows) run through vectors: on x86 they are compiled a second
+// time for processors with AVX2, LZCNT, TZCNT and BMI2 (x86-64-v3), the one to
+// run chosen when the program starts.
+#if defined(__x86_64__) && defined(__ELF__)
+#define MIRAVELT_FILL_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
+#else
+#define MIRAVELT_FILL_CLONES
+#endif
 
 namespace miravelt {
 
@@ -25,49 +35,43 @@ struct FillCell {
 inline constexpr int FillCanvasWords = CanvasWidth / 16;
 inline constexpr int FillRowWords = RowBytes / 2;
 
-// One row as the walk sees it: the cells, and which pixels of the pattern
-// laid along the row are passable (what a painted pixel becomes).
-struct FillRow {
+// The pattern laid along a whole row, a word for each 16 pixels (three more
+// than the row holds, so that whole vectors can be read): its colour in each
+// plane, and which of its pixels are passable (what a painted pixel becomes).
+struct FillTileRow {
+    static constexpr int Words = 48;
+    std::array<uint16_t, Words> blue, red, green, pass;
+};
+
+// Where the walk finds each row: its cells at cells + FillRowWords * y (and
+// one before), its plane bytes at blue + RowBytes * y (red and green a window
+// apart), its pattern at tile[y]; the cells are made once ready[y] is set.
+struct FillRows {
     FillCell* cells;
-    const uint16_t* tilePass;
+    uint8_t* blue;
+    const FillTileRow* const* tile;
+    const bool* ready;
 };
 
 class FillCells {
   public:
-    // A fill of the pattern, its cell (0, 0) on the seed, over the rows
-    // `first` to `last` of the planes (the blue window, the red and green
-    // ones after it). A pixel is passable when it has the colour `compare`
-    // (Replacement) or does not (Border).
+    // A fill of the pattern, its cell (0, 0) on the seed, in the planes (the
+    // blue window, the red and green ones after it). A pixel is passable when
+    // it has the colour `compare` (Replacement) or does not (Border).
     FillCells(uint8_t* planes, const PaintPatternTile& pattern, int seedX, int seedY, int compare,
-              bool border, int first, int last);
+              bool border);
     FillCells(const FillCells&) = delete;
     FillCells& operator=(const FillCells&) = delete;
 
-    // The row's cells, worked out from the planes the first time; the word
-    // before word 0 (word 45 of the row above) is never passable either.
-    FillRow row(int y) {
-        if (!ready_[static_cast<std::size_t>(y)]) [[unlikely]]
-            prepare(y);
-        return {cells_.data() + 1 + FillRowWords * y, tilePass_[static_cast<std::size_t>(y)]};
-    }
-
-    // Gives each pixel the walk painted its pattern colour in the planes.
-    void paintPlanes() const;
-
-  private:
-    // The pattern along a whole row, a word for each 16 pixels (three more
-    // than the row holds, so that whole vectors can be read).
-    static constexpr int TileWords = 48;
-    struct TiledRow {
-        std::array<uint16_t, TileWords> blue, red, green, pass;
-    };
+    FillRows rows() { return {cells_.data() + 1, planes_, tileRow_.data(), ready_.data()}; }
+    // Works out the row's cells from the planes; the word before word 0 (word
+    // 45 of the row above) is never passable either.
     void prepare(int y);
 
+  private:
     uint8_t* planes_;
-    int first_, last_;
-    std::array<TiledRow, PatternMaxHeight> tiles_;
-    std::array<const TiledRow*, CanvasHeight> tileRow_;  // the pattern row laid along each row
-    std::array<const uint16_t*, CanvasHeight> tilePass_; // and its passable pixels
+    std::array<FillTileRow, PatternMaxHeight> tiles_;
+    std::array<const FillTileRow*, CanvasHeight> tileRow_; // the pattern row laid along each row
     std::array<bool, CanvasHeight> ready_{};
     // Left unset until a row is prepared; one cell before row 0.
     std::array<FillCell, 1 + FillRowWords * CanvasHeight> cells_;

@@ -8,12 +8,12 @@
 
 namespace miravelt {
 
-// A span already painted. The offset of the word holding its leftmost pixel
-// never reaches bit 15 (a plane holds 27,600 bytes), so bit 15 carries the
-// direction: set, the row above is to be looked at next; clear, the row below.
+// A span already painted: its row, whose bit 15 carries the direction (set,
+// the row above is to be looked at next; clear, the row below), the column
+// of its leftmost pixel and its length.
 struct FillEntry {
-    uint16_t offsetAndDirection = 0;
-    uint16_t mask = 0; // the leftmost pixel's one-bit mask
+    uint16_t rowAndDirection = 0;
+    uint16_t x = 0;
     uint16_t length = 0;
 };
 

@@ -160,10 +160,10 @@ TEST(FillQueue, KeepsOrderAcrossTheWrapAndDropsWhatComesWhileFull) {
     for (uint16_t i = 0; i < 100; ++i) EXPECT_TRUE(q.put({i, 1, 1}));
     EXPECT_FALSE(q.put({500, 1, 1}));
     EXPECT_EQ(q.size(), 100);
-    for (uint16_t i = 0; i < 30; ++i) EXPECT_EQ(q.take().offsetAndDirection, i);
+    for (uint16_t i = 0; i < 30; ++i) EXPECT_EQ(q.take().rowAndDirection, i);
     for (uint16_t i = 100; i < 130; ++i) EXPECT_TRUE(q.put({i, 1, 1}));
     EXPECT_FALSE(q.put({501, 1, 1}));
-    for (uint16_t i = 30; i < 130; ++i) EXPECT_EQ(q.take().offsetAndDirection, i);
+    for (uint16_t i = 30; i < 130; ++i) EXPECT_EQ(q.take().rowAndDirection, i);
     EXPECT_TRUE(q.empty());
 }
 
@@ -177,7 +177,7 @@ TEST(FillQueue, PutIfKeepsTheWantedEntriesAndDropsWhatComesWhileFull) {
         if (i % 3 != 0) kept.push_back(i);
     }
     EXPECT_EQ(q.size(), 40);
-    for (int i = 0; i < 30; ++i, kept.pop_front()) EXPECT_EQ(q.take().offsetAndDirection, kept.front());
+    for (int i = 0; i < 30; ++i, kept.pop_front()) EXPECT_EQ(q.take().rowAndDirection, kept.front());
     for (uint16_t i = 100; i < 200; ++i) {
         q.putIf(true, {i, 1, 1});
         if (kept.size() < FillQueue::Capacity) kept.push_back(i); // 90 of them fit
@@ -185,7 +185,7 @@ TEST(FillQueue, PutIfKeepsTheWantedEntriesAndDropsWhatComesWhileFull) {
     q.putIf(true, {999, 1, 1});
     q.putIf(false, {998, 1, 1});
     EXPECT_EQ(q.size(), FillQueue::Capacity);
-    for (; !kept.empty(); kept.pop_front()) EXPECT_EQ(q.take().offsetAndDirection, kept.front());
+    for (; !kept.empty(); kept.pop_front()) EXPECT_EQ(q.take().rowAndDirection, kept.front());
     EXPECT_TRUE(q.empty());
 }
 
