@@ -65,10 +65,11 @@ struct RowAccess {
 };
 
 // Paints words first to end - 1 whole; gives whether a pixel changed. Open
-// areas take this, a loop of vector instructions kept out of the span walk.
-[[gnu::noinline]] MIRAVELT_FILL_CLONES bool paintWholeWords(FillCell* __restrict cells, uint8_t* blue,
-                                                            const FillTileRow* __restrict tile, int first,
-                                                            int end) {
+// areas take this, a loop of vector instructions kept out of the span walk
+// (a function of several versions is called through its resolver, never
+// inlined).
+MIRAVELT_FILL_CLONES bool paintWholeWords(FillCell* __restrict cells, uint8_t* blue,
+                                          const FillTileRow* __restrict tile, int first, int end) {
     uint16_t changed = 0;
     uint8_t* const red = blue + PlaneWindowBytes;
     uint8_t* const green = blue + 2 * PlaneWindowBytes;
