@@ -104,7 +104,9 @@ TEST(KillScenario, EveryStateKilledAndStartedAgainLeavesTheCleanEndsPicture) {
         ASSERT_EQ(record.size(), MarksRecordBytes);
         EXPECT_EQ(record[MarksMarkedOffset], s.marked ? 1 : 0);
         EXPECT_EQ(record[MarksStripShownOffset], s.stripRow >= 0 ? 1 : 0);
-        if (s.stripRow >= 0) EXPECT_EQ(loadPlaneWord(&record[MarksStripRowOffset]), s.stripRow);
+        if (s.stripRow >= 0) {
+            EXPECT_EQ(loadPlaneWord(&record[MarksStripRowOffset]), s.stripRow);
+        }
 
         const ChildEnd restart = runIn(killed, "quit.script", "key Enter\ntype QY\n", s.options);
         ASSERT_EQ(restart.exitStatus, 0) << restart.err;
@@ -115,7 +117,9 @@ TEST(KillScenario, EveryStateKilledAndStartedAgainLeavesTheCleanEndsPicture) {
         const auto expected = readBytes(clean / "display.mem");
         ASSERT_EQ(expected.size(), DisplayMemoryBytes);
         // The marks (or the strip) were in the display file when it was killed.
-        if (s.marked || s.stripRow >= 0) EXPECT_NE(firstDifference(left, expected), std::string::npos);
+        if (s.marked || s.stripRow >= 0) {
+            EXPECT_NE(firstDifference(left, expected), std::string::npos);
+        }
         EXPECT_EQ(firstDifference(readBytes(killed / "display.mem"), expected), std::string::npos);
         // Both ends leave the record clear.
         for (const auto* dir : {&killed, &clean}) {
