@@ -3,7 +3,6 @@
 #include "core/block_anchor.h"
 #include "core/block_buffer.h"
 #include "core/context.h"
-#include "core/file_picker.h"
 #include "core/menu_command.h"
 #include "core/take_point.h"
 #include "core/temporary_grid.h"
@@ -23,8 +22,6 @@ namespace {
 
 constexpr FileKind Kind = FileKind::Block;
 
-FileList listOfBlocks(Context& ctx) { return buildFileList(ctx.machine.files, textOf(Kind).searchPattern); }
-
 int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 void leaveBlockMode(InteractionState& in) {
@@ -34,12 +31,9 @@ void leaveBlockMode(InteractionState& in) {
 }
 
 ItemEnd loadItem(Context& ctx) {
-    const FileList list = listOfBlocks(ctx);
-    const auto slot = pickFile(ctx, list);
-    if (!slot) return std::nullopt;
-    const std::string name = fileNameOf(list, *slot, Kind);
-    ctx.files.lastName(Kind) = name;
-    const BlockFileLoaded loaded = readBlockFile(ctx, name);
+    const auto name = chooseFileToLoad(ctx, Kind);
+    if (!name) return std::nullopt;
+    const BlockFileLoaded loaded = readBlockFile(ctx, *name);
     if (loaded.result == FileRead::Refused) showFileError(ctx);
     if (loaded.result != FileRead::Done) return std::nullopt;
 
@@ -67,8 +61,8 @@ ItemEnd loadItem(Context& ctx) {
 }
 
 ItemEnd saveItem(Context& ctx) {
-    const auto name = enterFileName(ctx, Kind);
-    if (!name || (fileExists(ctx, *name) && !confirmOverwrite(ctx))) return std::nullopt;
+    const auto name = chooseNameToSave(ctx, Kind);
+    if (!name) return std::nullopt;
     InteractionState& in = ctx.input;
     placeBlockFirstAnchor(ctx);
     in.pointCallback = keepSourceSize;
@@ -93,13 +87,12 @@ ItemEnd saveItem(Context& ctx) {
 }
 
 ItemEnd directoryItem(Context& ctx) {
-    showDirectory(ctx, Kind, listOfBlocks(ctx));
+    showDirectory(ctx, Kind, filesOfKind(ctx, Kind));
     return std::nullopt;
 }
 
 ItemEnd removeItem(Context& ctx) {
-    const FileList list = listOfBlocks(ctx);
-    if (const auto slot = pickFile(ctx, list)) deleteFile(ctx, Kind, list, *slot);
+    removeChosenFile(ctx, Kind);
     return std::nullopt;
 }
 

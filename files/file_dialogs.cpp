@@ -1,6 +1,7 @@
 #include "files/file_dialogs.h"
 
 #include "core/context.h"
+#include "core/file_picker.h"
 #include "core/keys.h"
 #include "core/menu_line.h"
 #include "core/point_input.h"
@@ -16,6 +17,11 @@ namespace {
 
 constexpr int NameColumn = 11;
 constexpr int NameMaxChars = 8;
+
+// The name with its extension of a slot of a list of that kind.
+std::string fileNameOf(const FileList& list, int slot, FileKind kind) {
+    return list.name(slot) + std::string(textOf(kind).extension);
+}
 
 } // namespace
 
@@ -77,14 +83,32 @@ bool confirmOverwrite(Context& ctx) {
     return showAndChoose(ctx, OverwriteMenu) == 1;
 }
 
-std::string fileNameOf(const FileList& list, int slot, FileKind kind) {
-    return list.name(slot) + std::string(textOf(kind).extension);
+FileList filesOfKind(Context& ctx, FileKind kind) {
+    return buildFileList(ctx.machine.files, textOf(kind).searchPattern);
 }
 
-void deleteFile(Context& ctx, FileKind kind, const FileList& list, int slot) {
+std::optional<std::string> chooseFileToLoad(Context& ctx, FileKind kind) {
+    const FileList list = filesOfKind(ctx, kind);
+    const auto slot = pickFile(ctx, list);
+    if (!slot) return std::nullopt;
+    std::string name = fileNameOf(list, *slot, kind);
+    ctx.files.lastName(kind) = name;
+    return name;
+}
+
+std::optional<std::string> chooseNameToSave(Context& ctx, FileKind kind) {
+    auto name = enterFileName(ctx, kind);
+    if (!name || (fileExists(ctx, *name) && !confirmOverwrite(ctx))) return std::nullopt;
+    return name;
+}
+
+void removeChosenFile(Context& ctx, FileKind kind) {
+    const FileList list = filesOfKind(ctx, kind);
+    const auto slot = pickFile(ctx, list);
+    if (!slot) return;
     ctx.menu.CurrentItem = 1;
     if (showAndChoose(ctx, RemoveMenu) != 1) return;
-    if (!ctx.machine.files.remove(fileNameOf(list, slot, kind))) showFileError(ctx);
+    if (!ctx.machine.files.remove(fileNameOf(list, *slot, kind))) showFileError(ctx);
 }
 
 void showFileError(Context& ctx) { showMessage(ctx, FileErrorMessage); }

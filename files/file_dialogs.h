@@ -31,11 +31,20 @@ bool fileExists(Context& ctx, std::string_view name);
 // The overwrite question: true for yes.
 bool confirmOverwrite(Context& ctx);
 
-// The name with its extension of a slot of a list of that kind.
-std::string fileNameOf(const FileList& list, int slot, FileKind kind);
+// The kind's files in the current directory.
+FileList filesOfKind(Context& ctx, FileKind kind);
 
-// The remove question, then the file of the slot is deleted; a refusal is reported.
-void deleteFile(Context& ctx, FileKind kind, const FileList& list, int slot);
+// One of the kind's files chosen on the menu row, with its extension; it
+// becomes the last name. Nothing for Esc or an empty list.
+std::optional<std::string> chooseFileToLoad(Context& ctx, FileKind kind);
+
+// The name to save under (enterFileName), the overwrite question asked where
+// a file has it already; nothing when the user backs out.
+std::optional<std::string> chooseNameToSave(Context& ctx, FileKind kind);
+
+// One of the kind's files chosen, the remove question, then the file
+// deleted; a refusal is reported.
+void removeChosenFile(Context& ctx, FileKind kind);
 
 // The file error message, after which the command goes back to its menu.
 void showFileError(Context& ctx);

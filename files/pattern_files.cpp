@@ -1,7 +1,6 @@
 #include "files/pattern_files.h"
 
 #include "core/context.h"
-#include "core/file_picker.h"
 #include "core/menu_command.h"
 #include "core/menu_line.h"
 #include "files/directory_page.h"
@@ -19,15 +18,10 @@ namespace {
 
 constexpr FileKind Kind = FileKind::Pattern;
 
-FileList listOfPatterns(Context& ctx) { return buildFileList(ctx.machine.files, textOf(Kind).searchPattern); }
-
 ItemEnd loadItem(Context& ctx) {
-    const FileList list = listOfPatterns(ctx);
-    const auto slot = pickFile(ctx, list);
-    if (!slot) return std::nullopt;
-    const std::string name = fileNameOf(list, *slot, Kind);
-    ctx.files.lastName(Kind) = name;
-    if (readPatternFile(ctx, name) == FileRead::Refused) showFileError(ctx);
+    const auto name = chooseFileToLoad(ctx, Kind);
+    if (!name) return std::nullopt;
+    if (readPatternFile(ctx, *name) == FileRead::Refused) showFileError(ctx);
     return std::nullopt;
 }
 
@@ -37,20 +31,19 @@ ItemEnd saveItem(Context& ctx) {
         showMessage(ctx, MixNotSavedMessage);
         return std::nullopt;
     }
-    const auto name = enterFileName(ctx, Kind);
-    if (!name || (fileExists(ctx, *name) && !confirmOverwrite(ctx))) return std::nullopt;
+    const auto name = chooseNameToSave(ctx, Kind);
+    if (!name) return std::nullopt;
     if (!writePatternFile(ctx, *name)) showFileError(ctx);
     return std::nullopt;
 }
 
 ItemEnd directoryItem(Context& ctx) {
-    showDirectory(ctx, Kind, listOfPatterns(ctx));
+    showDirectory(ctx, Kind, filesOfKind(ctx, Kind));
     return std::nullopt;
 }
 
 ItemEnd removeItem(Context& ctx) {
-    const FileList list = listOfPatterns(ctx);
-    if (const auto slot = pickFile(ctx, list)) deleteFile(ctx, Kind, list, *slot);
+    removeChosenFile(ctx, Kind);
     return std::nullopt;
 }
 

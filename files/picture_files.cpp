@@ -1,7 +1,6 @@
 #include "files/picture_files.h"
 
 #include "core/context.h"
-#include "core/file_picker.h"
 #include "core/menu_command.h"
 #include "core/menu_line.h"
 #include "core/temporary_grid.h"
@@ -20,25 +19,20 @@ namespace {
 
 constexpr FileKind Kind = FileKind::Picture;
 
-FileList listOfPictures(Context& ctx) { return buildFileList(ctx.machine.files, textOf(Kind).searchPattern); }
-
 ItemEnd loadItem(Context& ctx) {
-    const FileList list = listOfPictures(ctx);
-    const auto slot = pickFile(ctx, list);
-    if (!slot) return std::nullopt;
-    const std::string name = fileNameOf(list, *slot, Kind);
-    ctx.files.lastName(Kind) = name;
+    const auto name = chooseFileToLoad(ctx, Kind);
+    if (!name) return std::nullopt;
     // The temporary grid stays over the loaded picture and out of the planes' words.
     toggleGrid(ctx);
-    const FileRead read = loadPicture(ctx, name, ctx.files.loadMode);
+    const FileRead read = loadPicture(ctx, *name, ctx.files.loadMode);
     toggleGrid(ctx);
     if (read == FileRead::Refused) showFileError(ctx);
     return std::nullopt;
 }
 
 ItemEnd saveItem(Context& ctx) {
-    const auto name = enterFileName(ctx, Kind);
-    if (!name || (fileExists(ctx, *name) && !confirmOverwrite(ctx))) return std::nullopt;
+    const auto name = chooseNameToSave(ctx, Kind);
+    if (!name) return std::nullopt;
     toggleGrid(ctx);
     savePicture(ctx, *name);
     toggleGrid(ctx);
@@ -47,13 +41,12 @@ ItemEnd saveItem(Context& ctx) {
 }
 
 ItemEnd directoryItem(Context& ctx) {
-    showDirectory(ctx, Kind, listOfPictures(ctx));
+    showDirectory(ctx, Kind, filesOfKind(ctx, Kind));
     return std::nullopt;
 }
 
 ItemEnd removeItem(Context& ctx) {
-    const FileList list = listOfPictures(ctx);
-    if (const auto slot = pickFile(ctx, list)) deleteFile(ctx, Kind, list, *slot);
+    removeChosenFile(ctx, Kind);
     return std::nullopt;
 }
 
