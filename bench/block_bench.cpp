@@ -14,7 +14,7 @@ struct BlockBench {
     Machine machine;
     Context ctx{machine};
     BlockBench() {
-        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
+        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
         for (Plane p : AllPlanes) {
             auto bytes = machine.display.planeBytes(p);
             for (std::size_t i = 0; i < bytes.size(); ++i)

@@ -55,7 +55,7 @@ void runOperation(benchmark::State& state, int width, int height,
 // above it with memmove, in all three planes.
 void BM_MemmoveBlockRows(benchmark::State& state) {
     TransformBench b(Width, Height);
-    const int rowByte = b.rect.TopLeftOffset % RowBytes, bytes = 2 * b.rect.WidthWords;
+    const int rowByte = b.rect.topLeftOffset % RowBytes, bytes = 2 * b.rect.widthWords;
     for (auto _ : state) {
         for (Plane p : AllPlanes) {
             uint8_t* plane = b.machine.display.planeBytes(p).data();

@@ -39,7 +39,7 @@ void perPoint(benchmark::State& state, int64_t points) {
 void BM_DrawLineFinal(benchmark::State& state) {
     Machine machine;
     Context ctx(machine);
-    ctx.lines.LineWidth = static_cast<uint16_t>(state.range(0));
+    ctx.lines.width = static_cast<uint16_t>(state.range(0));
     const Line& line = Lines[state.range(1)];
     for (auto _ : state) {
         drawLine(ctx, line.start, line.end, LineMode::Final);
@@ -68,7 +68,7 @@ void previewRedraw(benchmark::State& state, void (*figure)(Context&), Point anch
     ctx.input.cursor = {360, 150};
     ctx.input.anchor = anchor;
     ctx.conics.aspect = aspect;
-    ctx.conics.PolygonSides = 120;
+    ctx.conics.polygonSides = 120;
     ctx.conics.figureMode = LineMode::Preview;
     for (auto _ : state) {
         figure(ctx);

@@ -34,10 +34,10 @@ struct FillBench {
                     setPixel(machine.display, x, y, 7);
         const auto bytes = machine.display.bytes();
         planes.assign(bytes.begin(), bytes.begin() + 3 * PlaneWindowBytes);
-        ctx.strip.StripPosition = StripPositionKind::BottomHidden; // the whole Canvas is drawable
+        ctx.strip.stripPosition = StripPositionKind::BottomHidden; // the whole Canvas is drawable
         ctx.input.cursor = {static_cast<int16_t>(region.seedX), static_cast<int16_t>(region.seedY)};
         ctx.paint.fillMode = FillMode::Replacement;
-        ctx.pattern.PaintPattern = pattern;
+        ctx.pattern.paintPattern = pattern;
     }
     void restore() {
         std::memcpy(machine.display.planeBytes(Plane::Blue).data(), planes.data(), planes.size());

@@ -13,7 +13,7 @@ using namespace miravelt;
 void BM_ToggleDenseGrid(benchmark::State& state) {
     Machine machine;
     Context ctx{machine};
-    ctx.grid.TemporaryGrid = {true, {0, 0}, 1, 1, 720, 300};
+    ctx.grid.temporary = {true, {0, 0}, 1, 1, 720, 300};
     for (auto _ : state) {
         toggleGrid(ctx);
         benchmark::ClobberMemory();

@@ -43,7 +43,7 @@ struct PictureBench {
     std::vector<uint8_t> indices; // the same picture, a byte a pixel
 
     explicit PictureBench(Content content) {
-        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
+        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
         std::mt19937 random(1);
         if (content == Content::Noise)
             for (Plane p : AllPlanes)
@@ -62,7 +62,7 @@ struct PictureBench {
 void savePictures(benchmark::State& state, Content content) {
     PictureBench bench(content);
     for (auto _ : state) savePicture(bench.ctx, "PICTURE.PIC");
-    if (bench.ctx.files.CriticalErrorFlag) state.SkipWithError("the save failed");
+    if (bench.ctx.files.criticalErrorFlag) state.SkipWithError("the save failed");
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(bench.folder / "PICTURE.PIC"));
 }
 

@@ -17,7 +17,7 @@ struct ZoomBench {
     Machine machine;
     Context ctx{machine};
     ZoomBench() {
-        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
+        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
         for (Plane p : AllPlanes) {
             auto bytes = machine.display.planeBytes(p);
             for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -40,7 +40,7 @@ BENCHMARK(BM_ZoomOpenAndClose);
 // The baseline: the 103 rows of 28 bytes of each plane copied out and back.
 void BM_ZoomSavedAreaCopiesOnly(benchmark::State& state) {
     ZoomBench b;
-    uint8_t* saved = b.ctx.blockBuffer.BlockBuffer.data();
+    uint8_t* saved = b.ctx.blockBuffer.bytes.data();
     const int offset = ZoomSavedFirstRow * RowBytes + ZoomRight.savedFirstColumn / 8;
     for (auto _ : state) {
         for (int pass = 0; pass < 2; ++pass)

@@ -15,7 +15,7 @@ constexpr MenuLine BooleanMenu{"Boolean:", "  And  Or  Xor", BooleanItems};
 static_assert(menuLineIsConsistent(BooleanMenu));
 
 template <BooleanOp Op> void combine(Context& ctx) {
-    combineBlock(ctx.display, ctx.blockRect.rect, Op, ctx.input.CurrentColor);
+    combineBlock(ctx.display, ctx.blockRect.rect, Op, ctx.input.currentColor);
 }
 
 // In item order. Xor repeats only once a press: held, it would flicker the

@@ -24,18 +24,18 @@ constexpr Transfer MoveTransfer{"Move: source block", "Move: destination block",
 
 void recordSource(Context& ctx) {
     const BlockRect& r = ctx.blockRect.rect;
-    ctx.blockCommand.moveSource = {r.TopLeftOffset, r.HeightRows, r.WidthWords, r.LeftMask, r.RightMask};
+    ctx.blockCommand.moveSource = {r.topLeftOffset, r.heightRows, r.widthWords, r.leftMask, r.rightMask};
 }
 
 void clearRecordedSource(Context& ctx) {
     const MoveSourceRecord& s = ctx.blockCommand.moveSource;
     BlockRect& r = ctx.blockRect.rect;
     r = BlockRect{};
-    r.TopLeftOffset = s.TopLeftOffset;
-    r.HeightRows = s.HeightRows;
-    r.WidthWords = s.WidthWords;
-    r.LeftMask = s.LeftMask;
-    r.RightMask = s.RightMask;
+    r.topLeftOffset = s.topLeftOffset;
+    r.heightRows = s.heightRows;
+    r.widthWords = s.widthWords;
+    r.leftMask = s.leftMask;
+    r.rightMask = s.rightMask;
     fillBlock(ctx, 0);
 }
 
@@ -43,10 +43,10 @@ ItemEnd transfer(Context& ctx, const Transfer& t) {
     InteractionState& in = ctx.input;
     placeBlockFirstAnchor(ctx);
     for (;;) {
-        in.PointPrompt = t.sourcePrompt;
+        in.pointPrompt = t.sourcePrompt;
         in.pointCallback = keepSourceSize;
-        in.BlockOutlineMode = true;
-        in.AnchorMode = AnchorModeKind::AnchorFollows;
+        in.blockOutlineMode = true;
+        in.anchorMode = AnchorModeKind::AnchorFollows;
         switch (takeFittingBlock(ctx)) {
         case PointTaken::Esc:
             return backToMenu(ctx);
@@ -62,9 +62,9 @@ ItemEnd transfer(Context& ctx, const Transfer& t) {
         if (t.clearsSource) recordSource(ctx);
 
         // The outline starts on the source and keeps its size.
-        in.PointPrompt = t.destinationPrompt;
+        in.pointPrompt = t.destinationPrompt;
         in.pointCallback = nullptr;
-        in.AnchorMode = AnchorModeKind::AnchorNone;
+        in.anchorMode = AnchorModeKind::AnchorNone;
         for (;;) {
             const PointTaken got = takeFittingBlock(ctx);
             if (got == PointTaken::Esc) break;

@@ -12,10 +12,10 @@ namespace miravelt {
 ItemEnd blockFill(Context& ctx) {
     InteractionState& in = ctx.input;
     placeBlockFirstAnchor(ctx);
-    in.PointPrompt = "Fill block with current color";
+    in.pointPrompt = "Fill block with current color";
     in.pointCallback = nullptr;
     for (;;) {
-        in.AnchorMode = AnchorModeKind::AnchorFollows;
+        in.anchorMode = AnchorModeKind::AnchorFollows;
         switch (takePoint(ctx)) {
         case PointTaken::Esc:
             return backToMenu(ctx);
@@ -26,7 +26,7 @@ ItemEnd blockFill(Context& ctx) {
         }
         // No bounds report: an anchor off the drawing area is pulled in and
         // the rectangle that gives is filled.
-        const uint8_t color = in.CurrentColor;
+        const uint8_t color = in.currentColor;
         toggleGrid(ctx);
         normaliseBlock(ctx);
         fillBlock(ctx, color);

@@ -18,12 +18,12 @@ static_assert(menuLineIsConsistent(PaletteMenu));
 
 constexpr BlockRepeat ReplaceTarget{
     "Replace palette color with current color", nullptr, Fit::PulledIn, Brush::Repeats, [](Context& ctx) {
-        replaceColor(ctx.display, ctx.blockRect.rect, ctx.blockCommand.PaletteTarget, ctx.input.CurrentColor);
+        replaceColor(ctx.display, ctx.blockRect.rect, ctx.blockCommand.paletteTarget, ctx.input.currentColor);
     }};
 
 // Item n chooses colour n - 1 as the target, kept for every block that follows.
 ItemEnd runPaletteItem(Context& ctx, uint16_t item) {
-    ctx.blockCommand.PaletteTarget = static_cast<uint8_t>(item - 1);
+    ctx.blockCommand.paletteTarget = static_cast<uint8_t>(item - 1);
     return repeatOnBlock(ctx, ReplaceTarget);
 }
 

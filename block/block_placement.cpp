@@ -5,7 +5,7 @@
 namespace miravelt {
 
 ItemEnd backToMenu(Context& ctx) {
-    ctx.input.BlockOutlineMode = false;
+    ctx.input.blockOutlineMode = false;
     ctx.input.pointCallback = nullptr;
     return std::nullopt;
 }

@@ -17,7 +17,7 @@ namespace {
 // or past column 719; such a block is refused like one whose anchor is outside.
 bool wholeBlockInDrawingArea(const Context& ctx) {
     const Point cursor = ctx.input.cursor;
-    return ctx.blockRect.BlockInBounds && drawableRows(ctx.strip.StripPosition).contains(cursor.y) &&
+    return ctx.blockRect.blockInBounds && drawableRows(ctx.strip.stripPosition).contains(cursor.y) &&
            cursor.x >= 0 && cursor.x < CanvasWidth;
 }
 
@@ -26,10 +26,10 @@ bool wholeBlockInDrawingArea(const Context& ctx) {
 ItemEnd repeatOnBlock(Context& ctx, const BlockRepeat& repeat) {
     InteractionState& in = ctx.input;
     placeBlockFirstAnchor(ctx);
-    in.PointPrompt = repeat.prompt;
+    in.pointPrompt = repeat.prompt;
     in.pointCallback = repeat.shapeRule;
     for (;;) {
-        in.AnchorMode = AnchorModeKind::AnchorFollows;
+        in.anchorMode = AnchorModeKind::AnchorFollows;
         switch (takePoint(ctx)) {
         case PointTaken::Esc:
             return backToMenu(ctx);

@@ -32,7 +32,7 @@ void evenSizeRule(Context& ctx) {
     normaliseBlock(ctx); // whether the anchor lies inside
     InteractionState& in = ctx.input;
     const EvenBlock even = keepEvenSize(in.anchor, in.cursor);
-    if (!ctx.blockRect.BlockInBounds || in.cursor.y < drawableRows(ctx.strip.StripPosition).first) return;
+    if (!ctx.blockRect.blockInBounds || in.cursor.y < drawableRows(ctx.strip.stripPosition).first) return;
     // The quarter's top row from the centre, and its left column below the
     // centre, both stopping short of the outline's bottom row and right column.
     PixelStep at = PixelStep::at(even.centre.x, even.centre.y);

@@ -21,13 +21,13 @@ PointTaken takeSource(Context& ctx) {
     showStripIfHidden(ctx);
     in.anchor = {static_cast<int16_t>(in.cursor.x - (ZoomSourceWidth - 1)),
                  static_cast<int16_t>(in.cursor.y + (ZoomSourceHeight - 1))};
-    in.PointPrompt = "Zoom: source block";
+    in.pointPrompt = "Zoom: source block";
     in.pointCallback = nullptr;
-    in.AnchorMode = AnchorModeKind::AnchorNone;
-    in.BlockOutlineMode = true;
-    in.StripToggleEnabled = false;
+    in.anchorMode = AnchorModeKind::AnchorNone;
+    in.blockOutlineMode = true;
+    in.stripToggleEnabled = false;
     const PointTaken taken = takeFittingBlock(ctx);
-    in.StripToggleEnabled = true;
+    in.stripToggleEnabled = true;
     return taken;
 }
 
@@ -36,10 +36,10 @@ PointTaken takeSource(Context& ctx) {
 // the window back.
 EditEnd editPixels(Context& ctx) {
     InteractionState& in = ctx.input;
-    in.PointPrompt = "Zoom: pixel edit";
+    in.pointPrompt = "Zoom: pixel edit";
     in.pointCallback = toggleZoomBox;
-    in.BlockOutlineMode = false;
-    ctx.zoom.ZoomActive = true;
+    in.blockOutlineMode = false;
+    ctx.zoom.active = true;
     for (;;) {
         const PointTaken taken = takePoint(ctx);
         if (taken != PointTaken::Point) {
@@ -60,7 +60,7 @@ Next zoomCommand(Context& ctx) {
     for (;;) {
         switch (takeSource(ctx)) {
         case PointTaken::Esc:
-            ctx.input.BlockOutlineMode = false;
+            ctx.input.blockOutlineMode = false;
             return leaveCommand(ctx);
         case PointTaken::Command:
             return handOver(ctx);
@@ -76,7 +76,7 @@ Next zoomCommand(Context& ctx) {
         const EditEnd end = editPixels(ctx);
         closeZoomWindow(ctx);
         toggleGrid(ctx);
-        ctx.zoom.ZoomActive = false;
+        ctx.zoom.active = false;
         if (end == EditEnd::Command) return handOver(ctx);
     }
 }

@@ -13,7 +13,7 @@ enum class ZoomSide : uint8_t { Left, Right };
 
 struct ZoomState {
     // Set during the pixel edit: F1 and the Icons command do nothing meanwhile.
-    bool ZoomActive = false;
+    bool active = false;
     // The source block's top-right pixel, fixed for the whole pixel edit.
     Point source{};
     ZoomSide side = ZoomSide::Right;

@@ -62,7 +62,7 @@ void xorFrame(const Planes& planes, Point topLeft, Point bottomRight, RowRange r
 Point at(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 
 uint8_t* savedPlane(Context& ctx, Plane p) {
-    return ctx.blockBuffer.BlockBuffer.data() + ZoomSavedPlaneBytes * static_cast<std::size_t>(p);
+    return ctx.blockBuffer.bytes.data() + ZoomSavedPlaneBytes * static_cast<std::size_t>(p);
 }
 
 int savedAreaOffset(const ZoomState& zoom) {
@@ -118,11 +118,11 @@ bool openZoomWindow(Context& ctx) {
     const Point source = ctx.input.cursor;
     const bool onCanvas = source.x - (ZoomSourceWidth - 1) >= 0 && source.x < CanvasWidth && source.y >= 0 &&
                           source.y + ZoomSourceHeight - 1 < CanvasHeight;
-    if (!onCanvas || ctx.blockBuffer.BlockBuffer.size() < 3 * ZoomSavedPlaneBytes) return false;
+    if (!onCanvas || ctx.blockBuffer.bytes.size() < 3 * ZoomSavedPlaneBytes) return false;
     zoom.source = source;
     zoom.side = zoomSideFor(source.x);
     zoom.inside = false;
-    zoom.frameRows = drawableRows(ctx.strip.StripPosition);
+    zoom.frameRows = drawableRows(ctx.strip.stripPosition);
     // From here until the window is closed the area under it is not in the planes.
     markOn(ctx, MarkKind::ZoomWindow);
     const int offset = savedAreaOffset(zoom);
@@ -175,7 +175,7 @@ void editZoomPixel(Context& ctx) {
     const Point cursor = ctx.input.cursor;
     const auto cell = fatPixelUnder(ctx.zoom, cursor);
     if (!cell) return;
-    const uint8_t color = ctx.input.CurrentColor;
+    const uint8_t color = ctx.input.currentColor;
     setPixel(ctx.display, cursor.x, cursor.y, color);
     // The source pixel is the picture's; the FatPixel belongs to the window.
     mirrorPixel(ctx, cursor.x, cursor.y, color);

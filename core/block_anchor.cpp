@@ -18,7 +18,7 @@ int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 
 void placeBlockFirstAnchor(Context& ctx) {
     InteractionState& in = ctx.input;
     in.anchor = {toCoordinate(in.cursor.x - FirstAnchorLeft), toCoordinate(in.cursor.y + FirstAnchorDown)};
-    in.BlockOutlineMode = true;
+    in.blockOutlineMode = true;
 }
 
 void keepSourceSize(Context& ctx) {

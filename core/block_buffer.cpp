@@ -19,7 +19,7 @@ struct Span {
 };
 
 Span spanOf(const BlockRect& r) {
-    return {r.TopLeftOffset / RowBytes, r.HeightRows, r.TopLeftOffset % RowBytes, r.WidthWords};
+    return {r.topLeftOffset / RowBytes, r.heightRows, r.topLeftOffset % RowBytes, r.widthWords};
 }
 
 constexpr int CanvasRowBytes = CanvasWidth / 8; // 90: the last two bytes of a row are never shown
@@ -29,12 +29,12 @@ bool columnsFit(const Span& s) {
 }
 
 bool liesInDrawableArea(const Context& ctx, const Span& s) {
-    const RowRange rows = drawableRows(ctx.strip.StripPosition);
+    const RowRange rows = drawableRows(ctx.strip.stripPosition);
     return columnsFit(s) && s.rows >= 1 && s.firstRow >= rows.first && s.firstRow + s.rows - 1 <= rows.last;
 }
 
 bool bufferAllocated(const Context& ctx) {
-    return ctx.blockBuffer.BlockBuffer.size() >= 3 * BlockPlaneImageBytes;
+    return ctx.blockBuffer.bytes.size() >= 3 * BlockPlaneImageBytes;
 }
 
 uint16_t shiftedLeft(uint16_t v, int by) { return static_cast<uint16_t>(by >= 16 ? 0 : v << by); }
@@ -45,49 +45,49 @@ uint16_t shiftedRight(uint16_t v, int by) { return static_cast<uint16_t>(by >= 1
 bool captureBlock(Context& ctx) {
     const BlockRect& r = ctx.blockRect.rect;
     const Span s = spanOf(r);
-    if (!bufferAllocated(ctx) || r.LeftMask == 0 || !liesInDrawableArea(ctx, s) ||
+    if (!bufferAllocated(ctx) || r.leftMask == 0 || !liesInDrawableArea(ctx, s) ||
         s.words > BlockImageMaxWords || s.rows > BlockImageMaxRows)
         return false;
     // Bits left of the block's first column are shifted out of the first word.
-    const int shift = std::countl_zero(r.LeftMask);
+    const int shift = std::countl_zero(r.leftMask);
     const int w = s.words;
     for (Plane p : AllPlanes) {
         const uint8_t* plane = ctx.display.planeBytes(p).data();
-        uint8_t* out = ctx.blockBuffer.BlockBuffer.data() + BlockPlaneImageOffset[static_cast<int>(p)];
+        uint8_t* out = ctx.blockBuffer.bytes.data() + BlockPlaneImageOffset[static_cast<int>(p)];
         for (int row = 0; row < s.rows; ++row) {
             const uint8_t* in = plane + (s.firstRow + row) * RowBytes + s.firstByte;
             // The row's words, the last one cut at the block's right edge and 0 after it.
             auto word = [&](int i) -> uint16_t {
                 if (i >= w) return 0;
                 const uint16_t v = loadPlaneWord(in + 2 * i);
-                return i == w - 1 ? static_cast<uint16_t>(v & r.RightMask) : v;
+                return i == w - 1 ? static_cast<uint16_t>(v & r.rightMask) : v;
             };
             for (int i = 0; i < w; ++i, out += 2)
                 storePlaneWord(out, static_cast<uint16_t>(shiftedLeft(word(i), shift) |
                                                           shiftedRight(word(i + 1), 16 - shift)));
         }
     }
-    ctx.blockBuffer.BlockBufferWords = static_cast<uint16_t>(w);
+    ctx.blockBuffer.rowWords = static_cast<uint16_t>(w);
     return true;
 }
 
 bool pasteBlock(Context& ctx) {
     const BlockRect& r = ctx.blockRect.rect;
     const Span s = spanOf(r);
-    const int bufferWords = ctx.blockBuffer.BlockBufferWords;
+    const int bufferWords = ctx.blockBuffer.rowWords;
     // The destination may touch one word more than the image (its left edge
     // further right in its word), never more; the image rows stay within a plane image.
-    if (!bufferAllocated(ctx) || r.LeftMask == 0 || !liesInDrawableArea(ctx, s) || bufferWords < 1 ||
+    if (!bufferAllocated(ctx) || r.leftMask == 0 || !liesInDrawableArea(ctx, s) || bufferWords < 1 ||
         bufferWords > BlockImageMaxWords || s.rows > BlockImageMaxRows || s.words > bufferWords + 1)
         return false;
-    const int shift = std::countl_zero(r.LeftMask);
+    const int shift = std::countl_zero(r.leftMask);
     const int back = 16 - shift;
     const int w = s.words;
-    const uint16_t left = r.LeftMask, right = r.RightMask;
+    const uint16_t left = r.leftMask, right = r.rightMask;
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
         const uint8_t* image =
-            ctx.blockBuffer.BlockBuffer.data() + BlockPlaneImageOffset[static_cast<int>(p)];
+            ctx.blockBuffer.bytes.data() + BlockPlaneImageOffset[static_cast<int>(p)];
         for (int row = 0; row < s.rows; ++row) {
             const uint8_t* b = image + 2 * bufferWords * row;
             uint8_t* d = plane + (s.firstRow + row) * RowBytes + s.firstByte;
@@ -113,7 +113,7 @@ void fillBlock(Context& ctx, uint8_t color) {
     const BlockRect& r = ctx.blockRect.rect;
     const Span s = spanOf(r);
     if (!columnsFit(s)) return;
-    const RowRange drawable = drawableRows(ctx.strip.StripPosition);
+    const RowRange drawable = drawableRows(ctx.strip.stripPosition);
     const int top = std::max(s.firstRow, drawable.first);
     const int bottom = std::min(s.firstRow + s.rows - 1, drawable.last);
     for (Plane p : AllPlanes) {
@@ -125,10 +125,10 @@ void fillBlock(Context& ctx, uint8_t color) {
         };
         for (int row = top; row <= bottom; ++row) {
             uint8_t* d = plane + row * RowBytes + s.firstByte;
-            apply(d, r.LeftMask);
+            apply(d, r.leftMask);
             if (s.words == 1) continue;
             for (int j = 1; j < s.words - 1; ++j) apply(d + 2 * j, 0xFFFF);
-            apply(d + 2 * (s.words - 1), r.RightMask);
+            apply(d + 2 * (s.words - 1), r.rightMask);
         }
     }
 }

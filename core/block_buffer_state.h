@@ -19,8 +19,8 @@ inline constexpr std::size_t BlockPlaneImageBytes = BlockImageMaxWords * BlockIm
 inline constexpr std::size_t BlockPlaneImageOffset[3] = {0, BlockPlaneImageBytes, 2 * BlockPlaneImageBytes};
 
 struct BlockBufferState {
-    std::vector<uint8_t> BlockBuffer; // allocated at start-up
-    uint16_t BlockBufferWords = 0;    // words per row of the image in the buffer
+    std::vector<uint8_t> bytes; // allocated at start-up
+    uint16_t rowWords = 0;    // words per row of the image in the buffer
 };
 
 } // namespace miravelt

@@ -6,8 +6,8 @@
 namespace miravelt {
 
 void enterCommand(Context& ctx, CommandIndex command, uint16_t firstItem) {
-    ctx.menu.CurrentItem = firstItem;
-    ctx.input.ActiveCommand = command;
+    ctx.menu.currentItem = firstItem;
+    ctx.input.activeCommand = command;
     toggleCommandIcon(ctx);
 }
 
@@ -18,7 +18,7 @@ Next leaveCommand(Context& ctx) {
 
 Next handOver(Context& ctx) {
     toggleCommandIcon(ctx);
-    return Next::dispatch(ctx.input.ChosenIndex);
+    return Next::dispatch(ctx.input.chosenIndex);
 }
 
 } // namespace miravelt

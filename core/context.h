@@ -22,7 +22,7 @@
 #include "output/help_state.h"
 #include "platform/machine.h"
 #include "settings/grid_state.h"
-#include "settings/system_settings.h"
+#include "settings/system_state.h"
 
 namespace miravelt {
 
@@ -49,11 +49,11 @@ struct Context {
     PaintState paint;
     BlockCommandState blockCommand;
     ZoomState zoom;
-    SystemSettings system;
+    SystemState system;
     GridState grid;
     FilesState files;
     HelpState help;
-    DumpSettings dump;
+    DumpState dump;
 };
 
 } // namespace miravelt

@@ -8,7 +8,7 @@
 namespace miravelt {
 
 void normaliseBlock(Context& ctx) {
-    ctx.blockRect = normaliseBlock(ctx.input.anchor, ctx.input.cursor, drawableRows(ctx.strip.StripPosition));
+    ctx.blockRect = normaliseBlock(ctx.input.anchor, ctx.input.cursor, drawableRows(ctx.strip.stripPosition));
 }
 
 void toggleBlockOutline(Context& ctx) {
@@ -17,7 +17,7 @@ void toggleBlockOutline(Context& ctx) {
 }
 
 void toggleCursor(Context& ctx) {
-    if (ctx.input.BlockOutlineMode && ctx.input.zone == CursorZone::DrawingZone) {
+    if (ctx.input.blockOutlineMode && ctx.input.zone == CursorZone::DrawingZone) {
         toggleBlockOutline(ctx);
         return;
     }

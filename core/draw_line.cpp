@@ -169,9 +169,9 @@ constexpr std::array<OctantRoutine, 8> OctantRoutines = {
 } // namespace
 
 void drawLine(Context& ctx, Point start, Point end, LineMode mode) {
-    const RowRange rows = drawableRows(ctx.strip.StripPosition);
+    const RowRange rows = drawableRows(ctx.strip.stripPosition);
     DisplayMemory& display = ctx.display;
-    uint8_t color = static_cast<uint8_t>(ctx.input.CurrentColor & 7);
+    uint8_t color = static_cast<uint8_t>(ctx.input.currentColor & 7);
     // An XOR with black would show nothing.
     if (mode == LineMode::Preview && color == 0) color = 7;
 
@@ -188,7 +188,7 @@ void drawLine(Context& ctx, Point start, Point end, LineMode mode) {
                     xMajor ? ady : adx,
                     mode,
                     color,
-                    ctx.lines.LineWidth};
+                    ctx.lines.width};
     const OctantRoutine routine = OctantRoutines[static_cast<std::size_t>(octant - 1)];
     routine(Surface({display.planeBytes(Plane::Blue).data(), display.planeBytes(Plane::Red).data(),
                      display.planeBytes(Plane::Green).data()},

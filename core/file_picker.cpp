@@ -18,7 +18,7 @@ constexpr int SlotsShown = 8;
 } // namespace
 
 std::optional<int> pickFile(Context& ctx, const FileList& list) {
-    const int row = menuRowCell(ctx.strip.StripPosition);
+    const int row = menuRowCell(ctx.strip.stripPosition);
     ctx.display.fillRun(row, TextColumns, ' ');
     if (list.count == 0) {
         showMessage(ctx, NoFilesMessage);

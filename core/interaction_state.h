@@ -22,17 +22,17 @@ using PointCallback = void (*)(Context&);
 struct InteractionState {
     Point cursor{360, 150};
     Point anchor{0, 0};
-    CommandIndex ActiveCommand = CommandIndex::None;
-    CommandIndex ChosenIndex = CommandIndex::None;
-    uint16_t EnterFlag = 0;
-    AnchorModeKind AnchorMode = AnchorModeKind::AnchorNone;
-    bool BlockOutlineMode = false;
-    bool WidthInUse = false;
-    AngleKeyTargetKind AngleKeyTarget = AngleKeyTargetKind::None;
-    std::string_view PointPrompt = "No active command";
+    CommandIndex activeCommand = CommandIndex::None;
+    CommandIndex chosenIndex = CommandIndex::None;
+    uint16_t enterFlag = 0;
+    AnchorModeKind anchorMode = AnchorModeKind::AnchorNone;
+    bool blockOutlineMode = false;
+    bool widthInUse = false;
+    AngleKeyTargetKind angleKeyTarget = AngleKeyTargetKind::None;
+    std::string_view pointPrompt = "No active command";
     PointCallback pointCallback = nullptr;
-    uint8_t CurrentColor = 1;
-    bool StripToggleEnabled = true;
+    uint8_t currentColor = 1;
+    bool stripToggleEnabled = true;
     CursorZone zone = CursorZone::DrawingZone;
 };
 

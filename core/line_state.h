@@ -8,9 +8,9 @@ namespace miravelt {
 enum class LineMode : uint8_t { Preview, Final };
 
 struct LineState {
-    uint16_t LineWidth = 1; // 1, 3, 5 or 7
-    bool PenMode = false;   // the status row says "Pen" rather than "Anchor"
-    Point FreehandPoint{};
+    uint16_t width = 1; // 1, 3, 5 or 7
+    bool penMode = false;   // the status row says "Pen" rather than "Anchor"
+    Point freehandPoint{};
     uint8_t freehandPhase = 0;
 };
 

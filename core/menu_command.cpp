@@ -19,7 +19,7 @@ ItemEnd menuLoop(Context& ctx, const MenuLine& menu, std::size_t itemCount, RunI
         const uint16_t item = showAndChoose(ctx, menu);
         if (item == 0 || item > itemCount) return std::nullopt;
         if (const ItemEnd end = runItem(item)) return end;
-        ctx.menu.CurrentItem = item;
+        ctx.menu.currentItem = item;
     }
 }
 
@@ -40,12 +40,12 @@ Next runMenuCommand(Context& ctx, const MenuCommand& command) {
 }
 
 ItemEnd runSubMenu(Context& ctx, const MenuLine& menu, std::span<const ItemHandler> items) {
-    ctx.menu.CurrentItem = 1;
+    ctx.menu.currentItem = 1;
     return menuLoop(ctx, menu, items.size(), [&](uint16_t item) { return runTableItem(ctx, items, item); });
 }
 
 ItemEnd runSubMenu(Context& ctx, const MenuLine& menu, NumberedItemHandler runItem) {
-    ctx.menu.CurrentItem = 1;
+    ctx.menu.currentItem = 1;
     return menuLoop(ctx, menu, menu.itemTable.size(), [&](uint16_t item) { return runItem(ctx, item); });
 }
 

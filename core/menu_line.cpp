@@ -11,9 +11,9 @@ namespace miravelt {
 
 void showMenuLine(Context& ctx, const MenuLine& menu) {
     MenuState& m = ctx.menu;
-    m.ItemCount = static_cast<uint16_t>(std::min<std::size_t>(menu.itemTable.size(), MaxMenuItems));
-    for (std::size_t i = 0; i < m.ItemCount; ++i) m.ItemColumns[i] = menu.itemTable[i].column;
-    m.menuRowCell = menuRowCell(ctx.strip.StripPosition);
+    m.itemCount = static_cast<uint16_t>(std::min<std::size_t>(menu.itemTable.size(), MaxMenuItems));
+    for (std::size_t i = 0; i < m.itemCount; ++i) m.itemColumns[i] = menu.itemTable[i].column;
+    m.menuRowCell = menuRowCell(ctx.strip.stripPosition);
     writeText(ctx, m.menuRowCell, attr::Normal, menu.title);
     writeText(ctx, m.menuRowCell + static_cast<int>(menu.title.size()), attr::MenuItem, menu.items);
     const int used = static_cast<int>(menu.title.size() + menu.items.size());
@@ -24,9 +24,9 @@ namespace {
 
 // Stores the item's characters again under a new attribute, up to the first blank.
 void paintItem(Context& ctx, uint16_t item, uint8_t attribute) {
-    if (item < 1 || item > ctx.menu.ItemCount) return;
+    if (item < 1 || item > ctx.menu.itemCount) return;
     ctx.display.setAttributeLatch(attribute);
-    for (int column = ctx.menu.ItemColumns[item - 1]; column < TextColumns; ++column) {
+    for (int column = ctx.menu.itemColumns[item - 1]; column < TextColumns; ++column) {
         const int cell = ctx.menu.menuRowCell + column;
         const uint8_t ch = ctx.display.readChar(cell);
         if (ch == ' ') break;
@@ -43,32 +43,32 @@ uint16_t capital(uint16_t code) {
 void chooseMenuItem(Context& ctx, std::span<const MenuItem> items) {
     MenuState& m = ctx.menu;
     m.mouseAccumulator = 0;
-    if (m.CurrentItem < 1 || m.CurrentItem > m.ItemCount) m.CurrentItem = 1;
+    if (m.currentItem < 1 || m.currentItem > m.itemCount) m.currentItem = 1;
     for (;;) {
-        paintItem(ctx, m.CurrentItem, attr::Highlight);
+        paintItem(ctx, m.currentItem, attr::Highlight);
         const uint16_t code = readMenuInput(ctx);
-        paintItem(ctx, m.CurrentItem, attr::MenuItem);
+        paintItem(ctx, m.currentItem, attr::MenuItem);
         switch (code) {
         case key::Right:
             m.mouseAccumulator = 0;
-            if (m.CurrentItem < m.ItemCount) ++m.CurrentItem;
+            if (m.currentItem < m.itemCount) ++m.currentItem;
             continue;
         case key::Left:
             m.mouseAccumulator = 0;
-            if (m.CurrentItem > 1) --m.CurrentItem;
+            if (m.currentItem > 1) --m.currentItem;
             continue;
         case key::Enter:
             return;
         case key::Esc:
-            m.CurrentItem = 0;
+            m.currentItem = 0;
             return;
         default:
             break;
         }
         const uint16_t wanted = capital(code);
-        for (std::size_t i = 0; i < items.size() && i < m.ItemCount; ++i) {
+        for (std::size_t i = 0; i < items.size() && i < m.itemCount; ++i) {
             if (items[i].key == wanted) {
-                m.CurrentItem = static_cast<uint16_t>(i + 1);
+                m.currentItem = static_cast<uint16_t>(i + 1);
                 return;
             }
         }
@@ -78,7 +78,7 @@ void chooseMenuItem(Context& ctx, std::span<const MenuItem> items) {
 uint16_t showAndChoose(Context& ctx, const MenuLine& menu) {
     showMenuLine(ctx, menu);
     chooseMenuItem(ctx, menu.itemTable);
-    return ctx.menu.CurrentItem;
+    return ctx.menu.currentItem;
 }
 
 uint16_t readMenuInput(Context& ctx) {
@@ -90,11 +90,11 @@ uint16_t readMenuInput(Context& ctx) {
         }
         const PacketMotion& packet = got.packet;
         MouseState& mouse = ctx.mouse;
-        if (pressCounts(mouse.EscLatch, leftDown(packet.status))) {
-            mouse.EnterLatch = true;
+        if (pressCounts(mouse.escLatch, leftDown(packet.status))) {
+            mouse.enterLatch = true;
             return key::Esc;
         }
-        if (pressCounts(mouse.EnterLatch, middleDown(packet.status))) return key::Enter;
+        if (pressCounts(mouse.enterLatch, middleDown(packet.status))) return key::Enter;
         const int sum = ctx.menu.mouseAccumulator + packet.horizontal;
         ctx.menu.mouseAccumulator = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
         if (ctx.menu.mouseAccumulator <= -20) return key::Left;
@@ -128,7 +128,7 @@ void writeNumber(Context& ctx, int cell, int digits, int value) {
 } // namespace
 
 bool readNumber(Context& ctx, const NumberPrompt& p, uint16_t& value) {
-    const int row = menuRowCell(ctx.strip.StripPosition);
+    const int row = menuRowCell(ctx.strip.stripPosition);
     const int promptLength = static_cast<int>(p.prompt.size());
     writeText(ctx, row, attr::Prompt, p.prompt);
     ctx.display.fillRun(row + promptLength, TextColumns - promptLength, ' ');
@@ -137,7 +137,7 @@ bool readNumber(Context& ctx, const NumberPrompt& p, uint16_t& value) {
         writeNumber(ctx, row + promptLength, p.digits, v);
         switch (readNumberInput(ctx)) {
         case key::Esc:
-            ctx.mouse.EscLatch = false;
+            ctx.mouse.escLatch = false;
             return false;
         case key::Up:
             if (v == p.maximum) {
@@ -154,7 +154,7 @@ bool readNumber(Context& ctx, const NumberPrompt& p, uint16_t& value) {
             }
             break;
         case key::Enter:
-            ctx.mouse.EnterLatch = false;
+            ctx.mouse.enterLatch = false;
             value = static_cast<uint16_t>(v);
             return true;
         default:
@@ -164,7 +164,7 @@ bool readNumber(Context& ctx, const NumberPrompt& p, uint16_t& value) {
 }
 
 void showMessage(Context& ctx, std::string_view text) {
-    const int row = menuRowCell(ctx.strip.StripPosition);
+    const int row = menuRowCell(ctx.strip.stripPosition);
     const std::string_view shown = text.substr(0, TextColumns);
     writeText(ctx, row, attr::Message, shown);
     ctx.display.fillRun(row + static_cast<int>(shown.size()), TextColumns - static_cast<int>(shown.size()),

@@ -14,7 +14,7 @@ namespace miravelt {
 namespace {
 
 uint8_t* imagePlane(Context& ctx, int plane) {
-    return ctx.strip.IconBarImage.data() + plane * IconBarPlaneBytes;
+    return ctx.strip.iconBarImage.data() + plane * IconBarPlaneBytes;
 }
 
 StripPositionKind shifted(StripPositionKind p, int by) {
@@ -40,18 +40,18 @@ static_assert(IconHighlightTable[0] == std::array<uint8_t, 5>{24, 27, 26, 29, 28
 
 } // namespace
 
-bool stripIsShown(const Context& ctx) { return stripShown(ctx.strip.StripPosition); }
+bool stripIsShown(const Context& ctx) { return stripShown(ctx.strip.stripPosition); }
 
 void refreshIconBar(Context& ctx) {
     if (!stripIsShown(ctx)) return;
-    const int start = stripGeometry(ctx.strip.StripPosition).iconBarFirstRow * RowBytes;
+    const int start = stripGeometry(ctx.strip.stripPosition).iconBarFirstRow * RowBytes;
     for (int p = 0; p < 3; ++p)
         std::memcpy(ctx.display.planeBytes(static_cast<Plane>(p)).data() + start, imagePlane(ctx, p),
                     IconBarPlaneBytes);
 }
 
 void saveMenuStrip(Context& ctx) {
-    const StripPositionKind shown = shifted(ctx.strip.StripPosition, -4);
+    const StripPositionKind shown = shifted(ctx.strip.stripPosition, -4);
     const StripGeometry g = stripGeometry(shown);
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
@@ -61,19 +61,19 @@ void saveMenuStrip(Context& ctx) {
     ctx.machine.marks.recordStripShown(g.stripFirstRow);
     for (Plane p : AllPlanes)
         std::memset(ctx.display.planeBytes(p).data() + g.textBandFirstRow * RowBytes, 0, TextBandBytes);
-    ctx.strip.StripPosition = shown;
+    ctx.strip.stripPosition = shown;
     refreshIconBar(ctx);
 }
 
 void restoreMenuStrip(Context& ctx) {
-    const StripGeometry g = stripGeometry(ctx.strip.StripPosition);
+    const StripGeometry g = stripGeometry(ctx.strip.stripPosition);
     ctx.display.fillRun(g.menuRow * TextColumns, TextColumns, ' ');
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
         std::memcpy(plane + g.stripFirstRow * RowBytes, plane + StripSaveOffset, StripBytes);
     }
     ctx.machine.marks.recordStripHidden();
-    ctx.strip.StripPosition = shifted(ctx.strip.StripPosition, 4);
+    ctx.strip.stripPosition = shifted(ctx.strip.stripPosition, 4);
 }
 
 void showStripIfHidden(Context& ctx) {
@@ -93,7 +93,7 @@ void setIconBarPixel(Context& ctx, int x, int row, uint8_t color) {
 }
 
 void buildIconBarImage(Context& ctx) {
-    ctx.strip.IconBarImage.fill(0);
+    ctx.strip.iconBarImage.fill(0);
     const auto& left = leftBarArtwork();
     const auto& icons = commandIconArtwork();
     for (int row = 0; row < IconBarRows; ++row) {
@@ -110,14 +110,14 @@ void buildIconBarImage(Context& ctx) {
 }
 
 void selectColor(Context& ctx, uint8_t color) {
-    ctx.input.CurrentColor = color;
+    ctx.input.currentColor = color;
     for (int row = 1; row <= 20; ++row)
         for (int x = 1; x <= 32; ++x) setIconBarPixel(ctx, x, row, color);
     refreshIconBar(ctx);
 }
 
 void toggleCommandIcon(Context& ctx) {
-    const CommandIndex c = ctx.input.ActiveCommand;
+    const CommandIndex c = ctx.input.activeCommand;
     if (!isCommand(c)) return;
     for (int p = 0; p < 3; ++p)
         for (int row = 1; row <= 20; ++row)
@@ -127,9 +127,9 @@ void toggleCommandIcon(Context& ctx) {
 }
 
 void iconsCommand(Context& ctx) {
-    if (ctx.grid.TemporaryGrid.shown || ctx.zoom.ZoomActive) return;
+    if (ctx.grid.temporary.shown || ctx.zoom.active) return;
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
-    ctx.strip.StripPosition = ctx.strip.StripPosition == StripPositionKind::TopHidden
+    ctx.strip.stripPosition = ctx.strip.stripPosition == StripPositionKind::TopHidden
                                   ? StripPositionKind::BottomHidden
                                   : StripPositionKind::TopHidden;
     saveMenuStrip(ctx);

@@ -30,7 +30,7 @@ void waitKeyOrMouseByte(Context& ctx) {
 }
 
 void rearmEnterLatch(Context& ctx) {
-    if (ctx.system.BrushMode == BrushModeKind::Continuous) ctx.mouse.EnterLatch = true;
+    if (ctx.system.brushMode == BrushModeKind::Continuous) ctx.mouse.enterLatch = true;
 }
 
 void installMouse(Context& ctx) {
@@ -39,18 +39,18 @@ void installMouse(Context& ctx) {
     // The vector the port had is kept to be put back by removeMouse.
     MouseQueue* queue = &ctx.mouse.queue;
     port.savedVector =
-        ctx.machine.serial.exchangeVector(port.MousePort, [queue](uint8_t b) { queuePut(*queue, b); });
-    ctx.machine.serial.configureForMouse(port.MousePort);
-    ctx.machine.serial.setLineMasked(port.MousePort, false);
+        ctx.machine.serial.exchangeVector(port.port, [queue](uint8_t b) { queuePut(*queue, b); });
+    ctx.machine.serial.configureForMouse(port.port);
+    ctx.machine.serial.setLineMasked(port.port, false);
 }
 
 void removeMouse(Context& ctx) {
     MousePortSettings& port = ctx.mouse.port;
-    if (port.MousePort == 0) return;
-    ctx.machine.serial.setLineMasked(port.MousePort, true);
-    ctx.machine.serial.exchangeVector(port.MousePort, std::move(port.savedVector));
+    if (port.port == 0) return;
+    ctx.machine.serial.setLineMasked(port.port, true);
+    ctx.machine.serial.exchangeVector(port.port, std::move(port.savedVector));
     port.savedVector = {};
-    port.MousePort = 0;
+    port.port = 0;
 }
 
 namespace {
@@ -110,8 +110,8 @@ InputEvent readInputEvent(Context& ctx) {
             status = next;
         }
         if (status == NoButtonStatus && horizontal == 0 && vertical == 0) {
-            ctx.mouse.EscLatch = true;
-            ctx.mouse.EnterLatch = true;
+            ctx.mouse.escLatch = true;
+            ctx.mouse.enterLatch = true;
             continue;
         }
         return InputEvent{0, static_cast<int16_t>(horizontal), static_cast<int16_t>(halveVertical(vertical)),

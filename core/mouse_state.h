@@ -17,7 +17,7 @@ struct MouseQueue {
 };
 
 struct MousePortSettings {
-    uint16_t MousePort = 0; // 0 no mouse, 1 to 4 the port
+    uint16_t port = 0; // 0 no mouse, 1 to 4 the port
     uint8_t portBase = 0;
     uint8_t interruptVector = 0;
     uint8_t enableMask = 0xFF;
@@ -28,8 +28,8 @@ struct MousePortSettings {
 struct MouseState {
     MousePortSettings port;
     MouseQueue queue;
-    bool EscLatch = true;
-    bool EnterLatch = true;
+    bool escLatch = true;
+    bool enterLatch = true;
 };
 
 } // namespace miravelt

@@ -8,7 +8,7 @@
 namespace miravelt {
 
 void drawPaintBox(Context& ctx) {
-    const PaintPatternTile& pattern = ctx.pattern.PaintPattern;
+    const PaintPatternTile& pattern = ctx.pattern.paintPattern;
     const int width = std::clamp<int>(pattern.width, 1, PatternMaxWidth);
     const int height = std::clamp<int>(pattern.height, 1, PatternMaxHeight);
     for (int row = 1; row <= 20; ++row)

@@ -35,9 +35,9 @@ struct PatternBackup {
 };
 
 struct PaintPatternState {
-    std::array<uint8_t, 2> PaintMix{1, 1};
-    PaintPatternTile PaintPattern = mixPattern(1, 1);
-    bool PatternCaptured = false;
+    std::array<uint8_t, 2> paintMix{1, 1};
+    PaintPatternTile paintPattern = mixPattern(1, 1);
+    bool patternCaptured = false;
     PatternBackup backup;
 };
 

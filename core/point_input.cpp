@@ -22,7 +22,7 @@ namespace {
 enum class PassResult { NextPass, Return };
 
 CursorZone zoneOf(const Context& ctx) {
-    const StripPositionKind p = ctx.strip.StripPosition;
+    const StripPositionKind p = ctx.strip.stripPosition;
     if (!stripShown(p)) return CursorZone::DrawingZone;
     const StripGeometry g = stripGeometry(p);
     const int y = ctx.input.cursor.y;
@@ -41,7 +41,7 @@ void updateMenuRow(Context& ctx) {
         break;
     case CursorZone::TextZone:
         ctx.display.setAttributeLatch(attr::Normal);
-        ctx.display.fillRun(menuRowCell(ctx.strip.StripPosition), TextColumns, ' ');
+        ctx.display.fillRun(menuRowCell(ctx.strip.stripPosition), TextColumns, ' ');
         break;
     }
 }
@@ -51,7 +51,7 @@ void callBack(Context& ctx) {
 }
 
 PassResult returnWith(Context& ctx, uint16_t enterFlag) {
-    ctx.input.EnterFlag = enterFlag;
+    ctx.input.enterFlag = enterFlag;
     return PassResult::Return;
 }
 
@@ -59,15 +59,15 @@ PassResult returnWith(Context& ctx, uint16_t enterFlag) {
 PassResult pick(Context& ctx, bool byCommandKey) {
     InteractionState& in = ctx.input;
     if (byCommandKey || in.zone == CursorZone::IconZone) {
-        if (isColor(in.ChosenIndex)) {
-            selectColor(ctx, colorOf(in.ChosenIndex));
+        if (isColor(in.chosenIndex)) {
+            selectColor(ctx, colorOf(in.chosenIndex));
             return PassResult::NextPass;
         }
-        if (in.ChosenIndex == CommandIndex::Icons) {
+        if (in.chosenIndex == CommandIndex::Icons) {
             iconsCommand(ctx);
             return PassResult::NextPass;
         }
-        if (!isCommand(in.ChosenIndex)) return PassResult::NextPass;
+        if (!isCommand(in.chosenIndex)) return PassResult::NextPass;
         return returnWith(ctx, 1);
     }
     if (in.zone == CursorZone::TextZone) return PassResult::NextPass;
@@ -75,7 +75,7 @@ PassResult pick(Context& ctx, bool byCommandKey) {
 }
 
 PassResult toggleStrip(Context& ctx) {
-    if (!ctx.input.StripToggleEnabled) return PassResult::NextPass;
+    if (!ctx.input.stripToggleEnabled) return PassResult::NextPass;
     if (!stripIsShown(ctx)) {
         saveMenuStrip(ctx);
         return PassResult::NextPass;
@@ -88,23 +88,23 @@ PassResult toggleStrip(Context& ctx) {
 
 PassResult selectWholeArea(Context& ctx) {
     InteractionState& in = ctx.input;
-    if (!in.BlockOutlineMode || in.AnchorMode == AnchorModeKind::AnchorNone) return PassResult::NextPass;
-    const RowRange rows = drawableRows(ctx.strip.StripPosition);
-    in.AnchorMode = AnchorModeKind::AnchorFollows;
+    if (!in.blockOutlineMode || in.anchorMode == AnchorModeKind::AnchorNone) return PassResult::NextPass;
+    const RowRange rows = drawableRows(ctx.strip.stripPosition);
+    in.anchorMode = AnchorModeKind::AnchorFollows;
     in.cursor = {719, static_cast<int16_t>(rows.first)};
     in.anchor = {0, static_cast<int16_t>(rows.last)};
     return PassResult::NextPass;
 }
 
 PassResult turnTarget(Context& ctx, int stepDegrees) {
-    switch (ctx.input.AngleKeyTarget) {
+    switch (ctx.input.angleKeyTarget) {
     case AngleKeyTargetKind::None:
         break;
     case AngleKeyTargetKind::TiltAngle:
-        ctx.conics.TiltAngle = turnedBy(ctx.conics.TiltAngle, stepDegrees);
+        ctx.conics.tiltAngle = turnedBy(ctx.conics.tiltAngle, stepDegrees);
         break;
     case AngleKeyTargetKind::TextAngle:
-        ctx.text.TextAngle = turnedBy(ctx.text.TextAngle, stepDegrees);
+        ctx.text.angle = turnedBy(ctx.text.angle, stepDegrees);
         break;
     }
     return PassResult::NextPass;
@@ -113,16 +113,16 @@ PassResult turnTarget(Context& ctx, int stepDegrees) {
 PassResult mouseEvent(Context& ctx, const InputEvent& event) {
     InteractionState& in = ctx.input;
     MouseState& mouse = ctx.mouse;
-    if (pressCounts(mouse.EscLatch, leftDown(event.status))) {
-        mouse.EnterLatch = true;
+    if (pressCounts(mouse.escLatch, leftDown(event.status))) {
+        mouse.enterLatch = true;
         return returnWith(ctx, 0);
     }
-    if (in.AnchorMode != AnchorModeKind::AnchorNone)
-        in.AnchorMode = rightDown(event.status) ? AnchorModeKind::AnchorFixed : AnchorModeKind::AnchorFollows;
+    if (in.anchorMode != AnchorModeKind::AnchorNone)
+        in.anchorMode = rightDown(event.status) ? AnchorModeKind::AnchorFixed : AnchorModeKind::AnchorFollows;
     stepCursor(ctx, event.horizontal, 0);
     stepCursor(ctx, 0, -event.vertical);
     // Read as Enter by the next pass, with zone and status for the new position.
-    if (pressCounts(mouse.EnterLatch, middleDown(event.status))) ctx.machine.putKey(key::Enter);
+    if (pressCounts(mouse.enterLatch, middleDown(event.status))) ctx.machine.putKey(key::Enter);
     return PassResult::NextPass;
 }
 
@@ -140,7 +140,7 @@ template <int Dx, int Dy> PassResult step(Context& ctx, const InputEvent&) {
 constexpr std::array<KeyAction, 21> KeyTable = {{
     {key::Insert,
      [](Context& ctx, const InputEvent&) {
-         AnchorModeKind& mode = ctx.input.AnchorMode;
+         AnchorModeKind& mode = ctx.input.anchorMode;
          if (mode == AnchorModeKind::AnchorFollows)
              mode = AnchorModeKind::AnchorFixed;
          else if (mode == AnchorModeKind::AnchorFixed)
@@ -160,22 +160,22 @@ constexpr std::array<KeyAction, 21> KeyTable = {{
     {key::FineDown, step<0, 1>},
     {key::AltRight,
      [](Context& ctx, const InputEvent&) {
-         stepCursor(ctx, ctx.system.AltDeltaX, 0);
+         stepCursor(ctx, ctx.system.altDeltaX, 0);
          return PassResult::NextPass;
      }},
     {key::AltLeft,
      [](Context& ctx, const InputEvent&) {
-         stepCursor(ctx, -ctx.system.AltDeltaX, 0);
+         stepCursor(ctx, -ctx.system.altDeltaX, 0);
          return PassResult::NextPass;
      }},
     {key::AltUp,
      [](Context& ctx, const InputEvent&) {
-         stepCursor(ctx, 0, -ctx.system.AltDeltaY);
+         stepCursor(ctx, 0, -ctx.system.altDeltaY);
          return PassResult::NextPass;
      }},
     {key::AltDown,
      [](Context& ctx, const InputEvent&) {
-         stepCursor(ctx, 0, ctx.system.AltDeltaY);
+         stepCursor(ctx, 0, ctx.system.altDeltaY);
          return PassResult::NextPass;
      }},
     {key::Home, [](Context& ctx, const InputEvent&) { return selectWholeArea(ctx); }},
@@ -204,7 +204,7 @@ void stepCursor(Context& ctx, int dx, int dy) {
     InteractionState& in = ctx.input;
     const int madeX = clampedStep(in.cursor.x, dx, 719);
     const int madeY = clampedStep(in.cursor.y, dy, 299);
-    if (in.AnchorMode == AnchorModeKind::AnchorFixed) return;
+    if (in.anchorMode == AnchorModeKind::AnchorFixed) return;
     in.anchor.x = static_cast<int16_t>(in.anchor.x + madeX);
     in.anchor.y = static_cast<int16_t>(in.anchor.y + madeY);
 }
@@ -212,7 +212,7 @@ void stepCursor(Context& ctx, int dx, int dy) {
 void pointInput(Context& ctx) {
     InteractionState& in = ctx.input;
     for (;;) {
-        in.ChosenIndex = CommandIndex::None;
+        in.chosenIndex = CommandIndex::None;
         in.zone = zoneOf(ctx);
         updateMenuRow(ctx);
         // The cursor and the preview lie in the picture only for the wait.
@@ -231,7 +231,7 @@ void pointInput(Context& ctx) {
         if (action != KeyTable.end()) {
             result = action->act(ctx, event);
         } else if (const CommandIndex index = commandIndexOfKey(code); index != CommandIndex::None) {
-            in.ChosenIndex = index;
+            in.chosenIndex = index;
             result = pick(ctx, true);
         }
         if (result == PassResult::Return) return;
@@ -244,8 +244,8 @@ uint16_t waitKeyOrButton(Context& ctx) {
         const KeyOrPacket got = nextKeyOrPacket(ctx);
         if (got.key) return *got.key;
         const uint8_t status = got.packet.status;
-        if (pressCounts(mouse.EscLatch, leftDown(status))) return key::Esc;
-        if (pressCounts(mouse.EnterLatch, middleDown(status))) return key::Enter;
+        if (pressCounts(mouse.escLatch, leftDown(status))) return key::Esc;
+        if (pressCounts(mouse.enterLatch, middleDown(status))) return key::Enter;
         if (rightDown(status)) return key::Insert;
     }
 }

@@ -8,7 +8,7 @@ namespace miravelt {
 
 struct Context;
 
-// Results in ctx.input.ChosenIndex and ctx.input.EnterFlag.
+// Results in ctx.input.chosenIndex and ctx.input.enterFlag.
 void pointInput(Context& ctx);
 
 // Waits for any key, or a mouse button: left Esc, middle Enter, right Insert.

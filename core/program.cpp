@@ -55,16 +55,16 @@ bool allocateMemory(Context& ctx) {
     auto blockBuffer = dos.allocate(BlockBufferParagraphs);
     auto fontBuffer = blockBuffer ? dos.allocate(FontBufferParagraphs) : std::nullopt;
     if (!blockBuffer || !fontBuffer) return false;
-    ctx.blockBuffer.BlockBuffer = std::move(*blockBuffer);
-    ctx.text.FontBuffer = std::move(*fontBuffer);
+    ctx.blockBuffer.bytes = std::move(*blockBuffer);
+    ctx.text.fontBuffer = std::move(*fontBuffer);
     // Without room for all three undo blocks the program runs without undo.
-    ctx.undo.UndoState = UndoStateKind::Unavailable;
-    for (auto& block : ctx.undo.UndoBuffer) {
+    ctx.undo.state = UndoStateKind::Unavailable;
+    for (auto& block : ctx.undo.buffer) {
         auto got = dos.allocate(UndoBlockParagraphs);
         if (!got) return true;
         block = std::move(*got);
     }
-    ctx.undo.UndoState = UndoStateKind::Off;
+    ctx.undo.state = UndoStateKind::Off;
     return true;
 }
 
@@ -81,10 +81,10 @@ void showBanner(Context& ctx) {
 
 // The four mode variables every command relies on start afresh.
 void resetModes(InteractionState& in) {
-    in.BlockOutlineMode = false;
-    in.AnchorMode = AnchorModeKind::AnchorNone;
-    in.WidthInUse = false;
-    in.AngleKeyTarget = AngleKeyTargetKind::None;
+    in.blockOutlineMode = false;
+    in.anchorMode = AnchorModeKind::AnchorNone;
+    in.widthInUse = false;
+    in.angleKeyTarget = AngleKeyTargetKind::None;
 }
 
 Next runCommand(Context& ctx, CommandIndex index) {
@@ -98,14 +98,14 @@ int mainLoop(Context& ctx) {
     InteractionState& in = ctx.input;
     for (;;) {
         if (ctx.machine.shutdownRequested()) break;
-        in.ActiveCommand = CommandIndex::None;
+        in.activeCommand = CommandIndex::None;
         resetModes(in);
         showStripIfHidden(ctx);
-        in.PointPrompt = "No active command";
+        in.pointPrompt = "No active command";
         in.pointCallback = nullptr;
         pointInput(ctx);
-        if (in.ChosenIndex == CommandIndex::None || in.EnterFlag == 0) continue;
-        Next next = Next::dispatch(in.ChosenIndex);
+        if (in.chosenIndex == CommandIndex::None || in.enterFlag == 0) continue;
+        Next next = Next::dispatch(in.chosenIndex);
         while (next.to == Next::To::Dispatch) next = runCommand(ctx, next.chosenIndex);
         if (next.to == Next::To::EndProgram) break;
     }
@@ -130,7 +130,7 @@ int runProgram(Machine& machine, const ProgramStart& start) {
         machine.printText("ERROR: Out of memory\r\n");
         return 0;
     }
-    ctx.help.HelpFileHandle = machine.files.openProgramFile("MIRAVELT.HLP");
+    ctx.help.fileHandle = machine.files.openProgramFile("MIRAVELT.HLP");
     setPalette(machine, 0, 0, 0);
     machine.clearTextScreen();
     machine.setTextCursorShape(0x2000);

@@ -21,9 +21,9 @@ void endProgram(Context& ctx) {
     ctx.machine.clearTextScreen();
     ctx.machine.setTextCursorShape(0x400B);
     ctx.machine.endVideo(0x0F);
-    if (ctx.help.HelpFileHandle != 0) {
-        ctx.machine.files.close(ctx.help.HelpFileHandle);
-        ctx.help.HelpFileHandle = 0;
+    if (ctx.help.fileHandle != 0) {
+        ctx.machine.files.close(ctx.help.fileHandle);
+        ctx.help.fileHandle = 0;
     }
 }
 

@@ -37,7 +37,7 @@ void putSignedDecimal(std::string& field, int signPosition, int lastPosition, in
 
 std::string coordinateField(const Context& ctx) {
     const Point c = ctx.input.cursor;
-    if (ctx.system.CoordinateMode == CoordinateModeKind::Offset) {
+    if (ctx.system.coordinateMode == CoordinateModeKind::Offset) {
         std::string field = "o:      b:     ";
         const PixelAddress a = pixelAddress(c.x, c.y);
         putHex4(field, 2, static_cast<uint16_t>(a.offset));
@@ -45,30 +45,30 @@ std::string coordinateField(const Context& ctx) {
         return field;
     }
     std::string field = "x:      y:     ";
-    const Point o = ctx.system.CoordinateOrigin;
+    const Point o = ctx.system.coordinateOrigin;
     putSignedDecimal(field, 2, 5, (c.x - o.x) * ctx.system.xSign);
     putSignedDecimal(field, 10, 13, (c.y - o.y) * ctx.system.ySign);
     return field;
 }
 
 void showIconLabel(Context& ctx) {
-    const int row = menuRowCell(ctx.strip.StripPosition);
+    const int row = menuRowCell(ctx.strip.stripPosition);
     ctx.display.fillRun(row, TextColumns, ' ');
     const Point c = ctx.input.cursor;
     if (c.x < 40) {
-        ctx.input.ChosenIndex = CommandIndex::ColorBox;
+        ctx.input.chosenIndex = CommandIndex::ColorBox;
         writeTextRecord(ctx, {attr::Normal, "Current color is "}, row);
-        writeTextRecord(ctx, ColorNames[ctx.input.CurrentColor & 7], row + 17);
+        writeTextRecord(ctx, ColorNames[ctx.input.currentColor & 7], row + 17);
         return;
     }
     if (c.x < 80) {
-        ctx.input.ChosenIndex = CommandIndex::PaintBox;
-        if (ctx.pattern.PatternCaptured) {
+        ctx.input.chosenIndex = CommandIndex::PaintBox;
+        if (ctx.pattern.patternCaptured) {
             writeTextRecord(ctx, {attr::Normal, "Paint pattern"}, row);
             return;
         }
-        const TextRecord& first = ColorNames[ctx.pattern.PaintMix[0] & 7];
-        const TextRecord& second = ColorNames[ctx.pattern.PaintMix[1] & 7];
+        const TextRecord& first = ColorNames[ctx.pattern.paintMix[0] & 7];
+        const TextRecord& second = ColorNames[ctx.pattern.paintMix[1] & 7];
         writeTextRecord(ctx, {attr::Normal, "Paint mix is "}, row);
         writeTextRecord(ctx, first, row + 13);
         const int afterFirst = row + 13 + static_cast<int>(first.text.size());
@@ -77,30 +77,30 @@ void showIconLabel(Context& ctx) {
         return;
     }
     if (c.x < 160) {
-        const bool lowerRow = c.y >= stripGeometry(ctx.strip.StripPosition).lowerSwatchFirstRow;
-        ctx.input.ChosenIndex = commandIndexOf(c.x / 20 - 1 + (lowerRow ? 4 : 0));
+        const bool lowerRow = c.y >= stripGeometry(ctx.strip.stripPosition).lowerSwatchFirstRow;
+        ctx.input.chosenIndex = commandIndexOf(c.x / 20 - 1 + (lowerRow ? 4 : 0));
     } else {
-        ctx.input.ChosenIndex = commandIndexOf(c.x / 40 + 7);
+        ctx.input.chosenIndex = commandIndexOf(c.x / 40 + 7);
     }
-    const IconLabel& label = IconLabels[static_cast<std::size_t>(indexNumber(ctx.input.ChosenIndex) -
+    const IconLabel& label = IconLabels[static_cast<std::size_t>(indexNumber(ctx.input.chosenIndex) -
                                                                  indexNumber(CommandIndex::Color0))];
     writeTextRecord(ctx, label.record, row + label.column);
 }
 
 void showStatusRow(Context& ctx) {
-    if (!stripShown(ctx.strip.StripPosition)) return;
-    const int row = menuRowCell(ctx.strip.StripPosition);
+    if (!stripShown(ctx.strip.stripPosition)) return;
+    const int row = menuRowCell(ctx.strip.stripPosition);
     const std::string field = coordinateField(ctx);
-    const std::string_view prompt = ctx.input.PointPrompt.substr(0, 56);
+    const std::string_view prompt = ctx.input.pointPrompt.substr(0, 56);
     writeText(ctx, row, attr::Prompt, prompt);
     ctx.display.fillRun(row + static_cast<int>(prompt.size()), 56 - static_cast<int>(prompt.size()), ' ');
-    if (ctx.input.WidthInUse && ctx.lines.LineWidth != 1)
+    if (ctx.input.widthInUse && ctx.lines.width != 1)
         writeText(ctx, row + 44, attr::StatusMark, "Wide\xDB\xDB");
-    if (ctx.input.AnchorMode == AnchorModeKind::AnchorFixed)
-        writeText(ctx, row + 50, attr::StatusMark, ctx.lines.PenMode ? "Pen\xDB\xDB\xDB" : "Anchor");
+    if (ctx.input.anchorMode == AnchorModeKind::AnchorFixed)
+        writeText(ctx, row + 50, attr::StatusMark, ctx.lines.penMode ? "Pen\xDB\xDB\xDB" : "Anchor");
     ctx.display.setAttributeLatch(attr::Normal);
     ctx.display.fillRun(row + 56, 24, ' ');
-    if (ctx.input.BlockOutlineMode) return;
+    if (ctx.input.blockOutlineMode) return;
     writeText(ctx, row + 63, attr::Normal, field);
     const uint8_t under = colorUnderCursor(ctx);
     ctx.display.setAttributeLatch(attr::swatch(static_cast<uint8_t>(under & 0xFF)));

@@ -9,8 +9,8 @@ namespace miravelt {
 
 PointTaken takePoint(Context& ctx) {
     pointInput(ctx);
-    if (ctx.input.EnterFlag == 0) return PointTaken::Esc;
-    if (isCommand(ctx.input.ChosenIndex)) return PointTaken::Command;
+    if (ctx.input.enterFlag == 0) return PointTaken::Esc;
+    if (isCommand(ctx.input.chosenIndex)) return PointTaken::Command;
     return PointTaken::Point;
 }
 
@@ -19,7 +19,7 @@ PointTaken takeFittingBlock(Context& ctx) {
         const PointTaken taken = takePoint(ctx);
         if (taken != PointTaken::Point) return taken;
         normaliseBlock(ctx);
-        if (ctx.blockRect.BlockInBounds) return PointTaken::Point;
+        if (ctx.blockRect.blockInBounds) return PointTaken::Point;
         checkBlockBounds(ctx);
     }
 }

@@ -20,7 +20,7 @@ bool latticeFits(const TemporaryGridState& g, RowRange rows) {
 } // namespace
 
 void toggleGrid(Context& ctx) {
-    const TemporaryGridState& g = ctx.grid.TemporaryGrid;
+    const TemporaryGridState& g = ctx.grid.temporary;
     if (!g.shown) return;
     // One test for the whole lattice, none per dot: a placed grid always fits.
     if (!latticeFits(g, {0, CanvasHeight - 1})) return;
@@ -51,9 +51,9 @@ bool placeTemporaryGrid(Context& ctx) {
     g.stepY = static_cast<uint16_t>(l.stepY);
     g.countX = static_cast<uint16_t>(l.columns);
     g.countY = static_cast<uint16_t>(l.rows);
-    if (!latticeFits(g, drawableRows(ctx.strip.StripPosition))) return false;
+    if (!latticeFits(g, drawableRows(ctx.strip.stripPosition))) return false;
     g.shown = true;
-    ctx.grid.TemporaryGrid = g;
+    ctx.grid.temporary = g;
     toggleGrid(ctx);
     return true;
 }

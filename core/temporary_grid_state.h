@@ -14,10 +14,10 @@ enum class GridLineFormat : uint8_t { Solid = 0, Dotted = 1 };
 struct GridSettings {
     // Fixed: pixels between neighbouring grid columns and rows.
     // Variable: the number of cells across and down.
-    uint16_t XSpacing = 10; // 1 to 99
-    uint16_t YSpacing = 10; // 1 to 99
-    GridSize Size = GridSize::Variable;
-    GridLineFormat LineFormat = GridLineFormat::Solid; // permanent grids only
+    uint16_t xSpacing = 10; // 1 to 99
+    uint16_t ySpacing = 10; // 1 to 99
+    GridSize size = GridSize::Variable;
+    GridLineFormat lineFormat = GridLineFormat::Solid; // permanent grids only
 };
 
 // The overlay of inverted dots; its geometry is fixed when it is placed.

@@ -11,8 +11,8 @@ namespace miravelt {
 
 namespace {
 bool undoReady(const Context& ctx) {
-    if (ctx.undo.UndoState != UndoStateKind::On) return false;
-    for (const auto& block : ctx.undo.UndoBuffer)
+    if (ctx.undo.state != UndoStateKind::On) return false;
+    for (const auto& block : ctx.undo.buffer)
         if (block.size() < static_cast<std::size_t>(RowBytes + CanvasBytes)) return false;
     return true;
 }
@@ -23,21 +23,21 @@ void takeUndoSnapshot(Context& ctx) {
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
     toggleGrid(ctx);
     for (int p = 0; p < 3; ++p)
-        std::memcpy(ctx.undo.UndoBuffer[p].data() + RowBytes,
+        std::memcpy(ctx.undo.buffer[p].data() + RowBytes,
                     ctx.display.planeBytes(static_cast<Plane>(p)).data(), CanvasBytes);
     toggleGrid(ctx);
     saveMenuStrip(ctx);
 }
 
 void swapUndo(Context& ctx) {
-    if (!undoReady(ctx) || ctx.zoom.ZoomActive) return;
+    if (!undoReady(ctx) || ctx.zoom.active) return;
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
     toggleGrid(ctx);
     // Cut short, the exchange is undone at the next start: the picture before it is kept.
     markOn(ctx, MarkKind::UndoExchange);
     for (int p = 0; p < 3; ++p) {
         uint8_t* plane = ctx.display.planeBytes(static_cast<Plane>(p)).data();
-        uint8_t* block = ctx.undo.UndoBuffer[p].data();
+        uint8_t* block = ctx.undo.buffer[p].data();
         // Row by row through the one spare row: no second buffer is needed.
         for (int r = 0; r < CanvasHeight; ++r) {
             std::memcpy(block + RowBytes * r, plane + RowBytes * r, RowBytes);

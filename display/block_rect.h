@@ -11,21 +11,21 @@
 namespace miravelt {
 
 struct BlockRect {
-    uint16_t TopLeftOffset = 0;
-    uint16_t TopRightOffset = 0;
-    uint16_t LeftMask = 0;
-    uint16_t LeftBit = 0;
-    uint16_t LeftBitAlone = 0;
-    uint16_t RightMask = 0;
-    uint16_t RightBit = 0;
-    uint16_t WidthWords = 0;
-    uint16_t HeightRows = 0;
+    uint16_t topLeftOffset = 0;
+    uint16_t topRightOffset = 0;
+    uint16_t leftMask = 0;
+    uint16_t leftBit = 0;
+    uint16_t leftBitAlone = 0;
+    uint16_t rightMask = 0;
+    uint16_t rightBit = 0;
+    uint16_t widthWords = 0;
+    uint16_t heightRows = 0;
 };
 
 struct BlockRectState {
     BlockRect rect;
     // 1 when the anchor lay inside the drawable area, 0 when it had to be clipped.
-    uint8_t BlockInBounds = 1;
+    uint8_t blockInBounds = 1;
 };
 
 // Orders the corners and clips a copy of the anchor to the drawable rows and

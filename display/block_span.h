@@ -31,23 +31,23 @@ struct BlockSpan {
 // do not describe a rectangle on the Canvas (columns 0 to 719, rows 0 to 299),
 // so that no operation can be led to write outside it.
 inline std::optional<BlockSpan> spanOnCanvas(const BlockRect& r) {
-    if (std::popcount(r.LeftBitAlone) != 1 || std::popcount(r.RightBit) != 1 || r.HeightRows < 1)
+    if (std::popcount(r.leftBitAlone) != 1 || std::popcount(r.rightBit) != 1 || r.heightRows < 1)
         return std::nullopt;
-    const int row = r.TopLeftOffset / RowBytes;
-    const int leftByte = r.TopLeftOffset % RowBytes, rightByte = r.TopRightOffset - row * RowBytes;
+    const int row = r.topLeftOffset / RowBytes;
+    const int leftByte = r.topLeftOffset % RowBytes, rightByte = r.topRightOffset - row * RowBytes;
     if (leftByte % 2 != 0 || rightByte % 2 != 0 || rightByte < leftByte || rightByte >= RowBytes)
         return std::nullopt;
     BlockSpan s{};
-    s.x0 = 8 * leftByte + std::countl_zero(r.LeftBitAlone);
-    s.x1 = 8 * rightByte + std::countl_zero(r.RightBit);
+    s.x0 = 8 * leftByte + std::countl_zero(r.leftBitAlone);
+    s.x1 = 8 * rightByte + std::countl_zero(r.rightBit);
     s.y0 = row;
-    s.y1 = row + r.HeightRows - 1;
+    s.y1 = row + r.heightRows - 1;
     s.rowByte = leftByte;
     s.words = (rightByte - leftByte) / 2 + 1;
-    if (s.words != r.WidthWords || s.x1 < s.x0 || s.x1 >= CanvasWidth || s.y1 >= CanvasHeight)
+    if (s.words != r.widthWords || s.x1 < s.x0 || s.x1 >= CanvasWidth || s.y1 >= CanvasHeight)
         return std::nullopt;
-    s.leftBit = r.LeftBitAlone;
-    s.rightBit = r.RightBit;
+    s.leftBit = r.leftBitAlone;
+    s.rightBit = r.rightBit;
     s.rightMask = static_cast<uint16_t>(0xFFFFu << (15 - (s.x1 & 15)));
     s.leftMask = static_cast<uint16_t>(0xFFFFu >> (s.x0 & 15));
     if (s.words == 1) s.leftMask &= s.rightMask;

@@ -12,9 +12,9 @@ inline constexpr int IconBarRows = 22;
 inline constexpr int IconBarPlaneBytes = IconBarRows * 92; // 2,024
 
 struct StripState {
-    StripPositionKind StripPosition = StripPositionKind::BottomHidden;
+    StripPositionKind stripPosition = StripPositionKind::BottomHidden;
     // Three plane images, blue, red, green, in the plane row layout.
-    std::array<uint8_t, 3 * IconBarPlaneBytes> IconBarImage{};
+    std::array<uint8_t, 3 * IconBarPlaneBytes> iconBarImage{};
 };
 
 } // namespace miravelt

@@ -73,7 +73,7 @@ struct Rotation {
 };
 
 Rotation tiltRotation(const Context& ctx, int64_t cosineTerm) {
-    const TiltTerms& t = ctx.conics.TiltAngle;
+    const TiltTerms& t = ctx.conics.tiltAngle;
     return {ctx.input.cursor.x, ctx.input.cursor.y, cosineTerm, t.sine9, t.sine5};
 }
 
@@ -122,13 +122,13 @@ void circleFigure(Context& ctx, SegmentSink& sink) {
 void ellipseFigure(Context& ctx, SegmentSink& sink) {
     keepCursor(ctx);
     const ConicState& conic = ctx.conics;
-    const TiltTerms& t = conic.TiltAngle;
+    const TiltTerms& t = conic.tiltAngle;
     const int64_t cx = ctx.input.cursor.x;
     const int64_t cy = ctx.input.cursor.y;
     const int64_t rx = cx - ctx.input.anchor.x;
     const int64_t ry = conic.aspect ? rx * 5 / 9 : ctx.input.anchor.y - cy;
 
-    int n = std::clamp<int>(conic.PolygonSides, 1, TableSteps);
+    int n = std::clamp<int>(conic.polygonSides, 1, TableSteps);
     if (n == TableSteps) {
         // Only a box turned inside out gives a negative class; it counts as the smallest.
         const int64_t s = std::max<int64_t>((2 * ry + rx) / EllipseClassDivisor, 0);
@@ -164,7 +164,7 @@ void arcFigure(Context& ctx, SegmentSink& sink) {
     const int64_t count = rx > 0 ? rx : -rx;
     const int64_t dx = rx > 0 ? 2 : -2;
     const Rotation turn =
-        tiltRotation(ctx, rx > 0 ? ctx.conics.TiltAngle.cosine : -ctx.conics.TiltAngle.cosine);
+        tiltRotation(ctx, rx > 0 ? ctx.conics.tiltAngle.cosine : -ctx.conics.tiltAngle.cosine);
 
     // The quotient is taken in 64 bits: flat wide arcs (rx 400, ry 3) give one
     // beyond 16 bits and are drawn like any other.
@@ -189,7 +189,7 @@ void rectangleFigure(Context& ctx, SegmentSink& sink) {
     const int64_t cy = ctx.input.cursor.y;
     const int64_t rx = cx - ctx.input.anchor.x;
     const int64_t ry = ctx.input.anchor.y - cy;
-    const Rotation turn = tiltRotation(ctx, ctx.conics.TiltAngle.cosine);
+    const Rotation turn = tiltRotation(ctx, ctx.conics.tiltAngle.cosine);
 
     const std::array<std::array<int64_t, 2>, 4> corners = {{
         {cx + rx, cy - ry},

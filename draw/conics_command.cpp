@@ -48,14 +48,14 @@ struct Figure {
 // Places the figure until Esc (nothing) or another command (where control goes next).
 ItemEnd place(Context& ctx, const Figure& figure) {
     InteractionState& in = ctx.input;
-    in.AngleKeyTarget = figure.angleKeys;
+    in.angleKeyTarget = figure.angleKeys;
     in.anchor = {static_cast<int16_t>(in.cursor.x + StartingAnchorOffset.x),
                  static_cast<int16_t>(in.cursor.y + StartingAnchorOffset.y)};
-    in.PointPrompt = figure.prompt;
+    in.pointPrompt = figure.prompt;
     in.pointCallback = figure.routine;
     for (;;) {
         // After each Enter the anchor follows again at its current offset.
-        in.AnchorMode = AnchorModeKind::AnchorFollows;
+        in.anchorMode = AnchorModeKind::AnchorFollows;
         ctx.conics.figureMode = LineMode::Preview;
         switch (takePoint(ctx)) {
         case PointTaken::Esc:
@@ -75,26 +75,26 @@ ItemEnd place(Context& ctx, const Figure& figure) {
 }
 
 ItemEnd polygons(Context& ctx) {
-    ctx.menu.CurrentItem = 1;
+    ctx.menu.currentItem = 1;
     for (;;) {
         showStripIfHidden(ctx);
         const uint16_t item = showAndChoose(ctx, PolygonMenu);
         if (item == 0) {
-            ctx.menu.CurrentItem = Polygon;
+            ctx.menu.currentItem = Polygon;
             return std::nullopt;
         }
-        ctx.conics.PolygonSides = PolygonSideCounts[static_cast<std::size_t>(item - 1)];
+        ctx.conics.polygonSides = PolygonSideCounts[static_cast<std::size_t>(item - 1)];
         ctx.conics.aspect = true;
         if (auto next = place(ctx, {"Polygon", drawEllipse})) return next;
-        ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
-        ctx.menu.CurrentItem = item;
+        ctx.input.anchorMode = AnchorModeKind::AnchorNone;
+        ctx.menu.currentItem = item;
     }
 }
 
 // The menu stays on Tilt whether the angle was taken or not.
 ItemEnd tiltEntry(Context& ctx) {
-    uint16_t degrees = ctx.conics.TiltAngle.angle;
-    if (readNumber(ctx, TiltPrompt, degrees)) ctx.conics.TiltAngle = tiltTermsOf(degrees);
+    uint16_t degrees = ctx.conics.tiltAngle.angle;
+    if (readNumber(ctx, TiltPrompt, degrees)) ctx.conics.tiltAngle = tiltTermsOf(degrees);
     return std::nullopt;
 }
 
@@ -105,7 +105,7 @@ ItemEnd circle(Context& ctx) {
 
 ItemEnd ellipse(Context& ctx) {
     ctx.conics.aspect = false;
-    ctx.conics.PolygonSides = EllipseSides;
+    ctx.conics.polygonSides = EllipseSides;
     return place(ctx, {"Ellipse", drawEllipse});
 }
 
@@ -119,7 +119,7 @@ static_assert(std::size(ConicsItemHandlers) == std::size(ConicsItems));
 } // namespace
 
 Next conicsCommand(Context& ctx) {
-    ctx.input.WidthInUse = true;
+    ctx.input.widthInUse = true;
     return runMenuCommand(ctx, {CommandIndex::Conics, ConicsMenu, ConicsItemHandlers});
 }
 

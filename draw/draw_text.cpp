@@ -46,19 +46,19 @@ Point turnedAboutCursor(Point p, Point cursor, const TiltTerms& angle) {
 
 void drawText(Context& ctx, LineMode mode) {
     const TextState& text = ctx.text;
-    const int64_t n = static_cast<int64_t>(text.TextString.size());
-    if (n == 0 || text.FontBuffer.size() < FontBufferBytes) return;
-    const std::span<const uint8_t, FontBufferBytes> font(text.FontBuffer.data(), FontBufferBytes);
+    const int64_t n = static_cast<int64_t>(text.string.size());
+    if (n == 0 || text.fontBuffer.size() < FontBufferBytes) return;
+    const std::span<const uint8_t, FontBufferBytes> font(text.fontBuffer.data(), FontBufferBytes);
 
     const Point cursor = ctx.input.cursor;
     const Point anchor = ctx.input.anchor;
     const BoxScale scale{cursor, anchor.x - cursor.x - 1, GlyphCellWidth * n - 1, cursor.y - anchor.y - 1,
                          GlyphCellHeight};
-    const bool turned = text.TextAngle.angle != 0;
-    auto finish = [&](Point p) { return turned ? turnedAboutCursor(p, cursor, text.TextAngle) : p; };
+    const bool turned = text.angle.angle != 0;
+    auto finish = [&](Point p) { return turned ? turnedAboutCursor(p, cursor, text.angle) : p; };
 
     int64_t offset = 0;
-    for (const char c : text.TextString) {
+    for (const char c : text.string) {
         const int strokes = glyphStrokeCount(font, c);
         for (int k = 0; k < strokes; ++k) {
             const Stroke s = glyphStroke(font, c, k);
@@ -78,9 +78,9 @@ void drawTextBox(Context& ctx) {
 
     Point baselineEnd{anchor.x, cursor.y};
     Point edgeEnd{cursor.x, anchor.y};
-    if (ctx.text.TextAngle.angle != 0) {
-        baselineEnd = turnedAboutCursor(baselineEnd, cursor, ctx.text.TextAngle);
-        edgeEnd = turnedAboutCursor(edgeEnd, cursor, ctx.text.TextAngle);
+    if (ctx.text.angle.angle != 0) {
+        baselineEnd = turnedAboutCursor(baselineEnd, cursor, ctx.text.angle);
+        edgeEnd = turnedAboutCursor(edgeEnd, cursor, ctx.text.angle);
     }
     drawLine(ctx, cursor, baselineEnd, LineMode::Preview);
     drawLine(ctx, cursor, edgeEnd, LineMode::Preview);

@@ -31,15 +31,15 @@ static_assert(menuLineIsConsistent(ScreenMenu));
 // or another command.
 ItemEnd eraseBlocks(Context& ctx) {
     InteractionState& in = ctx.input;
-    in.PointPrompt = "Erase Block";
+    in.pointPrompt = "Erase Block";
     in.pointCallback = nullptr;
     placeBlockFirstAnchor(ctx); // the 18 x 10 block, shown as the cursor outline
     for (;;) {
-        in.AnchorMode = AnchorModeKind::AnchorFollows;
+        in.anchorMode = AnchorModeKind::AnchorFollows;
         switch (takePoint(ctx)) {
         case PointTaken::Esc:
-            in.AnchorMode = AnchorModeKind::AnchorNone;
-            in.BlockOutlineMode = false;
+            in.anchorMode = AnchorModeKind::AnchorNone;
+            in.blockOutlineMode = false;
             return std::nullopt;
         case PointTaken::Command:
             return handOver(ctx);
@@ -68,7 +68,7 @@ template <typename Work> void onWholePicture(Context& ctx, Work work) {
 // The Screen menu: All ends the command, Esc goes back to the Erase menu, a
 // plane erased comes back to this menu on its item.
 ItemEnd eraseScreen(Context& ctx) {
-    ctx.menu.CurrentItem = All;
+    ctx.menu.currentItem = All;
     for (;;) {
         showStripIfHidden(ctx);
         const uint16_t item = showAndChoose(ctx, ScreenMenu);
@@ -79,7 +79,7 @@ ItemEnd eraseScreen(Context& ctx) {
         }
         const Plane plane = item == BluePlane ? Plane::Blue : item == RedPlane ? Plane::Red : Plane::Green;
         onWholePicture(ctx, [&] { erasePlane(ctx.display, plane); });
-        ctx.menu.CurrentItem = item;
+        ctx.menu.currentItem = item;
     }
 }
 

@@ -300,16 +300,16 @@ MIRAVELT_FILL_CLONES void walkSpans(Machine& machine, FillCells& cells, const Wa
 
 void fillArea(Context& ctx) {
     const Point seed = ctx.input.cursor;
-    const RowRange rows = drawableRows(ctx.strip.StripPosition);
+    const RowRange rows = drawableRows(ctx.strip.stripPosition);
     if (seed.x < 0 || seed.x >= CanvasWidth || !rows.contains(seed.y)) return;
     uint8_t* const planes = ctx.display.planeBytes(Plane::Blue).data();
     const int seedColor = pixelColor(ctx.display, seed.x, seed.y);
     // Replacement paints the pixels of the seed's colour, Border all up to the border colour.
     const bool border = ctx.paint.fillMode == FillMode::Border;
-    const int borderColor = ctx.paint.BorderColor & 7;
+    const int borderColor = ctx.paint.borderColor & 7;
     if (border && seedColor == borderColor) return;
 
-    FillCells cells(planes, ctx.pattern.PaintPattern, seed.x, seed.y, border ? borderColor : seedColor,
+    FillCells cells(planes, ctx.pattern.paintPattern, seed.x, seed.y, border ? borderColor : seedColor,
                     border);
     walkSpans(ctx.machine, cells, {seed, rows.first, rows.last});
 }

@@ -37,9 +37,9 @@ void rubberBand(Context& ctx) { drawLine(ctx, ctx.input.anchor, ctx.input.cursor
 void freehandStep(Context& ctx) {
     LineState& lines = ctx.lines;
     if (lines.freehandPhase != 0) {
-        lines.FreehandPoint = ctx.input.cursor;
-    } else if (ctx.input.AnchorMode == AnchorModeKind::AnchorFixed) {
-        drawFinal(ctx, lines.FreehandPoint, ctx.input.cursor);
+        lines.freehandPoint = ctx.input.cursor;
+    } else if (ctx.input.anchorMode == AnchorModeKind::AnchorFixed) {
+        drawFinal(ctx, lines.freehandPoint, ctx.input.cursor);
     }
     lines.freehandPhase ^= 1;
 }
@@ -49,9 +49,9 @@ void freehandStep(Context& ctx) {
 ItemEnd straight(Context& ctx) {
     InteractionState& in = ctx.input;
     in.anchor = in.cursor;
-    in.AnchorMode = AnchorModeKind::AnchorFollows;
+    in.anchorMode = AnchorModeKind::AnchorFollows;
     in.pointCallback = rubberBand;
-    in.PointPrompt = "Straight line";
+    in.pointPrompt = "Straight line";
     for (;;) {
         switch (takePoint(ctx)) {
         case PointTaken::Esc:
@@ -63,7 +63,7 @@ ItemEnd straight(Context& ctx) {
         }
         drawFinal(ctx, in.anchor, in.cursor);
         // The next segment starts where this one ended.
-        if (in.AnchorMode == AnchorModeKind::AnchorFixed) in.anchor = in.cursor;
+        if (in.anchorMode == AnchorModeKind::AnchorFixed) in.anchor = in.cursor;
         rearmEnterLatch(ctx);
     }
 }
@@ -72,20 +72,20 @@ ItemEnd freehand(Context& ctx) {
     InteractionState& in = ctx.input;
     LineState& lines = ctx.lines;
     lines.freehandPhase = 0;
-    lines.PenMode = true;
-    lines.FreehandPoint = in.cursor;
+    lines.penMode = true;
+    lines.freehandPoint = in.cursor;
     in.pointCallback = freehandStep;
-    in.PointPrompt = "Freehand line";
+    in.pointPrompt = "Freehand line";
     // The pen is up until the anchor is fixed.
-    in.AnchorMode = AnchorModeKind::AnchorFollows;
+    in.anchorMode = AnchorModeKind::AnchorFollows;
     for (;;) {
         switch (takePoint(ctx)) {
         case PointTaken::Esc:
-            in.AnchorMode = AnchorModeKind::AnchorNone;
-            lines.PenMode = false;
+            in.anchorMode = AnchorModeKind::AnchorNone;
+            lines.penMode = false;
             return std::nullopt;
         case PointTaken::Command:
-            lines.PenMode = false;
+            lines.penMode = false;
             return handOver(ctx);
         case PointTaken::Point:
             break; // each pass has drawn already
@@ -94,9 +94,9 @@ ItemEnd freehand(Context& ctx) {
 }
 
 ItemEnd chooseWidth(Context& ctx) {
-    ctx.menu.CurrentItem = static_cast<uint16_t>((ctx.lines.LineWidth + 1) / 2);
+    ctx.menu.currentItem = static_cast<uint16_t>((ctx.lines.width + 1) / 2);
     const uint16_t item = showAndChoose(ctx, WidthMenu);
-    if (item != 0) ctx.lines.LineWidth = static_cast<uint16_t>(2 * item - 1);
+    if (item != 0) ctx.lines.width = static_cast<uint16_t>(2 * item - 1);
     return std::nullopt;
 }
 
@@ -107,7 +107,7 @@ static_assert(std::size(LinesItemHandlers) == std::size(LinesItems));
 } // namespace
 
 Next linesCommand(Context& ctx) {
-    ctx.input.WidthInUse = true;
+    ctx.input.widthInUse = true;
     return runMenuCommand(ctx, {CommandIndex::Lines, LinesMenu, LinesItemHandlers});
 }
 

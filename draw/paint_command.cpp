@@ -24,9 +24,9 @@ namespace {
 using namespace paint_menus;
 
 void setPointInput(Context& ctx, std::string_view prompt, PointCallback callback, bool blockOutline) {
-    ctx.input.PointPrompt = prompt;
+    ctx.input.pointPrompt = prompt;
     ctx.input.pointCallback = callback;
-    ctx.input.BlockOutlineMode = blockOutline;
+    ctx.input.blockOutlineMode = blockOutline;
 }
 
 // The block of Spray and Pattern starts 32 x 20 with the cursor at its top right.
@@ -36,8 +36,8 @@ void placePaintFirstAnchor(Context& ctx) {
 }
 
 void leaveBlockMode(Context& ctx) {
-    ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
-    ctx.input.BlockOutlineMode = false;
+    ctx.input.anchorMode = AnchorModeKind::AnchorNone;
+    ctx.input.blockOutlineMode = false;
 }
 
 // Fills at each point until Esc. Neither fill re-arms the Enter latch: each
@@ -61,22 +61,22 @@ ItemEnd fillAtPoints(Context& ctx, FillMode mode) {
 
 ItemEnd replacementItem(Context& ctx) {
     setPointInput(ctx, ReplacementPrompt, nullptr, false);
-    ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
+    ctx.input.anchorMode = AnchorModeKind::AnchorNone;
     return fillAtPoints(ctx, FillMode::Replacement);
 }
 
 ItemEnd borderItem(Context& ctx) {
-    ctx.menu.CurrentItem = 1;
+    ctx.menu.currentItem = 1;
     for (;;) {
         showStripIfHidden(ctx);
         const uint16_t color = showAndChoose(ctx, BorderMenu);
         if (color == 0) {
-            ctx.menu.CurrentItem = BorderItem;
+            ctx.menu.currentItem = BorderItem;
             return std::nullopt;
         }
-        ctx.paint.BorderColor = static_cast<uint8_t>(color - 1);
+        ctx.paint.borderColor = static_cast<uint8_t>(color - 1);
         setPointInput(ctx, BorderPrompt, nullptr, false);
-        ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
+        ctx.input.anchorMode = AnchorModeKind::AnchorNone;
         // Esc comes back to the Border menu on the colour chosen last.
         if (ItemEnd leave = fillAtPoints(ctx, FillMode::Border)) return leave;
     }
@@ -86,7 +86,7 @@ ItemEnd sprayItem(Context& ctx) {
     setPointInput(ctx, SprayPrompt, limitPaintBlock, true);
     placePaintFirstAnchor(ctx);
     for (;;) {
-        ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
+        ctx.input.anchorMode = AnchorModeKind::AnchorFollows;
         switch (takePoint(ctx)) {
         case PointTaken::Esc:
             leaveBlockMode(ctx);
@@ -105,23 +105,23 @@ ItemEnd sprayItem(Context& ctx) {
 }
 
 ItemEnd mixItem(Context& ctx) {
-    ctx.menu.CurrentItem = 1;
+    ctx.menu.currentItem = 1;
     for (;;) {
         showStripIfHidden(ctx);
         const uint16_t first = showAndChoose(ctx, MixMenus[0]);
         if (first == 0) {
-            ctx.menu.CurrentItem = MixItem;
+            ctx.menu.currentItem = MixItem;
             return std::nullopt;
         }
         // The second line starts on the colour just chosen; Esc there goes
         // back to the first line on that colour, changing nothing.
         const uint16_t second = showAndChoose(ctx, MixMenus[1]);
         if (second == 0) {
-            ctx.menu.CurrentItem = first;
+            ctx.menu.currentItem = first;
             continue;
         }
         completeMix(ctx, static_cast<uint8_t>(first - 1), static_cast<uint8_t>(second - 1));
-        ctx.menu.CurrentItem = MixItem;
+        ctx.menu.currentItem = MixItem;
         return std::nullopt;
     }
 }
@@ -132,8 +132,8 @@ ItemEnd patternItem(Context& ctx) {
     placePaintFirstAnchor(ctx);
     setPointInput(ctx, PatternPrompt, limitPaintBlock, true);
     for (;;) {
-        ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
-        ctx.input.BlockOutlineMode = true;
+        ctx.input.anchorMode = AnchorModeKind::AnchorFollows;
+        ctx.input.blockOutlineMode = true;
         switch (takePoint(ctx)) {
         case PointTaken::Esc:
             leaveBlockMode(ctx);
@@ -142,7 +142,7 @@ ItemEnd patternItem(Context& ctx) {
             return handOver(ctx);
         case PointTaken::Point:
             normaliseBlock(ctx);
-            if (!ctx.blockRect.BlockInBounds) {
+            if (!ctx.blockRect.blockInBounds) {
                 checkBlockBounds(ctx);
                 break;
             }

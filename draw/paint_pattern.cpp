@@ -20,28 +20,28 @@ void limitPaintBlock(Context& ctx) {
 
 void completeMix(Context& ctx, uint8_t mix1, uint8_t mix2) {
     PaintPatternState& pattern = ctx.pattern;
-    pattern.PaintMix = {mix1, mix2};
-    if (pattern.PatternCaptured) pattern.backup = {pattern.PaintPattern, true};
-    pattern.PaintPattern = mixPattern(mix1, mix2);
-    pattern.PatternCaptured = false;
+    pattern.paintMix = {mix1, mix2};
+    if (pattern.patternCaptured) pattern.backup = {pattern.paintPattern, true};
+    pattern.paintPattern = mixPattern(mix1, mix2);
+    pattern.patternCaptured = false;
     drawPaintBox(ctx);
 }
 
 void restorePatternBackup(Context& ctx) {
     PaintPatternState& pattern = ctx.pattern;
     if (!pattern.backup.exists) return;
-    pattern.PaintPattern = pattern.backup.pattern;
+    pattern.paintPattern = pattern.backup.pattern;
     pattern.backup.exists = false;
-    pattern.PatternCaptured = true;
+    pattern.patternCaptured = true;
     drawPaintBox(ctx);
 }
 
 void capturePattern(Context& ctx) {
-    PaintPatternTile& pattern = ctx.pattern.PaintPattern;
+    PaintPatternTile& pattern = ctx.pattern.paintPattern;
     const Point cursor = ctx.input.cursor;
     const Point anchor = ctx.input.anchor;
     pattern.cells.fill(0);
-    ctx.pattern.PatternCaptured = true;
+    ctx.pattern.patternCaptured = true;
     // limitPaintBlock keeps the block within the pattern's 32 x 20 cells.
     const int width = std::clamp(cursor.x - anchor.x + 1, 1, PatternMaxWidth);
     const int height = std::clamp(anchor.y - cursor.y + 1, 1, PatternMaxHeight);
@@ -50,8 +50,8 @@ void capturePattern(Context& ctx) {
     const BlockRect& rect = ctx.blockRect.rect;
     std::size_t cell = 0;
     for (int r = 0; r < height; ++r) {
-        int offset = rect.TopLeftOffset + RowBytes * r;
-        uint16_t mask = rect.LeftBitAlone;
+        int offset = rect.topLeftOffset + RowBytes * r;
+        uint16_t mask = rect.leftBitAlone;
         for (int k = 0; k < width; ++k) {
             uint8_t color = 0;
             for (int p = 0; p < 3; ++p)

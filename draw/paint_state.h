@@ -10,7 +10,7 @@ enum class FillMode : uint8_t { Replacement, Border };
 
 struct PaintState {
     FillMode fillMode = FillMode::Replacement;
-    uint8_t BorderColor = 0;
+    uint8_t borderColor = 0;
 };
 
 } // namespace miravelt

@@ -46,7 +46,7 @@ bool confirmText(Context& ctx) {
     drawText(ctx, LineMode::Preview);
     ctx.text.stripShownForConfirm = !stripIsShown(ctx);
     if (ctx.text.stripShownForConfirm) saveMenuStrip(ctx);
-    ctx.menu.CurrentItem = Confirm;
+    ctx.menu.currentItem = Confirm;
     const uint16_t answer = showAndChoose(ctx, ConfirmMenu);
     if (ctx.text.stripShownForConfirm) restoreMenuStrip(ctx);
     if (answer != Confirm) {
@@ -66,17 +66,17 @@ bool confirmText(Context& ctx) {
 // Places the typed text's box until it is confirmed or Esc, or another command is chosen.
 ItemEnd placeText(Context& ctx) {
     InteractionState& in = ctx.input;
-    in.WidthInUse = true;
-    const int n = static_cast<int>(ctx.text.TextString.size());
+    in.widthInUse = true;
+    const int n = static_cast<int>(ctx.text.string.size());
     in.anchor = {static_cast<int16_t>(in.cursor.x + GlyphCellWidth * n),
                  static_cast<int16_t>(in.cursor.y - FirstBoxHeight)};
     for (;;) {
-        in.AnchorMode = AnchorModeKind::AnchorFollows;
+        in.anchorMode = AnchorModeKind::AnchorFollows;
         in.pointCallback = drawTextBox;
-        in.PointPrompt = PlacingPrompt;
+        in.pointPrompt = PlacingPrompt;
         switch (takePoint(ctx)) {
         case PointTaken::Esc:
-            in.WidthInUse = false;
+            in.widthInUse = false;
             return std::nullopt;
         case PointTaken::Command:
             return handOver(ctx);
@@ -84,20 +84,20 @@ ItemEnd placeText(Context& ctx) {
             break;
         }
         if (confirmText(ctx)) {
-            in.WidthInUse = false;
+            in.widthInUse = false;
             return std::nullopt;
         }
     }
 }
 
 ItemEnd input(Context& ctx) {
-    if (!ctx.text.FontLoaded) {
+    if (!ctx.text.fontLoaded) {
         showMessage(ctx, NoFontMessage);
         return std::nullopt;
     }
     auto typed = typeText(ctx);
     if (!typed) return std::nullopt;
-    ctx.text.TextString = std::move(*typed);
+    ctx.text.string = std::move(*typed);
     return placeText(ctx);
 }
 
@@ -109,22 +109,22 @@ ItemEnd font(Context& ctx) {
     const uint16_t handle = openFontFile(ctx, *name);
     if (handle == 0) return std::nullopt;
     TextState& text = ctx.text;
-    if (text.FontBuffer.size() < FontBufferBytes) {
+    if (text.fontBuffer.size() < FontBufferBytes) {
         files.close(handle);
         return std::nullopt;
     }
     const FontRead read =
         readFontFile([&](std::span<uint8_t> into) { return files.read(handle, into); },
-                     std::span<uint8_t, FontBufferBytes>(text.FontBuffer.data(), FontBufferBytes));
+                     std::span<uint8_t, FontBufferBytes>(text.fontBuffer.data(), FontBufferBytes));
     files.close(handle);
-    text.FontLoaded = read == FontRead::Loaded;
-    if (!text.FontLoaded) showMessage(ctx, IncompatibleMessage);
+    text.fontLoaded = read == FontRead::Loaded;
+    if (!text.fontLoaded) showMessage(ctx, IncompatibleMessage);
     return std::nullopt;
 }
 
 ItemEnd angle(Context& ctx) {
-    uint16_t degrees = ctx.text.TextAngle.angle;
-    if (readNumber(ctx, AnglePrompt, degrees)) ctx.text.TextAngle = tiltTermsOf(degrees);
+    uint16_t degrees = ctx.text.angle.angle;
+    if (readNumber(ctx, AnglePrompt, degrees)) ctx.text.angle = tiltTermsOf(degrees);
     return std::nullopt;
 }
 
@@ -136,7 +136,7 @@ static_assert(std::size(TextItemHandlers) == std::size(TextItems));
 
 Next textCommand(Context& ctx) {
     // The angle keys turn the text box for the whole run of the command.
-    ctx.input.AngleKeyTarget = AngleKeyTargetKind::TextAngle;
+    ctx.input.angleKeyTarget = AngleKeyTargetKind::TextAngle;
     return runMenuCommand(ctx, {CommandIndex::Text, TextMenu, TextItemHandlers});
 }
 

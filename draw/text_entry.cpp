@@ -22,7 +22,7 @@ bool typeable(uint16_t code) { return code >= 0x20 && code <= 0x7E; }
 
 std::optional<std::string> typeText(Context& ctx) {
     DisplayMemory& display = ctx.display;
-    const int row = menuRowCell(ctx.strip.StripPosition);
+    const int row = menuRowCell(ctx.strip.stripPosition);
     const int first = row + static_cast<int>(TextLabel.size());
     writeText(ctx, row, attr::Normal, TextLabel);
     display.fillRun(first, TextColumns - static_cast<int>(TextLabel.size()), ' ');

@@ -14,11 +14,11 @@ inline constexpr uint32_t FontBufferParagraphs = 1504; // 24,064 bytes: 94 slots
 inline constexpr std::size_t MaxTextLength = 70;
 
 struct TextState {
-    TiltTerms TextAngle{};
-    std::vector<uint8_t> FontBuffer; // allocated at start-up
-    bool FontLoaded = false;
+    TiltTerms angle{};
+    std::vector<uint8_t> fontBuffer; // allocated at start-up
+    bool fontLoaded = false;
     // Up to 70 characters from 20h to 7Eh; a space has no glyph and only advances.
-    std::string TextString;
+    std::string string;
     // The strip had to be shown for the Confirm menu and is hidden again after it.
     bool stripShownForConfirm = false;
 };

@@ -12,18 +12,18 @@ namespace miravelt {
 namespace {
 
 bool bufferAllocated(const BlockBufferState& blocks) {
-    return blocks.BlockBuffer.size() >= 3 * BlockPlaneImageBytes;
+    return blocks.bytes.size() >= 3 * BlockPlaneImageBytes;
 }
 
 std::span<uint8_t> planeImage(BlockBufferState& blocks, int plane, std::size_t bytes) {
-    return std::span<uint8_t>(blocks.BlockBuffer).subspan(BlockPlaneImageOffset[plane], bytes);
+    return std::span<uint8_t>(blocks.bytes).subspan(BlockPlaneImageOffset[plane], bytes);
 }
 
 } // namespace
 
 bool writeBlockFile(Context& ctx, std::string_view name, int dx, int dy) {
     BlockBufferState& blocks = ctx.blockBuffer;
-    const int words = blocks.BlockBufferWords;
+    const int words = blocks.rowWords;
     if (!bufferAllocated(blocks) || std::abs(dx) > BlockFileMaxDx || std::abs(dy) > BlockFileMaxDy ||
         words < 1 || words > BlockFileMaxWords)
         return false;
@@ -55,13 +55,13 @@ BlockFileLoaded readBlockFile(Context& ctx, std::string_view name) {
         return {FileRead::Refused, 0, 0};
 
     const BlockFileHeader header = loadBlockFileHeader(bytes.first<BlockFileHeaderBytes>());
-    std::fill_n(blocks.BlockBuffer.begin(), 3 * BlockPlaneImageBytes, uint8_t{0});
+    std::fill_n(blocks.bytes.begin(), 3 * BlockPlaneImageBytes, uint8_t{0});
     for (int p = 0; p < 3; ++p) {
         const auto image =
             bytes.subspan(BlockFileHeaderBytes + p * std::size_t{header.planeBytes}, header.planeBytes);
         std::ranges::copy(image, planeImage(blocks, p, header.planeBytes).begin());
     }
-    blocks.BlockBufferWords = header.words;
+    blocks.rowWords = header.words;
     return {FileRead::Done, header.dx, header.dy};
 }
 

@@ -25,8 +25,8 @@ constexpr FileKind Kind = FileKind::Block;
 int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 void leaveBlockMode(InteractionState& in) {
-    in.AnchorMode = AnchorModeKind::AnchorNone;
-    in.BlockOutlineMode = false;
+    in.anchorMode = AnchorModeKind::AnchorNone;
+    in.blockOutlineMode = false;
     in.pointCallback = nullptr;
 }
 
@@ -40,10 +40,10 @@ ItemEnd loadItem(Context& ctx) {
     // The block moves with the cursor at its saved size, the anchor on the side it was saved on.
     InteractionState& in = ctx.input;
     in.anchor = {toCoordinate(in.cursor.x - loaded.dx), toCoordinate(in.cursor.y + loaded.dy)};
-    in.AnchorMode = AnchorModeKind::AnchorNone;
-    in.BlockOutlineMode = true;
+    in.anchorMode = AnchorModeKind::AnchorNone;
+    in.blockOutlineMode = true;
     in.pointCallback = nullptr;
-    in.PointPrompt = PlaceBlockPrompt;
+    in.pointPrompt = PlaceBlockPrompt;
     switch (takeFittingBlock(ctx)) {
     case PointTaken::Esc:
         leaveBlockMode(in);
@@ -66,8 +66,8 @@ ItemEnd saveItem(Context& ctx) {
     InteractionState& in = ctx.input;
     placeBlockFirstAnchor(ctx);
     in.pointCallback = keepSourceSize;
-    in.PointPrompt = ChooseBlockPrompt;
-    in.AnchorMode = AnchorModeKind::AnchorFollows;
+    in.pointPrompt = ChooseBlockPrompt;
+    in.anchorMode = AnchorModeKind::AnchorFollows;
     switch (takeFittingBlock(ctx)) {
     case PointTaken::Esc:
         leaveBlockMode(in);

@@ -43,7 +43,7 @@ bool changeTo(DosDrives& drives, std::string_view entry) {
 void changeDirectory(Context& ctx) {
     DosDrives& drives = ctx.machine.drives;
     const int rememberedDrive = drives.currentDrive();
-    const int row = menuRowCell(ctx.strip.StripPosition);
+    const int row = menuRowCell(ctx.strip.stripPosition);
     DisplayMemory& display = ctx.display;
     writeText(ctx, row, attr::Normal, DirectoryLabel);
     display.fillRun(row + PathColumn, TextColumns - PathColumn, ' ');
@@ -72,8 +72,8 @@ void changeDirectory(Context& ctx) {
     std::string entry;
     for (int column = PathColumn; column < mark; ++column)
         entry += static_cast<char>(display.readChar(row + column));
-    ctx.files.CriticalErrorFlag = 0;
-    if (!changeTo(drives, entry) || ctx.files.CriticalErrorFlag) {
+    ctx.files.criticalErrorFlag = 0;
+    if (!changeTo(drives, entry) || ctx.files.criticalErrorFlag) {
         drives.selectDrive(rememberedDrive);
         showMessage(ctx, PathNotFoundMessage);
     }

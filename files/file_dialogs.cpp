@@ -34,7 +34,7 @@ std::optional<char> fileNameCharAllowed(uint16_t key) {
 }
 
 std::optional<std::string> enterFileName(Context& ctx, FileKind kind) {
-    const int row = menuRowCell(ctx.strip.StripPosition);
+    const int row = menuRowCell(ctx.strip.stripPosition);
     DisplayMemory& display = ctx.display;
     writeText(ctx, row, attr::Normal, NameLabel);
     display.fillRun(row + NameColumn, TextColumns - NameColumn, ' ');
@@ -79,7 +79,7 @@ bool fileExists(Context& ctx, std::string_view name) {
 }
 
 bool confirmOverwrite(Context& ctx) {
-    ctx.menu.CurrentItem = 1;
+    ctx.menu.currentItem = 1;
     return showAndChoose(ctx, OverwriteMenu) == 1;
 }
 
@@ -106,7 +106,7 @@ void removeChosenFile(Context& ctx, FileKind kind) {
     const FileList list = filesOfKind(ctx, kind);
     const auto slot = pickFile(ctx, list);
     if (!slot) return;
-    ctx.menu.CurrentItem = 1;
+    ctx.menu.currentItem = 1;
     if (showAndChoose(ctx, RemoveMenu) != 1) return;
     if (!ctx.machine.files.remove(fileNameOf(list, *slot, kind))) showFileError(ctx);
 }

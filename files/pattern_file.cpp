@@ -10,7 +10,7 @@
 namespace miravelt {
 
 bool writePatternFile(Context& ctx, std::string_view name) {
-    const PaintPatternTile& pattern = ctx.pattern.PaintPattern;
+    const PaintPatternTile& pattern = ctx.pattern.paintPattern;
     const std::vector<uint8_t> file = patternFileBytes({pattern.width, pattern.height, pattern.cells});
     DosFiles& files = ctx.machine.files;
     const uint16_t handle = files.create(name);
@@ -31,11 +31,11 @@ FileRead readPatternFile(Context& ctx, std::string_view name) {
     if (checkPatternFile(bytes) != PatternFileCheck::Complete) return FileRead::Refused;
     PaintPatternState& paint = ctx.pattern;
     const PatternFileView loaded = patternOfFile(bytes);
-    paint.PaintPattern.cells.fill(0);
-    std::ranges::copy(loaded.cells, paint.PaintPattern.cells.begin());
-    paint.PaintPattern.width = loaded.columns;
-    paint.PaintPattern.height = loaded.rows;
-    paint.PatternCaptured = true;
+    paint.paintPattern.cells.fill(0);
+    std::ranges::copy(loaded.cells, paint.paintPattern.cells.begin());
+    paint.paintPattern.width = loaded.columns;
+    paint.paintPattern.height = loaded.rows;
+    paint.patternCaptured = true;
     paint.backup.exists = false;
     drawPaintBox(ctx);
     return FileRead::Done;

@@ -27,7 +27,7 @@ ItemEnd loadItem(Context& ctx) {
 
 ItemEnd saveItem(Context& ctx) {
     // A mix is made again in two keys; only a captured or loaded pattern is saved.
-    if (!ctx.pattern.PatternCaptured) {
+    if (!ctx.pattern.patternCaptured) {
         showMessage(ctx, MixNotSavedMessage);
         return std::nullopt;
     }

@@ -36,7 +36,7 @@ ItemEnd saveItem(Context& ctx) {
     toggleGrid(ctx);
     savePicture(ctx, *name);
     toggleGrid(ctx);
-    if (ctx.files.CriticalErrorFlag) showFileError(ctx);
+    if (ctx.files.criticalErrorFlag) showFileError(ctx);
     return std::nullopt;
 }
 
@@ -51,7 +51,7 @@ ItemEnd removeItem(Context& ctx) {
 }
 
 ItemEnd modeItem(Context& ctx) {
-    ctx.menu.CurrentItem = static_cast<uint16_t>(static_cast<int>(ctx.files.loadMode) + 1);
+    ctx.menu.currentItem = static_cast<uint16_t>(static_cast<int>(ctx.files.loadMode) + 1);
     if (const uint16_t mode = showAndChoose(ctx, LoadModeMenu); mode != 0)
         ctx.files.loadMode = static_cast<LoadMode>(mode - 1);
     return std::nullopt;

@@ -38,7 +38,7 @@ ItemEnd margin(Context& ctx) {
 }
 
 ItemEnd video(Context& ctx) {
-    ctx.menu.CurrentItem = static_cast<uint16_t>(static_cast<int>(ctx.dump.video) + 1);
+    ctx.menu.currentItem = static_cast<uint16_t>(static_cast<int>(ctx.dump.video) + 1);
     if (const uint16_t item = showAndChoose(ctx, VideoMenu); item != 0)
         ctx.dump.video = static_cast<DumpVideo>(item - 1);
     return std::nullopt;

@@ -31,13 +31,13 @@ template <int Topic> ItemEnd showTopic(Context& ctx) {
 
 // Esc here leaves the Help command at once, not to the Help1 menu.
 ItemEnd help2(Context& ctx) {
-    ctx.menu.CurrentItem = 1;
+    ctx.menu.currentItem = 1;
     for (;;) {
         showStripIfHidden(ctx);
         const uint16_t item = showAndChoose(ctx, Help2Menu);
         if (item == 0) return leaveCommand(ctx);
         showHelpTopic(ctx, Help2FirstTopic - 1 + item);
-        ctx.menu.CurrentItem = item;
+        ctx.menu.currentItem = item;
     }
 }
 

@@ -30,7 +30,7 @@ void setPalette(DisplayMemory& display, uint8_t blue, uint8_t red, uint8_t green
 } // namespace
 
 void showHelpTopic(Context& ctx, int topic) {
-    const uint16_t handle = ctx.help.HelpFileHandle;
+    const uint16_t handle = ctx.help.fileHandle;
     if (handle == 0 || topic < 1 || topic > HelpTopics) {
         showMessage(ctx, HelpFileMissing);
         return;
@@ -43,15 +43,15 @@ void showHelpTopic(Context& ctx, int topic) {
     }
     // The page is read into the start of the block buffer; what the file does not hold stays blank.
     const std::size_t bytes = static_cast<std::size_t>(t.lines) * HelpLineBytes;
-    if (ctx.blockBuffer.BlockBuffer.size() < bytes) {
+    if (ctx.blockBuffer.bytes.size() < bytes) {
         showMessage(ctx, HelpFileMissing);
         return;
     }
-    const auto page = std::span(ctx.blockBuffer.BlockBuffer).first(bytes);
+    const auto page = std::span(ctx.blockBuffer.bytes).first(bytes);
     std::ranges::fill(page, uint8_t{' '});
-    ctx.files.CriticalErrorFlag = 0;
+    ctx.files.criticalErrorFlag = 0;
     files.read(handle, page);
-    if (ctx.files.CriticalErrorFlag != 0) {
+    if (ctx.files.criticalErrorFlag != 0) {
         showMessage(ctx, HelpFileMissing);
         return;
     }

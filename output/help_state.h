@@ -5,7 +5,7 @@ namespace miravelt {
 
 struct HelpState {
     // The help file stays open from start-up to the end of the run; 0 when it is missing.
-    uint16_t HelpFileHandle = 0;
+    uint16_t fileHandle = 0;
 };
 
 } // namespace miravelt

@@ -35,17 +35,17 @@ constexpr NumberPrompt YSpacingPrompt{"Y-spacing: ", 2, 1, 99, 1, false};
 void placeFirstRectangle(Context& ctx, std::string_view prompt) {
     InteractionState& in = ctx.input;
     const GridSettings& s = ctx.grid.settings;
-    in.anchor = {static_cast<int16_t>(in.cursor.x - s.XSpacing),
-                 static_cast<int16_t>(in.cursor.y + s.YSpacing)};
+    in.anchor = {static_cast<int16_t>(in.cursor.x - s.xSpacing),
+                 static_cast<int16_t>(in.cursor.y + s.ySpacing)};
     in.pointCallback = snapGridRectangle;
-    in.PointPrompt = prompt;
-    in.BlockOutlineMode = true;
+    in.pointPrompt = prompt;
+    in.blockOutlineMode = true;
 }
 
 void endRectangle(Context& ctx) {
     InteractionState& in = ctx.input;
-    in.BlockOutlineMode = false;
-    in.AnchorMode = AnchorModeKind::AnchorNone;
+    in.blockOutlineMode = false;
+    in.anchorMode = AnchorModeKind::AnchorNone;
     in.pointCallback = nullptr;
 }
 
@@ -53,14 +53,14 @@ ItemEnd permanentGrid(Context& ctx) {
     InteractionState& in = ctx.input;
     placeFirstRectangle(ctx, "Permanent grid");
     // The status row shows "Wide" for lines drawn with a wide brush.
-    in.WidthInUse = ctx.grid.settings.LineFormat == GridLineFormat::Solid;
+    in.widthInUse = ctx.grid.settings.lineFormat == GridLineFormat::Solid;
     for (;;) {
         resetGridSnap(ctx);
-        in.AnchorMode = AnchorModeKind::AnchorFollows;
+        in.anchorMode = AnchorModeKind::AnchorFollows;
         switch (takePoint(ctx)) {
         case PointTaken::Esc:
             endRectangle(ctx);
-            in.WidthInUse = false;
+            in.widthInUse = false;
             return std::nullopt;
         case PointTaken::Command:
             endRectangle(ctx);
@@ -69,7 +69,7 @@ ItemEnd permanentGrid(Context& ctx) {
             break;
         }
         normaliseBlock(ctx);
-        if (!ctx.blockRect.BlockInBounds) {
+        if (!ctx.blockRect.blockInBounds) {
             checkBlockBounds(ctx);
             continue;
         }
@@ -80,7 +80,7 @@ ItemEnd permanentGrid(Context& ctx) {
 }
 
 void endTemporaryRectangle(Context& ctx) {
-    ctx.input.StripToggleEnabled = true;
+    ctx.input.stripToggleEnabled = true;
     endRectangle(ctx);
 }
 
@@ -88,11 +88,11 @@ ItemEnd temporaryGrid(Context& ctx) {
     InteractionState& in = ctx.input;
     // Until a new grid is placed there is none; Esc leaves it so.
     toggleGrid(ctx);
-    ctx.grid.TemporaryGrid.shown = false;
+    ctx.grid.temporary.shown = false;
     placeFirstRectangle(ctx, "Temporary grid");
-    in.AnchorMode = AnchorModeKind::AnchorFollows;
+    in.anchorMode = AnchorModeKind::AnchorFollows;
     // The strip stays where it is, so no dot can come to lie under it.
-    in.StripToggleEnabled = false;
+    in.stripToggleEnabled = false;
     for (;;) {
         resetGridSnap(ctx);
         switch (takePoint(ctx)) {
@@ -106,7 +106,7 @@ ItemEnd temporaryGrid(Context& ctx) {
             break;
         }
         normaliseBlock(ctx);
-        if (!ctx.blockRect.BlockInBounds || !placeTemporaryGrid(ctx)) {
+        if (!ctx.blockRect.blockInBounds || !placeTemporaryGrid(ctx)) {
             checkBlockBounds(ctx);
             continue;
         }
@@ -116,28 +116,28 @@ ItemEnd temporaryGrid(Context& ctx) {
 }
 
 template <typename Setting> void chooseSetting(Context& ctx, const MenuLine& menu, Setting& setting) {
-    ctx.menu.CurrentItem = static_cast<uint16_t>(static_cast<int>(setting) + 1);
+    ctx.menu.currentItem = static_cast<uint16_t>(static_cast<int>(setting) + 1);
     const uint16_t item = showAndChoose(ctx, menu);
     if (item != 0) setting = static_cast<Setting>(item - 1);
 }
 
 ItemEnd lineFormat(Context& ctx) {
-    chooseSetting(ctx, FormatMenu, ctx.grid.settings.LineFormat);
+    chooseSetting(ctx, FormatMenu, ctx.grid.settings.lineFormat);
     return std::nullopt;
 }
 
 ItemEnd gridSize(Context& ctx) {
-    chooseSetting(ctx, SizeMenu, ctx.grid.settings.Size);
+    chooseSetting(ctx, SizeMenu, ctx.grid.settings.size);
     return std::nullopt;
 }
 
 ItemEnd xSpacing(Context& ctx) {
-    readNumber(ctx, XSpacingPrompt, ctx.grid.settings.XSpacing);
+    readNumber(ctx, XSpacingPrompt, ctx.grid.settings.xSpacing);
     return std::nullopt;
 }
 
 ItemEnd ySpacing(Context& ctx) {
-    readNumber(ctx, YSpacingPrompt, ctx.grid.settings.YSpacing);
+    readNumber(ctx, YSpacingPrompt, ctx.grid.settings.ySpacing);
     return std::nullopt;
 }
 

@@ -37,7 +37,7 @@ void snapGridRectangle(Context& ctx) {
     if (!snap.phase) return;
     InteractionState& in = ctx.input;
     const GridSettings& s = ctx.grid.settings;
-    const int xs = std::max<int>(s.XSpacing, 1), ys = std::max<int>(s.YSpacing, 1);
+    const int xs = std::max<int>(s.xSpacing, 1), ys = std::max<int>(s.ySpacing, 1);
     in.anchor.x = toCoordinate(in.cursor.x - snapDistance(in.cursor.x - in.anchor.x, xs, snap.xAccumulator));
     in.anchor.y = toCoordinate(in.cursor.y + snapDistance(in.anchor.y - in.cursor.y, ys, snap.yAccumulator));
 }

@@ -14,7 +14,7 @@ struct GridSnapState {
 
 struct GridState {
     GridSettings settings;
-    TemporaryGridState TemporaryGrid;
+    TemporaryGridState temporary;
     GridSnapState snap;
 };
 

@@ -15,7 +15,7 @@ bool switchMousePort(Context& ctx, uint16_t port) {
     removeMouse(ctx);
     const MousePortRow& row = MousePortTable[port - 1];
     MousePortSettings& settings = ctx.mouse.port;
-    settings.MousePort = port;
+    settings.port = port;
     settings.portBase = row.portBase;
     settings.interruptVector = row.interruptVector;
     settings.enableMask = row.enableMask;

@@ -24,8 +24,8 @@ void drawSolid(Context& ctx, Point anchor, Point cursor, const GridLattice& l) {
 }
 
 void drawDotted(Context& ctx, Point anchor, Point cursor, const GridLattice& l) {
-    const RowRange rows = drawableRows(ctx.strip.StripPosition);
-    const uint8_t color = ctx.input.CurrentColor;
+    const RowRange rows = drawableRows(ctx.strip.stripPosition);
+    const uint8_t color = ctx.input.currentColor;
     for (int x = anchor.x; x <= cursor.x; x += l.stepX) {
         // An accepted rectangle lies in the drawable area; this only guards the rest.
         if (x < 0 || x >= CanvasWidth) continue;
@@ -38,7 +38,7 @@ void drawDotted(Context& ctx, Point anchor, Point cursor, const GridLattice& l) 
 
 void drawPermanentGrid(Context& ctx, Point anchor, Point cursor) {
     const GridLattice l = gridLattice(ctx.grid.settings, cursor.x - anchor.x, anchor.y - cursor.y);
-    if (ctx.grid.settings.LineFormat == GridLineFormat::Solid)
+    if (ctx.grid.settings.lineFormat == GridLineFormat::Solid)
         drawSolid(ctx, anchor, cursor, l);
     else
         drawDotted(ctx, anchor, cursor, l);

@@ -24,38 +24,38 @@ constexpr uint16_t OffsetItem = 2;
 // The new origin, from the old one on: a point of the drawing area.
 PointTaken takeOrigin(Context& ctx) {
     InteractionState& in = ctx.input;
-    in.PointPrompt = "Move cursor to new origin";
+    in.pointPrompt = "Move cursor to new origin";
     in.pointCallback = nullptr;
-    in.BlockOutlineMode = false;
-    in.AnchorMode = AnchorModeKind::AnchorNone;
-    in.cursor = ctx.system.CoordinateOrigin;
+    in.blockOutlineMode = false;
+    in.anchorMode = AnchorModeKind::AnchorNone;
+    in.cursor = ctx.system.coordinateOrigin;
     return takePoint(ctx);
 }
 
 } // namespace
 
-void setCartesian(SystemSettings& settings, uint8_t positiveItem, Point origin) {
+void setCartesian(SystemState& settings, uint8_t positiveItem, Point origin) {
     if (positiveItem < 1 || positiveItem > PositiveDirections.size()) return;
     const PositiveDirectionRow& row = PositiveDirections[positiveItem - 1];
-    settings.PositiveDirection = positiveItem;
+    settings.positiveDirection = positiveItem;
     settings.xSign = row.xSign;
     settings.ySign = row.ySign;
-    settings.CoordinateOrigin = origin;
-    settings.CoordinateMode = CoordinateModeKind::Cartesian;
+    settings.coordinateOrigin = origin;
+    settings.coordinateMode = CoordinateModeKind::Cartesian;
 }
 
 ItemEnd coordinatesItem(Context& ctx) {
     for (;;) {
-        ctx.menu.CurrentItem = static_cast<uint16_t>(static_cast<uint16_t>(ctx.system.CoordinateMode) + 1);
+        ctx.menu.currentItem = static_cast<uint16_t>(static_cast<uint16_t>(ctx.system.coordinateMode) + 1);
         const uint16_t mode = showAndChoose(ctx, CoordinatesMenu);
         if (mode == 0) return std::nullopt;
         if (mode == OffsetItem) {
-            ctx.system.CoordinateMode = CoordinateModeKind::Offset;
+            ctx.system.coordinateMode = CoordinateModeKind::Offset;
             return std::nullopt;
         }
         // Cartesian: the positive direction, then the origin. Esc at the
         // origin comes back here on the direction just chosen.
-        ctx.menu.CurrentItem = ctx.system.PositiveDirection;
+        ctx.menu.currentItem = ctx.system.positiveDirection;
         for (;;) {
             showStripIfHidden(ctx);
             const uint16_t direction = showAndChoose(ctx, PositiveMenu);
@@ -67,7 +67,7 @@ ItemEnd coordinatesItem(Context& ctx) {
             case PointTaken::Command:
                 return handOver(ctx);
             case PointTaken::Esc:
-                ctx.menu.CurrentItem = direction;
+                ctx.menu.currentItem = direction;
                 continue;
             }
         }

@@ -2,7 +2,7 @@
 // How the status row shows the cursor position in Cartesian mode: the
 // positive directions of the Positive menu and their sign bytes.
 
-#include "settings/system_settings.h"
+#include "settings/system_state.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +19,6 @@ inline constexpr std::array<PositiveDirectionRow, 4> PositiveDirections = {
     {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}}};
 
 // Cartesian coordinates from an origin, positive along the directions of item 1 to 4.
-void setCartesian(SystemSettings& settings, uint8_t positiveItem, Point origin);
+void setCartesian(SystemState& settings, uint8_t positiveItem, Point origin);
 
 } // namespace miravelt

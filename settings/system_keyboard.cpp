@@ -17,17 +17,17 @@ constexpr NumberPrompt AltYPrompt{"ALT Y-delta: ", 2, 0, 99, 1, false};
 } // namespace
 
 ItemEnd keyboardItem(Context& ctx) {
-    ctx.menu.CurrentItem = 1;
+    ctx.menu.currentItem = 1;
     for (;;) {
         showStripIfHidden(ctx);
         const uint16_t item = showAndChoose(ctx, KeyboardMenu);
         if (item == 0) return std::nullopt;
         // Esc at the prompt keeps the value; either way back here on the same item.
         if (item == 1)
-            readNumber(ctx, AltXPrompt, ctx.system.AltDeltaX);
+            readNumber(ctx, AltXPrompt, ctx.system.altDeltaX);
         else
-            readNumber(ctx, AltYPrompt, ctx.system.AltDeltaY);
-        ctx.menu.CurrentItem = item;
+            readNumber(ctx, AltYPrompt, ctx.system.altDeltaY);
+        ctx.menu.currentItem = item;
     }
 }
 

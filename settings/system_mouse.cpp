@@ -23,31 +23,31 @@ constexpr uint16_t BrushItem = 6;
 } // namespace
 
 ItemEnd mouseItem(Context& ctx) {
-    ctx.menu.CurrentItem = static_cast<uint16_t>(ctx.mouse.port.MousePort + 1);
+    ctx.menu.currentItem = static_cast<uint16_t>(ctx.mouse.port.port + 1);
     for (;;) {
         showStripIfHidden(ctx);
         const uint16_t item = showAndChoose(ctx, MouseMenu);
         if (item == 0) return std::nullopt;
         if (item == OffItem) {
             removeMouse(ctx);
-            ctx.menu.CurrentItem = OffItem;
+            ctx.menu.currentItem = OffItem;
             continue;
         }
         if (item == BrushItem) {
-            ctx.menu.CurrentItem = static_cast<uint16_t>(static_cast<uint16_t>(ctx.system.BrushMode) + 1);
+            ctx.menu.currentItem = static_cast<uint16_t>(static_cast<uint16_t>(ctx.system.brushMode) + 1);
             const uint16_t brush = showAndChoose(ctx, BrushMenu);
             if (brush == 0) {
-                ctx.menu.CurrentItem = BrushItem;
+                ctx.menu.currentItem = BrushItem;
                 continue;
             }
-            ctx.system.BrushMode = static_cast<BrushModeKind>(brush - 1);
+            ctx.system.brushMode = static_cast<BrushModeKind>(brush - 1);
             return std::nullopt;
         }
         // A port: the mouse moves there, or stays where it was when the port is missing.
         const auto port = static_cast<uint16_t>(item - 1);
         if (switchMousePort(ctx, port)) return std::nullopt;
         showMessage(ctx, "Port not installed.  Press any key...");
-        ctx.menu.CurrentItem = item;
+        ctx.menu.currentItem = item;
     }
 }
 

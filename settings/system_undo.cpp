@@ -17,7 +17,7 @@ constexpr uint16_t ActivateItem = 2;
 } // namespace
 
 ItemEnd undoItem(Context& ctx) {
-    ctx.menu.CurrentItem = ctx.undo.UndoState == UndoStateKind::On ? ActivateItem : DeactivateItem;
+    ctx.menu.currentItem = ctx.undo.state == UndoStateKind::On ? ActivateItem : DeactivateItem;
     switch (showAndChoose(ctx, UndoMenu)) {
     case DeactivateItem:
         deactivateUndo(ctx);

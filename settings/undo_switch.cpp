@@ -6,7 +6,7 @@
 namespace miravelt {
 
 bool activateUndo(Context& ctx) {
-    UndoStateKind& state = ctx.undo.UndoState;
+    UndoStateKind& state = ctx.undo.state;
     if (state == UndoStateKind::Unavailable) return false;
     if (state == UndoStateKind::Off) {
         state = UndoStateKind::On;
@@ -16,7 +16,7 @@ bool activateUndo(Context& ctx) {
 }
 
 void deactivateUndo(Context& ctx) {
-    if (ctx.undo.UndoState == UndoStateKind::On) ctx.undo.UndoState = UndoStateKind::Off;
+    if (ctx.undo.state == UndoStateKind::On) ctx.undo.state = UndoStateKind::Off;
 }
 
 } // namespace miravelt

@@ -23,9 +23,9 @@ const std::string OutOfBoundsRow = "Out of bounds" + std::string(67, ' ');
 // at once, or paced one a wait through the host.
 struct BlockRig : test::Rig {
     explicit BlockRig(StripPositionKind hidden = StripPositionKind::BottomHidden) {
-        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
+        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
         test::paintTestPattern(machine.display);
-        ctx.strip.StripPosition = hidden;
+        ctx.strip.stripPosition = hidden;
         saveMenuStrip(ctx);
         before = PlaneModel::of(machine.display);
         colors = test::canvasColors(machine.display);
@@ -57,7 +57,7 @@ TEST(BlockCommand, CopyStampsTheBlockAgainAndAgain) {
     copyPixels(rig.before, expected, FirstX, FirstY, FirstX + 18, FirstY, FirstW, FirstH);
     copyPixels(rig.before, expected, FirstX, FirstY, FirstX + 18, FirstY + 10, FirstW, FirstH);
     EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
-    EXPECT_FALSE(rig.ctx.input.BlockOutlineMode);
+    EXPECT_FALSE(rig.ctx.input.blockOutlineMode);
 }
 
 TEST(BlockCommand, EscInTheDestinationStepGoesBackToTheSourceWhereTheOutlineIs) {
@@ -136,7 +136,7 @@ TEST(BlockCommand, TheSourceSizeRuleDragsTheAnchor) {
                key::Up,    key::Up,     key::Enter});
     EXPECT_EQ(rig.ctx.input.cursor, (Point{719, 0}));
     EXPECT_EQ(rig.ctx.input.anchor, (Point{447, 149}));
-    EXPECT_EQ(rig.ctx.blockBuffer.BlockBufferWords, 18);
+    EXPECT_EQ(rig.ctx.blockBuffer.rowWords, 18);
 }
 
 TEST(BlockCommand, OutOfBoundsShowsTheMessageAndWaitsWithoutTakingTheKey) {
@@ -161,7 +161,7 @@ TEST(BlockCommand, AnAnchorAboveTheDrawableRowsIsOutOfBoundsForCopy) {
     ASSERT_NE(report, w.end());
     // The wait comes after the outline has been taken away.
     EXPECT_FALSE(report->cursorPixelInverted);
-    EXPECT_EQ(rig.ctx.blockBuffer.BlockBufferWords, 0); // nothing captured
+    EXPECT_EQ(rig.ctx.blockBuffer.rowWords, 0); // nothing captured
     EXPECT_EQ(firstDifference(rig.before, rig.machine.display), "");
 }
 
@@ -212,7 +212,7 @@ TEST(BlockCommand, WithTheStripHiddenOutOfBoundsNeitherTellsNorWaits) {
 
 TEST(BlockCommand, FillSetsBlocksToTheCurrentColour) {
     BlockRig rig;
-    rig.ctx.input.CurrentColor = 5;
+    rig.ctx.input.currentColor = 5;
     rig.keys({'F', key::Enter, key::Right, key::Down, key::Enter});
     blockCommand(rig.ctx);
     PlaneModel expected = rig.before;
@@ -224,7 +224,7 @@ TEST(BlockCommand, FillSetsBlocksToTheCurrentColour) {
 TEST(BlockCommand, FillWithTheAnchorAboveTheDrawableRowsFillsTheDrawablePart) {
     BlockRig rig(StripPositionKind::TopHidden);
     rig.ctx.input.cursor = {360, 40};
-    rig.ctx.input.CurrentColor = 7;
+    rig.ctx.input.currentColor = 7;
     rig.keys({'F', key::Up, key::Up, key::Insert, key::Down, key::Down, key::Enter});
     blockCommand(rig.ctx);
     PlaneModel expected = rig.before;
@@ -235,11 +235,11 @@ TEST(BlockCommand, FillWithTheAnchorAboveTheDrawableRowsFillsTheDrawablePart) {
 TEST(BlockCommand, FillRearmsTheEnterLatchUnderTheContinuousBrush) {
     for (BrushModeKind mode : {BrushModeKind::Continuous, BrushModeKind::Singular}) {
         BlockRig rig;
-        rig.ctx.system.BrushMode = mode;
-        rig.ctx.mouse.EnterLatch = false;
+        rig.ctx.system.brushMode = mode;
+        rig.ctx.mouse.enterLatch = false;
         rig.keys({'F', key::Enter});
         blockCommand(rig.ctx);
-        EXPECT_EQ(rig.ctx.mouse.EnterLatch, mode == BrushModeKind::Continuous);
+        EXPECT_EQ(rig.ctx.mouse.enterLatch, mode == BrushModeKind::Continuous);
     }
 }
 

@@ -28,16 +28,16 @@ const std::string OutOfBoundsRow = "Out of bounds" + std::string(67, ' ');
 // machine on which a test works the operations it expects directly.
 struct SubMenuRig : test::Rig {
     explicit SubMenuRig(StripPositionKind hidden = StripPositionKind::BottomHidden) {
-        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
+        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
         test::paintTestPattern(machine.display);
-        ctx.strip.StripPosition = hidden;
+        ctx.strip.stripPosition = hidden;
         saveMenuStrip(ctx);
         colors = test::canvasColors(machine.display);
         for (Plane p : AllPlanes) {
             auto from = machine.display.planeBytes(p);
             std::copy(from.begin(), from.end(), model.machine.display.planeBytes(p).begin());
         }
-        model.ctx.strip.StripPosition = ctx.strip.StripPosition;
+        model.ctx.strip.stripPosition = ctx.strip.stripPosition;
     }
     // The operation applied to the block from (x0, y0) to (x1, y1) of the model.
     void expect(int x0, int y0, int x1, int y1,
@@ -99,19 +99,19 @@ TEST(BlockSubMenus, EachItemWorksOnTheFirstBlockAtEveryEnter) {
     };
     for (const ItemCase& c : cases) {
         SubMenuRig rig;
-        rig.ctx.input.CurrentColor = 6;
+        rig.ctx.input.currentColor = 6;
         rig.keys({c.menu, c.item, key::Enter, key::Enter, key::Enter});
         EXPECT_EQ(blockCommand(rig.ctx).to, Next::To::MainLoop);
         rig.expect(FirstX0, FirstY0, c.x1, FirstY1, c.op, 3);
         EXPECT_EQ(rig.difference(), "") << char(c.menu) << " " << char(c.item);
-        EXPECT_FALSE(rig.ctx.input.BlockOutlineMode);
+        EXPECT_FALSE(rig.ctx.input.blockOutlineMode);
         EXPECT_EQ(rig.ctx.input.pointCallback, nullptr);
     }
 }
 
 TEST(BlockSubMenus, PaletteReplacesTheChosenColourAndKeepsIt) {
     SubMenuRig rig;
-    rig.ctx.input.CurrentColor = 2;
+    rig.ctx.input.currentColor = 2;
     // Colour 5 in one block; a second block (one block width to the right) with the same target.
     rig.keys({'P', '5', key::Enter, key::Right, key::Enter});
     blockCommand(rig.ctx);
@@ -119,7 +119,7 @@ TEST(BlockSubMenus, PaletteReplacesTheChosenColourAndKeepsIt) {
     rig.expect(FirstX0, FirstY0, FirstX1, FirstY1, replace);
     rig.expect(FirstX0 + 18, FirstY0, FirstX1 + 18, FirstY1, replace);
     EXPECT_EQ(rig.difference(), "");
-    EXPECT_EQ(rig.ctx.blockCommand.PaletteTarget, 5);
+    EXPECT_EQ(rig.ctx.blockCommand.paletteTarget, 5);
 }
 
 TEST(BlockSubMenus, EscGoesBackToTheSubMenuOnTheItemThenToTheBlockMenu) {
@@ -223,11 +223,11 @@ TEST(BlockSubMenus, UnderTheContinuousBrushXorAppliesOncePerPressAndAndRepeats) 
     for (BrushModeKind mode : {BrushModeKind::Continuous, BrushModeKind::Singular}) {
         for (uint16_t item : {'A', 'O', 'X'}) {
             SubMenuRig rig;
-            rig.ctx.system.BrushMode = mode;
-            rig.ctx.mouse.EnterLatch = false;
+            rig.ctx.system.brushMode = mode;
+            rig.ctx.mouse.enterLatch = false;
             rig.keys({'B', item, key::Enter});
             blockCommand(rig.ctx);
-            EXPECT_EQ(rig.ctx.mouse.EnterLatch, mode == BrushModeKind::Continuous && item != 'X')
+            EXPECT_EQ(rig.ctx.mouse.enterLatch, mode == BrushModeKind::Continuous && item != 'X')
                 << char(item);
         }
     }
@@ -246,8 +246,8 @@ TEST(BlockSubMenus, UnderTheContinuousBrushXorAppliesOncePerPressAndAndRepeats) 
     const uint8_t middleDown = 0x85, leftDown = 0x83;
     for (uint16_t item : {'X', 'A'}) {
         SubMenuRig rig;
-        rig.ctx.system.BrushMode = BrushModeKind::Continuous;
-        rig.ctx.input.CurrentColor = item == 'X' ? 7 : 0;
+        rig.ctx.system.brushMode = BrushModeKind::Continuous;
+        rig.ctx.input.currentColor = item == 'X' ? 7 : 0;
         rig.installMouseOnPort1();
         rig.keys({'B', item});
         PacketHost host;

@@ -301,11 +301,11 @@ TEST(BlockTransform, WorkedExamples) {
 TEST(BlockTransform, RectanglesOffTheCanvasAreRefused) {
     NoiseRig rig;
     BlockRect badBits = rig.rectOf({10, 10, 20, 5});
-    badBits.RightBit = 0x0003;
+    badBits.rightBit = 0x0003;
     BlockRect pastTheCanvas = rig.rectOf({10, 290, 20, 10});
-    pastTheCanvas.HeightRows = 11;
+    pastTheCanvas.heightRows = 11;
     BlockRect wrongWords = rig.rectOf({10, 10, 40, 5});
-    wrongWords.WidthWords = 40;
+    wrongWords.widthWords = 40;
     // The square of the height reaching past column 719.
     const BlockRect wideSquare = rig.rectOf({700, 10, 20, 30});
     const auto before = rig.planesCopy();

@@ -15,9 +15,9 @@ using test::PlaneModel;
 // A patterned picture with the strip shown, as the source step leaves it.
 struct ZoomRig : test::Rig {
     explicit ZoomRig(bool stripAtTop = false) {
-        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
+        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
         test::paintTestPattern(machine.display);
-        if (stripAtTop) ctx.strip.StripPosition = StripPositionKind::TopHidden;
+        if (stripAtTop) ctx.strip.stripPosition = StripPositionKind::TopHidden;
         saveMenuStrip(ctx);
         before = PlaneModel::of(machine.display);
     }
@@ -146,7 +146,7 @@ TEST(ZoomWindow, TheBoxMarksTheFatPixelUnderTheCursorAndGoesAgain) {
 TEST(ZoomWindow, AnEditSetsThePixelAndItsFatPixelAndNothingOutside) {
     ZoomRig rig;
     ASSERT_TRUE(rig.openAt(600, 50)); // source columns 553 to 600, window on the left
-    rig.ctx.input.CurrentColor = 5;
+    rig.ctx.input.currentColor = 5;
     const PlaneModel open = PlaneModel::of(rig.machine.display);
     rig.ctx.input.cursor = {580, 60};
     editZoomPixel(rig.ctx);

@@ -14,7 +14,7 @@ using test::PlaneModel;
 
 struct BufferRig : test::Rig {
     BufferRig() {
-        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
+        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
         test::paintTestPattern(machine.display);
     }
     // The block from (x0, y0) to (x1, y1), corners inclusive.
@@ -24,7 +24,7 @@ struct BufferRig : test::Rig {
         normaliseBlock(ctx);
     }
     uint16_t bufferWord(int plane, int index) const {
-        const auto& b = ctx.blockBuffer.BlockBuffer;
+        const auto& b = ctx.blockBuffer.bytes;
         const std::size_t at = BlockPlaneImageOffset[plane] + 2 * static_cast<std::size_t>(index);
         return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
     }
@@ -41,7 +41,7 @@ PlaneModel copied(const PlaneModel& before, int sx, int sy, int dx, int dy, int 
 // Empty when the buffer holds the block left-aligned, rows packed, with
 // every bit after the block's right edge 0.
 std::string imageMismatch(const BufferRig& rig, const PlaneModel& picture, int sx, int sy, int w, int h) {
-    const int words = rig.ctx.blockBuffer.BlockBufferWords;
+    const int words = rig.ctx.blockBuffer.rowWords;
     for (int p = 0; p < 3; ++p)
         for (int row = 0; row < h; ++row)
             for (int k = 0; k < 16 * words; ++k) {
@@ -71,9 +71,9 @@ TEST(BlockBuffer, CopyReproducesTheBlockAtEveryBitPositionAndWidth) {
                     std::copy(original.planes[p].begin(), original.planes[p].end(), bytes.begin());
                 }
                 rig.setBlock(sx, sy, sx + width - 1, sy + Height - 1);
-                const uint16_t sourceWords = rig.ctx.blockRect.rect.WidthWords;
+                const uint16_t sourceWords = rig.ctx.blockRect.rect.widthWords;
                 ASSERT_TRUE(captureBlock(rig.ctx));
-                EXPECT_EQ(rig.ctx.blockBuffer.BlockBufferWords, sourceWords);
+                EXPECT_EQ(rig.ctx.blockBuffer.rowWords, sourceWords);
                 EXPECT_EQ(imageMismatch(rig, original, sx, sy, width, Height), "")
                     << "width " << width << " source bit " << sourceBit;
                 rig.setBlock(dx, dy, dx + width - 1, dy + Height - 1);
@@ -110,14 +110,14 @@ TEST(BlockBuffer, TheLargestSourceFillsTheBufferExactly) {
     BufferRig rig;
     // Bytes past the three plane images must stay as they are.
     for (std::size_t i = 3 * BlockPlaneImageBytes; i < BlockBufferBytes; ++i)
-        rig.ctx.blockBuffer.BlockBuffer[i] = 0xA5;
+        rig.ctx.blockBuffer.bytes[i] = 0xA5;
     const PlaneModel original = PlaneModel::of(rig.machine.display);
     rig.setBlock(15, 0, 287, 149); // 273 x 150 from bit 15
-    EXPECT_EQ(rig.ctx.blockRect.rect.WidthWords, 18);
+    EXPECT_EQ(rig.ctx.blockRect.rect.widthWords, 18);
     ASSERT_TRUE(captureBlock(rig.ctx));
-    EXPECT_EQ(rig.ctx.blockBuffer.BlockBufferWords, 18);
+    EXPECT_EQ(rig.ctx.blockBuffer.rowWords, 18);
     for (std::size_t i = 3 * BlockPlaneImageBytes; i < BlockBufferBytes; ++i)
-        EXPECT_EQ(rig.ctx.blockBuffer.BlockBuffer[i], 0xA5) << i;
+        EXPECT_EQ(rig.ctx.blockBuffer.bytes[i], 0xA5) << i;
     for (int p = 0; p < 3; ++p) {
         for (int row = 0; row < 150; ++row) {
             // Bit 15 of a row's first word is the block's leftmost pixel, pixel
@@ -154,7 +154,7 @@ TEST(BlockBuffer, FillSetsEveryPixelOfTheBlockAndNoOther) {
 
 TEST(BlockBuffer, FillLeavesRowsOutsideTheDrawableAreaAlone) {
     BufferRig rig;
-    rig.ctx.strip.StripPosition = StripPositionKind::TopHidden;
+    rig.ctx.strip.stripPosition = StripPositionKind::TopHidden;
     saveMenuStrip(rig.ctx); // the strip covers rows 0 to 35
     PlaneModel expected = PlaneModel::of(rig.machine.display);
     expected.fill(50, 36, 100, 60, 4);
@@ -173,25 +173,25 @@ TEST(BlockBuffer, BlocksThatDoNotFitAreRefusedUntouched) {
         rig.ctx.input.cursor = {40, 10};
         normaliseBlock(rig.ctx);
         EXPECT_FALSE(captureBlock(rig.ctx));
-        EXPECT_TRUE(rig.ctx.blockBuffer.BlockBuffer.empty());
-        rig.ctx.blockBuffer.BlockBufferWords = 2;
+        EXPECT_TRUE(rig.ctx.blockBuffer.bytes.empty());
+        rig.ctx.blockBuffer.rowWords = 2;
         const auto before = rig.planesCopy();
         EXPECT_FALSE(pasteBlock(rig.ctx));
         EXPECT_TRUE(rig.planesCopy() == before);
     }
     BufferRig rig;
     const auto before = rig.planesCopy();
-    const auto bufferBefore = rig.ctx.blockBuffer.BlockBuffer;
+    const auto bufferBefore = rig.ctx.blockBuffer.bytes;
     rig.setBlock(15, 0, 288, 10); // 19 words
     EXPECT_FALSE(captureBlock(rig.ctx));
     rig.setBlock(0, 0, 10, 150); // 151 rows
     EXPECT_FALSE(captureBlock(rig.ctx));
-    EXPECT_TRUE(rig.ctx.blockBuffer.BlockBuffer == bufferBefore);
-    EXPECT_EQ(rig.ctx.blockBuffer.BlockBufferWords, 0);
+    EXPECT_TRUE(rig.ctx.blockBuffer.bytes == bufferBefore);
+    EXPECT_EQ(rig.ctx.blockBuffer.rowWords, 0);
 
     rig.setBlock(0, 0, 10, 10);
     EXPECT_FALSE(pasteBlock(rig.ctx)); // nothing captured yet
-    rig.ctx.blockBuffer.BlockBufferWords = 1;
+    rig.ctx.blockBuffer.rowWords = 1;
     rig.setBlock(15, 0, 40, 10); // three words from an image of one
     EXPECT_FALSE(pasteBlock(rig.ctx));
     EXPECT_TRUE(rig.planesCopy() == before);

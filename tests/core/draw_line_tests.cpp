@@ -78,8 +78,8 @@ TEST(DrawLine, PixelsOnABlackCanvas) {
     // clang-format on
     for (const LineCase& c : cases) {
         Rig rig;
-        rig.ctx.input.CurrentColor = 5;
-        rig.ctx.lines.LineWidth = c.width;
+        rig.ctx.input.currentColor = 5;
+        rig.ctx.lines.width = c.width;
         drawLine(rig.ctx, c.start, c.end, c.mode);
         EXPECT_TRUE(canvasIs(rig.machine.display, pixelsOf(c.pixels, 5)))
             << c.start.x << "," << c.start.y << " to " << c.end.x << "," << c.end.y << " width " << c.width;
@@ -110,8 +110,8 @@ TEST(DrawLine, PreviewXorsThePlotColourAndASecondCallRestores) {
     Rig rig;
     test::paintTestPattern(rig.machine.display);
     const auto before = rig.planesCopy();
-    rig.ctx.input.CurrentColor = 6;
-    rig.ctx.lines.LineWidth = 7; // Preview is always thin
+    rig.ctx.input.currentColor = 6;
+    rig.ctx.lines.width = 7; // Preview is always thin
     const Point from{200, 100};
     const Point ends[] = {{260, 80},  {210, 20},  {190, 30},  {100, 90},  {120, 120}, {195, 190},
                           {230, 200}, {300, 140}, {-40, 100}, {200, 400}, {200, 100}};
@@ -137,7 +137,7 @@ TEST(DrawLine, FinalSetsTheColourOverAnyPicture) {
     PixelMap expected;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 720; ++x) expected[{x, y}] = rig.pixel(x, y);
-    rig.ctx.input.CurrentColor = 2;
+    rig.ctx.input.currentColor = 2;
     drawLine(rig.ctx, {3, 7}, {40, 7}, LineMode::Final);
     for (int x = 3; x <= 40; ++x) expected[{x, 7}] = 2;
     EXPECT_TRUE(canvasIs(rig.machine.display, expected));
@@ -145,7 +145,7 @@ TEST(DrawLine, FinalSetsTheColourOverAnyPicture) {
 
 TEST(DrawLine, BlackPreviewIsDrawnAsWhite) {
     Rig rig;
-    rig.ctx.input.CurrentColor = 0;
+    rig.ctx.input.currentColor = 0;
     drawLine(rig.ctx, {10, 5}, {13, 5}, LineMode::Preview);
     EXPECT_TRUE(canvasIs(rig.machine.display, pixelsOf({{10, 5}, {11, 5}, {12, 5}}, 7)));
     // Final black clears.
@@ -169,7 +169,7 @@ TEST(DrawLine, KeepsToTheDrawableRowsOfTheStrip) {
     // clang-format on
     for (const Case& c : cases) {
         Rig rig;
-        rig.ctx.strip.StripPosition = c.position;
+        rig.ctx.strip.stripPosition = c.position;
         drawLine(rig.ctx, c.start, c.end, LineMode::Final);
         Points rows;
         for (int y = c.firstRow; y <= c.lastRow; ++y) rows.push_back({100, y});
@@ -179,7 +179,7 @@ TEST(DrawLine, KeepsToTheDrawableRowsOfTheStrip) {
 
 TEST(DrawLine, EndPointsAtTheLimitsOfTheRangeDrawOnlyOnTheCanvas) {
     Rig rig;
-    rig.ctx.lines.LineWidth = 7;
+    rig.ctx.lines.width = 7;
     drawLine(rig.ctx, {-32768, -32768}, {32767, 32767}, LineMode::Final);
     drawLine(rig.ctx, {32767, -32768}, {-32768, 32767}, LineMode::Preview);
     drawLine(rig.ctx, {-32768, 150}, {32767, 150}, LineMode::Final);

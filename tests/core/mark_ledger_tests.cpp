@@ -75,8 +75,8 @@ TEST(MarkLedger, TheCheckpointComesWithTheFirstMarkAndGoesWithTheLast) {
 TEST(MarkLedger, FinalDrawingWhileMarkedReachesTheCheckpointToo) {
     test::Rig rig;
     markOn(rig.ctx, MarkKind::PointPass);
-    rig.ctx.input.CurrentColor = 5;
-    rig.ctx.lines.LineWidth = 3;
+    rig.ctx.input.currentColor = 5;
+    rig.ctx.lines.width = 3;
     drawLine(rig.ctx, {10, 20}, {300, 90}, LineMode::Final);
     mirrorPixel(rig.ctx, 719, 299, 6);
     setPixel(rig.machine.display, 719, 299, 6);
@@ -231,27 +231,27 @@ void bringMarksForEver(SharedMemory& shared, const std::function<void()>& ready)
     machine.attachHost(&host);
     Context ctx(machine);
     ctx.dump.video = DumpVideo::Reverse;
-    ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
+    ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
     ready();
     for (int round = 0;; ++round) {
         iconsCommand(ctx); // the strip to the other edge
         ctx.input.cursor = {200, 120};
         ctx.input.anchor = {150, 200};
-        ctx.input.AnchorMode = AnchorModeKind::AnchorFixed;
+        ctx.input.anchorMode = AnchorModeKind::AnchorFixed;
         ctx.input.pointCallback = rubberBand;
         pointInput(ctx);
-        ctx.grid.TemporaryGrid = {true, {40, 50}, 9, 11, 12, 10};
+        ctx.grid.temporary = {true, {40, 50}, 9, 11, 12, 10};
         toggleGrid(ctx);
-        ctx.input.BlockOutlineMode = true;
+        ctx.input.blockOutlineMode = true;
         ctx.input.pointCallback = nullptr;
         pointInput(ctx);
-        ctx.input.BlockOutlineMode = false;
+        ctx.input.blockOutlineMode = false;
         toggleGrid(ctx);
-        ctx.grid.TemporaryGrid.shown = false;
+        ctx.grid.temporary.shown = false;
         ctx.input.cursor = {200, 120};
         if (!openZoomWindow(ctx)) std::abort();
         {
-            ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
+            ctx.input.anchorMode = AnchorModeKind::AnchorNone;
             ctx.input.cursor = {170, 130};
             ctx.input.pointCallback = toggleZoomBox;
             pointInput(ctx);
@@ -281,13 +281,13 @@ TEST(MarkLedger, KilledAtAnyMomentTheNextStartFindsThePictureWithoutItsMarks) {
 void exchangeForEver(SharedMemory& shared, const std::function<void()>& ready) {
     Machine machine(sharedConfig(shared));
     Context ctx(machine);
-    for (auto& block : ctx.undo.UndoBuffer) block.assign(UndoBlockParagraphs * 16, 0);
-    ctx.undo.UndoState = UndoStateKind::On;
+    for (auto& block : ctx.undo.buffer) block.assign(UndoBlockParagraphs * 16, 0);
+    ctx.undo.state = UndoStateKind::On;
     takeUndoSnapshot(ctx); // the first picture; the second is painted over it
     restoreMenuStrip(ctx);
     paintPicture(shared.display(), 3);
     saveMenuStrip(ctx);
-    ctx.grid.TemporaryGrid = {true, {40, 50}, 9, 11, 12, 10};
+    ctx.grid.temporary = {true, {40, 50}, 9, 11, 12, 10};
     toggleGrid(ctx);
     ready();
     for (;;) swapUndo(ctx);

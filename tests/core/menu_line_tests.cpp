@@ -45,9 +45,9 @@ TEST(ChooseMenuItem, StepsChoosesAndEscapes) {
         saveMenuStrip(rig.ctx);
         showMenuLine(rig.ctx, SystemMenu);
         for (uint16_t k : c.keys) rig.keys({k});
-        rig.ctx.menu.CurrentItem = c.start;
+        rig.ctx.menu.currentItem = c.start;
         chooseMenuItem(rig.ctx, SystemItems);
-        EXPECT_EQ(rig.ctx.menu.CurrentItem, c.result);
+        EXPECT_EQ(rig.ctx.menu.currentItem, c.result);
     }
 }
 
@@ -69,13 +69,13 @@ TEST(ChooseMenuItem, MouseMotionAccumulatesToAStep) {
     rig.installMouseOnPort1();
     saveMenuStrip(rig.ctx);
     showMenuLine(rig.ctx, SystemMenu);
-    rig.ctx.menu.CurrentItem = 1;
+    rig.ctx.menu.currentItem = 1;
     rig.mouse({0x87, 12, 0, 0, 0});
     rig.mouse({0x87, 9, 0, 0, 0});
     rig.mouse({0x87, 19, 0, 0, 0}); // 19 alone: no step
     rig.mouse({0x87, 0, 0, 0, 0, 0x85, 0, 0, 0, 0});
     chooseMenuItem(rig.ctx, SystemItems);
-    EXPECT_EQ(rig.ctx.menu.CurrentItem, 2);
+    EXPECT_EQ(rig.ctx.menu.currentItem, 2);
     EXPECT_EQ(rig.ctx.menu.mouseAccumulator, 19);
 }
 
@@ -106,17 +106,17 @@ TEST(ChooseMenuItem, AHeldLeftButtonGivesOneEsc) {
     rig.installMouseOnPort1();
     saveMenuStrip(rig.ctx);
     showMenuLine(rig.ctx, SystemMenu);
-    rig.ctx.menu.CurrentItem = 1;
+    rig.ctx.menu.currentItem = 1;
     rig.mouse({0x83, 0, 0, 0, 0});
     chooseMenuItem(rig.ctx, SystemItems);
-    EXPECT_EQ(rig.ctx.menu.CurrentItem, 0);
-    rig.ctx.menu.CurrentItem = 1;
+    EXPECT_EQ(rig.ctx.menu.currentItem, 0);
+    rig.ctx.menu.currentItem = 1;
     rig.mouse({0x83, 0, 0, 0, 0});
     rig.keys({});
     rig.mouse({0x83, 30, 0, 0, 0}); // still held, moving right
     rig.mouse({0x87, 0, 0, 0, 0, 0x85, 0, 0, 0, 0});
     chooseMenuItem(rig.ctx, SystemItems);
-    EXPECT_EQ(rig.ctx.menu.CurrentItem, 2);
+    EXPECT_EQ(rig.ctx.menu.currentItem, 2);
 }
 
 struct NumberCase {
@@ -165,7 +165,7 @@ TEST(ReadNumber, MouseStepsAndButtonsClearTheirLatch) {
     rig.mouse({0x85, 0, 0, 0, 0});    // Enter
     EXPECT_TRUE(readNumber(rig.ctx, GridSpacing, value));
     EXPECT_EQ(value, 11);
-    EXPECT_FALSE(rig.ctx.mouse.EnterLatch);
+    EXPECT_FALSE(rig.ctx.mouse.enterLatch);
 }
 
 TEST(ShowMessage, WaitsOnlyForPressAnyKey) {

@@ -14,14 +14,14 @@ TEST(MenuStrip, ShowAndHideRestoreTheRowsUnderIt) {
         Rig rig;
         test::paintTestPattern(rig.machine.display);
         const auto before = rig.planesCopy();
-        rig.ctx.strip.StripPosition = hidden;
+        rig.ctx.strip.stripPosition = hidden;
         saveMenuStrip(rig.ctx);
         EXPECT_TRUE(stripIsShown(rig.ctx));
         // The strip's text band is black.
         const int band = hidden == StripPositionKind::TopHidden ? 0 : 286;
         for (int x = 0; x < 720; x += 7) EXPECT_EQ(rig.pixel(x, band + 5), 0);
         restoreMenuStrip(rig.ctx);
-        EXPECT_EQ(rig.ctx.strip.StripPosition, hidden);
+        EXPECT_EQ(rig.ctx.strip.stripPosition, hidden);
         const auto after = rig.planesCopy();
         for (int p = 0; p < 3; ++p)
             for (int i = 0; i < 27600; ++i)
@@ -36,23 +36,23 @@ TEST(MenuStrip, IconsTwiceBringsTheStripBack) {
     const auto before = rig.planesCopy();
     saveMenuStrip(rig.ctx);
     iconsCommand(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::TopShown);
+    EXPECT_EQ(rig.ctx.strip.stripPosition, StripPositionKind::TopShown);
     iconsCommand(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::BottomShown);
+    EXPECT_EQ(rig.ctx.strip.stripPosition, StripPositionKind::BottomShown);
     restoreMenuStrip(rig.ctx);
     const auto after = rig.planesCopy();
     EXPECT_TRUE(std::equal(after.begin(), after.begin() + 27600, before.begin()));
 
-    rig.ctx.grid.TemporaryGrid.shown = true;
+    rig.ctx.grid.temporary.shown = true;
     iconsCommand(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::BottomHidden);
+    EXPECT_EQ(rig.ctx.strip.stripPosition, StripPositionKind::BottomHidden);
 }
 
 TEST(MenuStrip, SelectColorPaintsTheCurrentColourBox) {
     Rig rig;
     saveMenuStrip(rig.ctx);
     selectColor(rig.ctx, 6);
-    EXPECT_EQ(rig.ctx.input.CurrentColor, 6);
+    EXPECT_EQ(rig.ctx.input.currentColor, 6);
     EXPECT_EQ(rig.pixel(1, 265), 6);
     EXPECT_EQ(rig.pixel(32, 284), 6);
     EXPECT_EQ(rig.pixel(0, 264), 0); // the frame
@@ -63,7 +63,7 @@ TEST(MenuStrip, CommandIconInvertsAndComesBack) {
     saveMenuStrip(rig.ctx);
     std::vector<uint8_t> before;
     for (int x = 200; x < 240; ++x) before.push_back(rig.pixel(x, 270));
-    rig.ctx.input.ActiveCommand = CommandIndex::System;
+    rig.ctx.input.activeCommand = CommandIndex::System;
     toggleCommandIcon(rig.ctx);
     for (int x = 200; x < 240; ++x)
         EXPECT_EQ(rig.pixel(x, 270), 7 - before[static_cast<std::size_t>(x - 200)]);
@@ -95,7 +95,7 @@ TEST(IconLabel, TheItemUnderTheCursor) {
         saveMenuStrip(rig.ctx);
         rig.ctx.input.cursor = c.cursor;
         showIconLabel(rig.ctx);
-        EXPECT_EQ(rig.ctx.input.ChosenIndex, c.chosen);
+        EXPECT_EQ(rig.ctx.input.chosenIndex, c.chosen);
         const std::string row = rig.menuRowText();
         EXPECT_EQ(row.substr(static_cast<std::size_t>(c.column), c.label.size()), c.label);
         EXPECT_EQ(rig.machine.display.readAttribute(24 * 80 + c.column), c.attribute) << c.label;
@@ -104,29 +104,29 @@ TEST(IconLabel, TheItemUnderTheCursor) {
 
 TEST(IconLabel, LowerSwatchRowAtTheTop) {
     Rig rig;
-    rig.ctx.strip.StripPosition = StripPositionKind::TopHidden;
+    rig.ctx.strip.stripPosition = StripPositionKind::TopHidden;
     saveMenuStrip(rig.ctx);
     rig.ctx.input.cursor = {100, 25};
     showIconLabel(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Color5);
+    EXPECT_EQ(rig.ctx.input.chosenIndex, CommandIndex::Color5);
     rig.ctx.input.cursor = {100, 24};
     showIconLabel(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Color1);
+    EXPECT_EQ(rig.ctx.input.chosenIndex, CommandIndex::Color1);
     EXPECT_EQ(rig.menuRowText(0).substr(11, 6), "1-blue");
 }
 
 TEST(CoordinateField, CartesianAndOffset) {
     Rig rig;
     rig.ctx.input.cursor = {90, 80};
-    rig.ctx.system.CoordinateOrigin = {100, 100};
+    rig.ctx.system.coordinateOrigin = {100, 100};
     rig.ctx.system.xSign = 1;
     rig.ctx.system.ySign = -1;
     EXPECT_EQ(coordinateField(rig.ctx), "x:- 10  y:  20 ");
-    rig.ctx.system.CoordinateOrigin = {0, 0};
+    rig.ctx.system.coordinateOrigin = {0, 0};
     rig.ctx.system.ySign = 1;
     rig.ctx.input.cursor = {719, 0};
     EXPECT_EQ(coordinateField(rig.ctx), "x: 719  y:   0 ");
-    rig.ctx.system.CoordinateMode = CoordinateModeKind::Offset;
+    rig.ctx.system.coordinateMode = CoordinateModeKind::Offset;
     rig.ctx.input.cursor = {17, 1};
     EXPECT_EQ(coordinateField(rig.ctx), "o:005E  b:4000 ");
 }
@@ -136,10 +136,10 @@ TEST(StatusRow, PromptMarksCoordinatesAndSwatch) {
     saveMenuStrip(rig.ctx);
     rig.ctx.input.cursor = {5, 7};
     setPixel(rig.machine.display, 5, 7, 3);
-    rig.ctx.input.PointPrompt = "Straight line";
-    rig.ctx.input.AnchorMode = AnchorModeKind::AnchorFixed;
-    rig.ctx.input.WidthInUse = true;
-    rig.ctx.lines.LineWidth = 5;
+    rig.ctx.input.pointPrompt = "Straight line";
+    rig.ctx.input.anchorMode = AnchorModeKind::AnchorFixed;
+    rig.ctx.input.widthInUse = true;
+    rig.ctx.lines.width = 5;
     showStatusRow(rig.ctx);
     const std::string row = rig.menuRowText();
     EXPECT_EQ(row.substr(0, 13), "Straight line");
@@ -150,8 +150,8 @@ TEST(StatusRow, PromptMarksCoordinatesAndSwatch) {
     EXPECT_EQ(row.substr(63, 15), "x:   5  y:   7 ");
     EXPECT_EQ(rig.machine.display.readAttribute(24 * 80 + 78), 0x0B);
 
-    rig.ctx.lines.PenMode = true;
-    rig.ctx.input.BlockOutlineMode = true;
+    rig.ctx.lines.penMode = true;
+    rig.ctx.input.blockOutlineMode = true;
     showStatusRow(rig.ctx);
     const std::string pen = rig.menuRowText();
     EXPECT_EQ(pen.substr(50, 6), "Pen\xDB\xDB\xDB");

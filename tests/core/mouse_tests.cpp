@@ -40,8 +40,8 @@ TEST(Mouse, GarbageIsSkippedUpToTheNextStartByte) {
 TEST(Mouse, AnEmptyPacketReArmsTheLatchesAndIsNoEvent) {
     Rig rig;
     rig.installMouseOnPort1();
-    rig.ctx.mouse.EscLatch = false;
-    rig.ctx.mouse.EnterLatch = false;
+    rig.ctx.mouse.escLatch = false;
+    rig.ctx.mouse.enterLatch = false;
     rig.mouse({0x87, 0, 0, 0, 0});
     rig.keys({'a'});
     EXPECT_EQ(readInputEvent(rig.ctx).code, 'a'); // the key was there first
@@ -50,8 +50,8 @@ TEST(Mouse, AnEmptyPacketReArmsTheLatchesAndIsNoEvent) {
     rig.keys({});
     const InputEvent e = readInputEvent(rig.ctx); // runs dry after the packets: Esc
     EXPECT_EQ(e.code, key::Esc);
-    EXPECT_TRUE(rig.ctx.mouse.EscLatch);
-    EXPECT_TRUE(rig.ctx.mouse.EnterLatch);
+    EXPECT_TRUE(rig.ctx.mouse.escLatch);
+    EXPECT_TRUE(rig.ctx.mouse.enterLatch);
 }
 
 TEST(Mouse, ACutPacketDoesNotHoldUpTheKeyboard) {
@@ -176,7 +176,7 @@ TEST(Mouse, InstallAndRemove) {
     rig.mouse({0x87, 1, 1, 1, 1});
     EXPECT_EQ(rig.ctx.mouse.queue.count, 5);
     removeMouse(rig.ctx);
-    EXPECT_EQ(rig.ctx.mouse.port.MousePort, 0);
+    EXPECT_EQ(rig.ctx.mouse.port.port, 0);
     rig.mouse({0x87, 1, 1, 1, 1});
     EXPECT_EQ(rig.ctx.mouse.queue.count, 5);
 }

@@ -16,7 +16,7 @@ uint8_t imagePixel(const Context& ctx, int x, int row) {
     const PixelAddress a = pixelAddress(x, row);
     uint8_t color = 0;
     for (int p = 0; p < 3; ++p) {
-        const uint8_t* word = ctx.strip.IconBarImage.data() + p * IconBarPlaneBytes + a.offset;
+        const uint8_t* word = ctx.strip.iconBarImage.data() + p * IconBarPlaneBytes + a.offset;
         if ((word[0] | (word[1] << 8)) & a.mask()) color |= static_cast<uint8_t>(1 << p);
     }
     return color;
@@ -44,8 +44,8 @@ TEST(PaintBox, ASmallerPatternIsDrawnInsideTheOldFrame) {
     for (int i = 0; i < 8; ++i) rig.keys({key::FineDown});
     rig.keys({key::Enter});
     paintCommand(rig.ctx);
-    ASSERT_EQ(rig.ctx.pattern.PaintPattern.width, 3);
-    ASSERT_EQ(rig.ctx.pattern.PaintPattern.height, 2);
+    ASSERT_EQ(rig.ctx.pattern.paintPattern.width, 3);
+    ASSERT_EQ(rig.ctx.pattern.paintPattern.height, 2);
     for (int row = 1; row <= 21; ++row)
         for (int x = 41; x <= 73; ++x) {
             int want = 0;

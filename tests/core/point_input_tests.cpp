@@ -34,12 +34,12 @@ TEST(PointInput, CursorStepsClampAndTheAnchorFollowsTheStepMade) {
         Rig rig;
         rig.ctx.input.cursor = c.cursor;
         rig.ctx.input.anchor = {100, 100};
-        rig.ctx.input.AnchorMode = c.mode;
+        rig.ctx.input.anchorMode = c.mode;
         rig.keys({c.key, key::Esc});
         pointInput(rig.ctx);
         EXPECT_EQ(rig.ctx.input.cursor, c.cursorAfter) << std::hex << c.key;
         EXPECT_EQ(rig.ctx.input.anchor, c.anchorAfter) << std::hex << c.key;
-        EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
+        EXPECT_EQ(rig.ctx.input.enterFlag, 0);
     }
 }
 
@@ -47,7 +47,7 @@ TEST(PointInput, AFollowingAnchorMayLeaveTheCanvas) {
     Rig rig;
     rig.ctx.input.cursor = {710, 50};
     rig.ctx.input.anchor = {715, 50};
-    rig.ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
+    rig.ctx.input.anchorMode = AnchorModeKind::AnchorFollows;
     rig.keys({key::Right, key::Esc});
     pointInput(rig.ctx);
     EXPECT_EQ(rig.ctx.input.anchor.x, 724); // moved by the 9 the cursor could go
@@ -59,19 +59,19 @@ TEST(PointInput, EnterDependsOnTheZone) {
     rig.ctx.input.cursor = {300, 290}; // text band: nothing
     rig.keys({key::Enter, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
+    EXPECT_EQ(rig.ctx.input.enterFlag, 0);
 
     rig.ctx.input.cursor = {300, 100};
     rig.keys({key::Enter});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::None);
+    EXPECT_EQ(rig.ctx.input.enterFlag, 1);
+    EXPECT_EQ(rig.ctx.input.chosenIndex, CommandIndex::None);
 
     restoreMenuStrip(rig.ctx); // hidden: Enter anywhere is a point
     rig.ctx.input.cursor = {300, 290};
     rig.keys({key::Enter});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
+    EXPECT_EQ(rig.ctx.input.enterFlag, 1);
 }
 
 TEST(PointInput, CommandKeysAndIcons) {
@@ -79,19 +79,19 @@ TEST(PointInput, CommandKeysAndIcons) {
     saveMenuStrip(rig.ctx);
     rig.keys({'q'});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Quit);
+    EXPECT_EQ(rig.ctx.input.enterFlag, 1);
+    EXPECT_EQ(rig.ctx.input.chosenIndex, CommandIndex::Quit);
 
     rig.ctx.input.cursor = {250, 270}; // on the Lines icon
     rig.keys({key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Lines);
+    EXPECT_EQ(rig.ctx.input.enterFlag, 0);
+    EXPECT_EQ(rig.ctx.input.chosenIndex, CommandIndex::Lines);
 
     rig.keys({key::Enter});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
-    EXPECT_EQ(rig.ctx.input.ChosenIndex, CommandIndex::Lines);
+    EXPECT_EQ(rig.ctx.input.enterFlag, 1);
+    EXPECT_EQ(rig.ctx.input.chosenIndex, CommandIndex::Lines);
 }
 
 TEST(PointInput, DigitsChooseColoursAndInputGoesOn) {
@@ -99,49 +99,49 @@ TEST(PointInput, DigitsChooseColoursAndInputGoesOn) {
     saveMenuStrip(rig.ctx);
     rig.keys({'5', key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.CurrentColor, 5);
-    EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
+    EXPECT_EQ(rig.ctx.input.currentColor, 5);
+    EXPECT_EQ(rig.ctx.input.enterFlag, 0);
 }
 
 TEST(PointInput, InsertAndHomeNeedAnAnchor) {
     Rig rig;
     saveMenuStrip(rig.ctx);
-    rig.ctx.input.BlockOutlineMode = true;
-    rig.ctx.input.AnchorMode = AnchorModeKind::AnchorNone;
+    rig.ctx.input.blockOutlineMode = true;
+    rig.ctx.input.anchorMode = AnchorModeKind::AnchorNone;
     rig.keys({key::Insert, key::Home, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.AnchorMode, AnchorModeKind::AnchorNone);
+    EXPECT_EQ(rig.ctx.input.anchorMode, AnchorModeKind::AnchorNone);
     EXPECT_EQ(rig.ctx.input.cursor, (Point{360, 150}));
 
-    rig.ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
+    rig.ctx.input.anchorMode = AnchorModeKind::AnchorFollows;
     rig.keys({key::Insert, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.AnchorMode, AnchorModeKind::AnchorFixed);
+    EXPECT_EQ(rig.ctx.input.anchorMode, AnchorModeKind::AnchorFixed);
 
     rig.keys({key::Home, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.AnchorMode, AnchorModeKind::AnchorFollows);
+    EXPECT_EQ(rig.ctx.input.anchorMode, AnchorModeKind::AnchorFollows);
     EXPECT_EQ(rig.ctx.input.cursor, (Point{719, 0}));
     EXPECT_EQ(rig.ctx.input.anchor, (Point{0, 263}));
 }
 
 TEST(PointInput, AngleKeysTurnTheirTarget) {
     Rig rig;
-    rig.ctx.input.AngleKeyTarget = AngleKeyTargetKind::TiltAngle;
+    rig.ctx.input.angleKeyTarget = AngleKeyTargetKind::TiltAngle;
     rig.keys({key::AngleDown, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, 357);
-    EXPECT_EQ(rig.ctx.conics.TiltAngle.cosine, 999);
-    EXPECT_EQ(rig.ctx.conics.TiltAngle.sine9, -52 * 9);
+    EXPECT_EQ(rig.ctx.conics.tiltAngle.angle, 357);
+    EXPECT_EQ(rig.ctx.conics.tiltAngle.cosine, 999);
+    EXPECT_EQ(rig.ctx.conics.tiltAngle.sine9, -52 * 9);
     rig.keys({key::AngleUp, key::AngleUp, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, 3);
-    EXPECT_EQ(rig.ctx.conics.TiltAngle.sine5, 52 * 5);
+    EXPECT_EQ(rig.ctx.conics.tiltAngle.angle, 3);
+    EXPECT_EQ(rig.ctx.conics.tiltAngle.sine5, 52 * 5);
 
-    rig.ctx.input.AngleKeyTarget = AngleKeyTargetKind::None;
+    rig.ctx.input.angleKeyTarget = AngleKeyTargetKind::None;
     rig.keys({key::AngleUp, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, 3);
+    EXPECT_EQ(rig.ctx.conics.tiltAngle.angle, 3);
 }
 
 TEST(PointInput, SpaceHidesAndShowsTheStripUnlessDisabled) {
@@ -149,22 +149,22 @@ TEST(PointInput, SpaceHidesAndShowsTheStripUnlessDisabled) {
     saveMenuStrip(rig.ctx);
     rig.keys({key::Space, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::BottomHidden);
+    EXPECT_EQ(rig.ctx.strip.stripPosition, StripPositionKind::BottomHidden);
     rig.keys({key::Space, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::BottomShown);
-    rig.ctx.input.StripToggleEnabled = false;
+    EXPECT_EQ(rig.ctx.strip.stripPosition, StripPositionKind::BottomShown);
+    rig.ctx.input.stripToggleEnabled = false;
     rig.keys({key::Space, key::Esc});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::BottomShown);
+    EXPECT_EQ(rig.ctx.strip.stripPosition, StripPositionKind::BottomShown);
 }
 
 TEST(PointInput, PassesLeaveThePictureUnchanged) {
     Rig rig;
     test::paintTestPattern(rig.machine.display);
     const auto before = rig.planesCopy();
-    rig.ctx.input.BlockOutlineMode = true;
-    rig.ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
+    rig.ctx.input.blockOutlineMode = true;
+    rig.ctx.input.anchorMode = AnchorModeKind::AnchorFollows;
     rig.ctx.input.anchor = {10, 10};
     rig.keys({key::Right, key::Down, key::Insert, key::Left, key::Esc});
     pointInput(rig.ctx);
@@ -176,21 +176,21 @@ TEST(PointInputMouse, LeftPressIsEscAndMovesNothing) {
     rig.installMouseOnPort1();
     rig.mouse({0x83, 10, 0, 0, 0}); // left down, 10 to the right
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
+    EXPECT_EQ(rig.ctx.input.enterFlag, 0);
     EXPECT_EQ(rig.ctx.input.cursor, (Point{360, 150}));
-    EXPECT_FALSE(rig.ctx.mouse.EscLatch);
-    EXPECT_TRUE(rig.ctx.mouse.EnterLatch);
+    EXPECT_FALSE(rig.ctx.mouse.escLatch);
+    EXPECT_TRUE(rig.ctx.mouse.enterLatch);
 }
 
 TEST(PointInputMouse, MotionMovesTheCursorAndTheRightButtonFixesTheAnchor) {
     Rig second;
     second.installMouseOnPort1();
-    second.ctx.input.AnchorMode = AnchorModeKind::AnchorFollows;
+    second.ctx.input.anchorMode = AnchorModeKind::AnchorFollows;
     second.ctx.input.anchor = {0, 0};
     second.mouse({0x86, 5, 4, 3, 0}); // right button down
     pointInput(second.ctx);           // then the input runs dry: Esc
     EXPECT_EQ(second.ctx.input.cursor, (Point{368, 148}));
-    EXPECT_EQ(second.ctx.input.AnchorMode, AnchorModeKind::AnchorFixed);
+    EXPECT_EQ(second.ctx.input.anchorMode, AnchorModeKind::AnchorFixed);
     EXPECT_EQ(second.ctx.input.anchor, (Point{0, 0}));
 }
 
@@ -200,12 +200,12 @@ TEST(PointInputMouse, HeldMiddleButtonGivesOneEnter) {
     rig.ctx.input.cursor = {100, 100};
     rig.mouse({0x85, 1, 0, 0, 0});
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.EnterFlag, 1);
+    EXPECT_EQ(rig.ctx.input.enterFlag, 1);
     EXPECT_EQ(rig.ctx.input.cursor, (Point{101, 100}));
 
     rig.mouse({0x85, 1, 0, 0, 0}); // still held: no second Enter
     pointInput(rig.ctx);
-    EXPECT_EQ(rig.ctx.input.EnterFlag, 0);
+    EXPECT_EQ(rig.ctx.input.enterFlag, 0);
 }
 
 TEST(WaitKeyOrButton, ButtonsGiveTheirCodes) {

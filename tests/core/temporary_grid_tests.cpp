@@ -42,7 +42,7 @@ struct GridRig : test::Rig {
         saveMenuStrip(ctx); // strip at the bottom
     }
     void showGrid(Point origin, uint16_t stepX, uint16_t stepY, uint16_t countX, uint16_t countY) {
-        ctx.grid.TemporaryGrid = {true, origin, stepX, stepY, countX, countY};
+        ctx.grid.temporary = {true, origin, stepX, stepY, countX, countY};
         toggleGrid(ctx);
     }
 };
@@ -83,7 +83,7 @@ TEST(TemporaryGrid, APlacedGridMayEndOnTheLastDrawableRow) {
         rig.ctx.input.cursor = {100, static_cast<int16_t>(top)}; // ten cells of ten rows each
         const bool placed = placeTemporaryGrid(rig.ctx);
         EXPECT_EQ(placed, top == 163) << top;
-        EXPECT_EQ(rig.ctx.grid.TemporaryGrid.shown, placed);
+        EXPECT_EQ(rig.ctx.grid.temporary.shown, placed);
         const PlaneModel expected = placed ? withDots(picture, {0, 163}, 10, 10, 11, 11) : picture;
         EXPECT_EQ(firstDifference(expected, rig.machine.display), "") << top;
     }
@@ -92,22 +92,22 @@ TEST(TemporaryGrid, APlacedGridMayEndOnTheLastDrawableRow) {
 TEST(TemporaryGrid, ToggleWithoutAGridChangesNothing) {
     GridRig rig;
     const auto before = rig.planesCopy();
-    rig.ctx.grid.TemporaryGrid = {false, {100, 50}, 10, 10, 5, 5};
+    rig.ctx.grid.temporary = {false, {100, 50}, 10, 10, 5, 5};
     toggleGrid(rig.ctx);
     EXPECT_TRUE(rig.planesCopy() == before);
 }
 
 TEST(TemporaryGrid, AnUndoSnapshotNeverHoldsTheDots) {
     GridRig rig;
-    for (auto& block : rig.ctx.undo.UndoBuffer) block.assign(UndoBlockParagraphs * 16, 0);
-    rig.ctx.undo.UndoState = UndoStateKind::On;
+    for (auto& block : rig.ctx.undo.buffer) block.assign(UndoBlockParagraphs * 16, 0);
+    rig.ctx.undo.state = UndoStateKind::On;
     const PlaneModel picture = PlaneModel::of(rig.machine.display);
     rig.showGrid({40, 30}, 9, 11, 12, 10);
     takeUndoSnapshot(rig.ctx);
     // The grid is back on the screen once the picture has been copied.
     EXPECT_EQ(firstDifference(withDots(picture, {40, 30}, 9, 11, 12, 10), rig.machine.display), "");
     for (int p = 0; p < 3; ++p) {
-        const auto& held = rig.ctx.undo.UndoBuffer[static_cast<std::size_t>(p)];
+        const auto& held = rig.ctx.undo.buffer[static_cast<std::size_t>(p)];
         // Rows 0 to 263: the strip rows of the snapshot come from the save area.
         EXPECT_TRUE(std::equal(picture.planes[p].begin(), picture.planes[p].begin() + 264 * RowBytes,
                                held.begin() + RowBytes))

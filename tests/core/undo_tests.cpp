@@ -16,8 +16,8 @@ using test::canvasBytes;
 struct UndoRig : test::Rig {
     explicit UndoRig(UndoStateKind state = UndoStateKind::Off) {
         if (state != UndoStateKind::Unavailable)
-            for (auto& block : ctx.undo.UndoBuffer) block.assign(UndoBlockParagraphs * 16, 0);
-        ctx.undo.UndoState = state;
+            for (auto& block : ctx.undo.buffer) block.assign(UndoBlockParagraphs * 16, 0);
+        ctx.undo.state = state;
         test::paintTestPattern(machine.display);
         picture = canvasBytes(machine.display);
         saveMenuStrip(ctx);
@@ -45,7 +45,7 @@ TEST(Undo, TheSnapshotLiesAfterTheSpareRowAndHoldsTheRowsUnderTheStrip) {
     takeUndoSnapshot(rig.ctx);
     EXPECT_TRUE(stripIsShown(rig.ctx));
     for (int p = 0; p < 3; ++p) {
-        const auto& block = rig.ctx.undo.UndoBuffer[static_cast<std::size_t>(p)];
+        const auto& block = rig.ctx.undo.buffer[static_cast<std::size_t>(p)];
         const auto plane = rig.picture.begin() + p * CanvasBytes;
         EXPECT_TRUE(std::equal(plane, plane + CanvasBytes, block.begin() + RowBytes)) << p;
         EXPECT_TRUE(std::all_of(block.begin(), block.begin() + RowBytes, [](uint8_t b) { return b == 0; }));
@@ -63,7 +63,7 @@ TEST(Undo, TheExchangeTakesBackAndBringsAgainTheWholePicture) {
     swapUndo(rig.ctx);
     EXPECT_EQ(rig.wholePicture(), edited);
     // The copy is whole again after each exchange, in its usual place.
-    const auto& blue = rig.ctx.undo.UndoBuffer[0];
+    const auto& blue = rig.ctx.undo.buffer[0];
     EXPECT_TRUE(std::equal(rig.picture.begin(), rig.picture.begin() + CanvasBytes, blue.begin() + RowBytes));
 }
 
@@ -88,20 +88,20 @@ TEST(Undo, OffUnavailableAndAZoomEditChangeNothing) {
         takeUndoSnapshot(rig.ctx);
         rig.scribble();
         const auto edited = rig.wholePicture();
-        const auto buffer = rig.ctx.undo.UndoBuffer;
-        rig.ctx.undo.UndoState = c.state;
-        rig.ctx.zoom.ZoomActive = c.zoomEdit;
+        const auto buffer = rig.ctx.undo.buffer;
+        rig.ctx.undo.state = c.state;
+        rig.ctx.zoom.active = c.zoomEdit;
         swapUndo(rig.ctx);
         if (!c.zoomEdit) takeUndoSnapshot(rig.ctx);
         EXPECT_TRUE(rig.wholePicture() == edited);
-        EXPECT_TRUE(rig.ctx.undo.UndoBuffer == buffer);
+        EXPECT_TRUE(rig.ctx.undo.buffer == buffer);
     }
 }
 
 TEST(UndoSwitch, ActivateTakesASnapshotAtOnceAndUnavailableStaysSo) {
     UndoRig rig;
     EXPECT_TRUE(activateUndo(rig.ctx));
-    EXPECT_EQ(rig.ctx.undo.UndoState, UndoStateKind::On);
+    EXPECT_EQ(rig.ctx.undo.state, UndoStateKind::On);
     swapUndo(rig.ctx); // an undo right away changes nothing
     EXPECT_EQ(rig.wholePicture(), rig.picture);
     rig.scribble();
@@ -110,14 +110,14 @@ TEST(UndoSwitch, ActivateTakesASnapshotAtOnceAndUnavailableStaysSo) {
     EXPECT_EQ(rig.wholePicture(), rig.picture);
 
     deactivateUndo(rig.ctx);
-    EXPECT_EQ(rig.ctx.undo.UndoState, UndoStateKind::Off);
+    EXPECT_EQ(rig.ctx.undo.state, UndoStateKind::Off);
     deactivateUndo(rig.ctx);
-    EXPECT_EQ(rig.ctx.undo.UndoState, UndoStateKind::Off);
+    EXPECT_EQ(rig.ctx.undo.state, UndoStateKind::Off);
 
     UndoRig without(UndoStateKind::Unavailable);
     EXPECT_FALSE(activateUndo(without.ctx));
     deactivateUndo(without.ctx);
-    EXPECT_EQ(without.ctx.undo.UndoState, UndoStateKind::Unavailable);
+    EXPECT_EQ(without.ctx.undo.state, UndoStateKind::Unavailable);
 }
 
 } // namespace

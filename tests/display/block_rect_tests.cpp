@@ -24,27 +24,27 @@ TEST(NormaliseBlock, MasksOfTheEdgeWords) {
     for (const auto& c : cases) {
         const BlockRectState b = normaliseBlock(c.anchor, c.cursor, {0, 299});
         const BlockRect& r = b.rect;
-        EXPECT_EQ(r.WidthWords, c.widthWords);
-        EXPECT_EQ(r.LeftMask, c.leftMask);
-        EXPECT_EQ(r.LeftBit, c.leftBit);
-        EXPECT_EQ(r.LeftBitAlone, c.leftBitAlone);
-        EXPECT_EQ(r.RightMask, c.rightMask);
-        EXPECT_EQ(r.RightBit, c.rightBit);
-        EXPECT_EQ(b.BlockInBounds, 1);
+        EXPECT_EQ(r.widthWords, c.widthWords);
+        EXPECT_EQ(r.leftMask, c.leftMask);
+        EXPECT_EQ(r.leftBit, c.leftBit);
+        EXPECT_EQ(r.leftBitAlone, c.leftBitAlone);
+        EXPECT_EQ(r.rightMask, c.rightMask);
+        EXPECT_EQ(r.rightBit, c.rightBit);
+        EXPECT_EQ(b.blockInBounds, 1);
     }
 }
 
 TEST(NormaliseBlock, ClipsACopyOfTheAnchor) {
     const BlockRectState bottom =
         normaliseBlock({-30, 400}, {100, 100}, drawableRows(StripPositionKind::BottomShown));
-    EXPECT_EQ(bottom.BlockInBounds, 0);
-    EXPECT_EQ(bottom.rect.TopLeftOffset, pixelAddress(0, 100).offset);
-    EXPECT_EQ(bottom.rect.HeightRows, 263 - 100 + 1);
+    EXPECT_EQ(bottom.blockInBounds, 0);
+    EXPECT_EQ(bottom.rect.topLeftOffset, pixelAddress(0, 100).offset);
+    EXPECT_EQ(bottom.rect.heightRows, 263 - 100 + 1);
 
     const BlockRectState top =
         normaliseBlock({50, 10}, {100, 100}, drawableRows(StripPositionKind::TopShown));
-    EXPECT_EQ(top.BlockInBounds, 0);
-    EXPECT_EQ(top.rect.TopLeftOffset, pixelAddress(48, 36).offset);
+    EXPECT_EQ(top.blockInBounds, 0);
+    EXPECT_EQ(top.rect.topLeftOffset, pixelAddress(48, 36).offset);
 }
 
 // Counts how often each pixel of a row range was inverted by one outline.

@@ -42,7 +42,7 @@ struct Placed {
     Placed(Point centre, Point anchor, uint16_t tilt = 0) {
         rig.ctx.input.cursor = centre;
         rig.ctx.input.anchor = anchor;
-        rig.ctx.conics.TiltAngle = tiltTermsOf(tilt);
+        rig.ctx.conics.tiltAngle = tiltTermsOf(tilt);
     }
     Context& ctx() { return rig.ctx; }
 };
@@ -93,7 +93,7 @@ TEST(CircleFigure, ZeroRadiusDrawsNothing) {
 TEST(EllipseFigure, ClassZeroEllipseVertices) {
     Placed p({100, 100}, {83, 109});
     p.ctx().conics.aspect = false;
-    p.ctx().conics.PolygonSides = 120;
+    p.ctx().conics.polygonSides = 120;
     ellipseFigure(p.ctx(), p.recorder);
     const std::vector<Point> expected = {{117, 100}, {115, 97},  {111, 94},  {105, 92}, {99, 92},  {92, 93},
                                          {87, 95},   {84, 99},   {84, 101},  {87, 105}, {92, 107}, {99, 108},
@@ -111,7 +111,7 @@ TEST(EllipseFigure, SegmentCountsOfTheSizeClasses) {
     for (const Case& c : cases) {
         Placed p({360, 150}, {static_cast<int16_t>(360 - c.rx), static_cast<int16_t>(150 + c.ry)});
         p.ctx().conics.aspect = false;
-        p.ctx().conics.PolygonSides = 120;
+        p.ctx().conics.polygonSides = 120;
         ellipseFigure(p.ctx(), p.recorder);
         EXPECT_EQ(p.recorder.segments.size(), c.segments) << c.rx << "," << c.ry;
         // The figure closes.
@@ -131,7 +131,7 @@ TEST(EllipseFigure, SquareCornersUprightAndTilted) {
     for (const Case& c : cases) {
         Placed p({100, 100}, {80, 120}, c.tilt);
         p.ctx().conics.aspect = true;
-        p.ctx().conics.PolygonSides = 4;
+        p.ctx().conics.polygonSides = 4;
         ellipseFigure(p.ctx(), p.recorder);
         EXPECT_EQ(p.recorder.chain(), c.corners) << c.tilt;
     }
@@ -140,7 +140,7 @@ TEST(EllipseFigure, SquareCornersUprightAndTilted) {
 TEST(EllipseFigure, ZeroSizePolygonGivesZeroLengthSegments) {
     Placed p({100, 100}, {100, 100});
     p.ctx().conics.aspect = true;
-    p.ctx().conics.PolygonSides = 6;
+    p.ctx().conics.polygonSides = 6;
     ellipseFigure(p.ctx(), p.recorder);
     ASSERT_EQ(p.recorder.segments.size(), 6u);
     for (const Segment& s : p.recorder.segments) EXPECT_EQ(s, (Segment{{100, 100}, {100, 100}}));
@@ -231,7 +231,7 @@ TEST(ConicFigures, AnchorsAtTheLimitsOfTheRangeStayOnTheCanvas) {
             Rig rig;
             rig.ctx.input.cursor = {719, 0};
             rig.ctx.input.anchor = a;
-            rig.ctx.conics.TiltAngle = tiltTermsOf(33);
+            rig.ctx.conics.tiltAngle = tiltTermsOf(33);
             rig.ctx.conics.aspect = false;
             rig.ctx.conics.figureMode = LineMode::Final;
             d(rig.ctx);
@@ -263,8 +263,8 @@ TEST(ConicFigures, ZeroSizeFiguresStampOnlyInFinal) {
         rig.ctx.input.cursor = {100, 100};
         rig.ctx.input.anchor = {100, 100};
         rig.ctx.conics.aspect = true;
-        rig.ctx.conics.PolygonSides = 5;
-        rig.ctx.lines.LineWidth = 3;
+        rig.ctx.conics.polygonSides = 5;
+        rig.ctx.lines.width = 3;
         rig.ctx.conics.figureMode = LineMode::Preview;
         d(rig.ctx);
         EXPECT_TRUE(test::canvasIs(rig.machine.display, {}));
@@ -288,7 +288,7 @@ TEST(ConicFigures, APreviewDrawnTwiceLeavesThePicture) {
         const auto before = rig.planesCopy();
         rig.ctx.input.cursor = {300, 140};
         rig.ctx.input.anchor = {180, 230};
-        rig.ctx.conics.TiltAngle = tiltTermsOf(21);
+        rig.ctx.conics.tiltAngle = tiltTermsOf(21);
         rig.ctx.conics.aspect = false;
         rig.ctx.conics.figureMode = LineMode::Preview;
         d(rig.ctx);

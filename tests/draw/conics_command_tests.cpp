@@ -31,9 +31,9 @@ struct Reference {
                       bool aspect = true, uint16_t tilt = 0) {
         rig.ctx.input.cursor = centre;
         rig.ctx.input.anchor = anchor;
-        rig.ctx.conics.PolygonSides = sides;
+        rig.ctx.conics.polygonSides = sides;
         rig.ctx.conics.aspect = aspect;
-        rig.ctx.conics.TiltAngle = tiltTermsOf(tilt);
+        rig.ctx.conics.tiltAngle = tiltTermsOf(tilt);
         rig.ctx.conics.figureMode = LineMode::Final;
         draw(rig.ctx);
         return *this;
@@ -58,13 +58,13 @@ TEST(ConicsCommand, TiltEntrySteppingWrapsAndEscKeepsTheAngle) {
     };
     for (const Case& c : cases) {
         Rig rig;
-        rig.ctx.conics.TiltAngle = tiltTermsOf(c.before);
+        rig.ctx.conics.tiltAngle = tiltTermsOf(c.before);
         run(rig, c.keys);
         const TiltTerms want = tiltTermsOf(c.after);
-        EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, want.angle) << c.before;
-        EXPECT_EQ(rig.ctx.conics.TiltAngle.cosine, want.cosine) << c.before;
-        EXPECT_EQ(rig.ctx.conics.TiltAngle.sine9, want.sine9) << c.before;
-        EXPECT_EQ(rig.ctx.conics.TiltAngle.sine5, want.sine5) << c.before;
+        EXPECT_EQ(rig.ctx.conics.tiltAngle.angle, want.angle) << c.before;
+        EXPECT_EQ(rig.ctx.conics.tiltAngle.cosine, want.cosine) << c.before;
+        EXPECT_EQ(rig.ctx.conics.tiltAngle.sine9, want.sine9) << c.before;
+        EXPECT_EQ(rig.ctx.conics.tiltAngle.sine5, want.sine5) << c.before;
     }
 }
 
@@ -85,7 +85,7 @@ TEST(ConicsCommand, AngleKeysTurnEveryFigureButTheCircle) {
     for (const Case& c : cases) {
         Rig rig;
         run(rig, c.keys);
-        EXPECT_EQ(rig.ctx.conics.TiltAngle.angle, c.angle) << c.keys.size();
+        EXPECT_EQ(rig.ctx.conics.tiltAngle.angle, c.angle) << c.keys.size();
         // Every preview was taken away again.
         EXPECT_TRUE(test::canvasIs(rig.machine.display, {})) << c.keys.size();
     }
@@ -101,7 +101,7 @@ TEST(ConicsCommand, EnterDrawsTheFigureAndTheAnchorKeepsItsOffset) {
 
 TEST(ConicsCommand, AFixedAnchorPinsTheBoxCorner) {
     Rig rig;
-    rig.ctx.conics.TiltAngle = tiltTermsOf(30);
+    rig.ctx.conics.tiltAngle = tiltTermsOf(30);
     run(rig, {'E', key::Insert, key::Right, key::Up, key::Enter, key::Right, key::Enter});
     // After the first Enter the anchor follows again at the new offset.
     Reference ref;
@@ -112,7 +112,7 @@ TEST(ConicsCommand, AFixedAnchorPinsTheBoxCorner) {
 
 TEST(ConicsCommand, ArcAndRectangleWithTheTilt) {
     Rig rig;
-    rig.ctx.conics.TiltAngle = tiltTermsOf(60);
+    rig.ctx.conics.tiltAngle = tiltTermsOf(60);
     run(rig, {'A', key::Insert, key::Up, key::Up, key::Enter, key::Esc, 'R', key::Enter});
     Reference ref;
     ref.figure(drawArc, {360, 130}, {343, 159}, 120, true, 60)
@@ -139,13 +139,13 @@ TEST(ConicsCommand, PolygonMenuComesBackOnTheChosenPolygon) {
 
 TEST(ConicsCommand, WideLinesCarryOver) {
     Rig rig;
-    rig.ctx.lines.LineWidth = 5;
+    rig.ctx.lines.width = 5;
     run(rig, {'R', key::Enter});
     Reference ref;
-    ref.rig.ctx.lines.LineWidth = 5;
+    ref.rig.ctx.lines.width = 5;
     ref.figure(drawRectangle, {360, 150}, {343, 159});
     EXPECT_EQ(canvasBytes(rig.machine.display), ref.canvas());
-    EXPECT_TRUE(rig.ctx.input.WidthInUse);
+    EXPECT_TRUE(rig.ctx.input.widthInUse);
 }
 
 TEST(ConicsCommand, AnotherCommandWhilePlacingTakesThePreviewAway) {
@@ -154,11 +154,11 @@ TEST(ConicsCommand, AnotherCommandWhilePlacingTakesThePreviewAway) {
     const CommandIndex chosen[] = {CommandIndex::Lines, CommandIndex::Quit, CommandIndex::Block};
     for (std::size_t k = 0; k < std::size(keySets); ++k) {
         Rig rig;
-        const auto iconBar = rig.ctx.strip.IconBarImage;
+        const auto iconBar = rig.ctx.strip.iconBarImage;
         const Next next = run(rig, keySets[k]);
         EXPECT_EQ(next.to, Next::To::Dispatch);
         EXPECT_EQ(next.chosenIndex, chosen[k]);
-        EXPECT_EQ(rig.ctx.strip.IconBarImage, iconBar);
+        EXPECT_EQ(rig.ctx.strip.iconBarImage, iconBar);
         EXPECT_TRUE(test::canvasIs(rig.machine.display, {}));
     }
 }
@@ -171,7 +171,7 @@ TEST(ConicsCommand, HoldingTheMiddleButtonRepeatsUnderTheContinuousBrush) {
     const Case cases[] = {{BrushModeKind::Continuous, {370, 380, 390}}, {BrushModeKind::Singular, {370}}};
     for (const Case& c : cases) {
         Rig rig;
-        rig.ctx.system.BrushMode = c.brush;
+        rig.ctx.system.brushMode = c.brush;
         rig.installMouseOnPort1();
         // Middle button down throughout, 10 pixels to the right each time.
         test::ScriptedMouse mouse({{0x85, 10, 0, 0, 0}, {0x85, 10, 0, 0, 0}, {0x85, 10, 0, 0, 0}});

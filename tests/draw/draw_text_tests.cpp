@@ -32,7 +32,7 @@ void loadFont(Context& ctx, const FontGlyphs& glyphs) {
     const std::vector<uint8_t> file = encodeFontFile(glyphs);
     ASSERT_FALSE(file.empty());
     std::size_t at = 0;
-    ctx.text.FontBuffer.assign(FontBufferBytes, 0);
+    ctx.text.fontBuffer.assign(FontBufferBytes, 0);
     const auto result = readFontFile(
         [&](std::span<uint8_t> into) {
             const std::size_t n = std::min(into.size(), file.size() - at);
@@ -40,9 +40,9 @@ void loadFont(Context& ctx, const FontGlyphs& glyphs) {
             at += n;
             return n;
         },
-        std::span<uint8_t, FontBufferBytes>(ctx.text.FontBuffer.data(), FontBufferBytes));
+        std::span<uint8_t, FontBufferBytes>(ctx.text.fontBuffer.data(), FontBufferBytes));
     ASSERT_EQ(result, FontRead::Loaded);
-    ctx.text.FontLoaded = true;
+    ctx.text.fontLoaded = true;
 }
 
 // A zero-length stroke: one pixel in Final mode with width 1.
@@ -100,11 +100,11 @@ TEST(DrawText, GlyphPointsInTheirBox) {
     for (const TextCase& c : cases) {
         Rig rig;
         loadFont(rig.ctx, glyphsOf(c.glyphs));
-        rig.ctx.input.CurrentColor = 5;
+        rig.ctx.input.currentColor = 5;
         rig.ctx.input.cursor = {100, 100};
         rig.ctx.input.anchor = c.anchor;
-        rig.ctx.text.TextString = c.text;
-        rig.ctx.text.TextAngle = tiltTermsOf(c.angle);
+        rig.ctx.text.string = c.text;
+        rig.ctx.text.angle = tiltTermsOf(c.angle);
         drawText(rig.ctx, LineMode::Final);
         EXPECT_TRUE(canvasIs(rig.machine.display, pixelsOf(c.pixels, 5))) << c.what;
     }
@@ -164,12 +164,12 @@ TEST(DrawText, MatchesTheBoxFormulasOnRandomInput) {
             test::paintTestPattern(rig->machine.display);
             rig->ctx.input.cursor = cursor;
             rig->ctx.input.anchor = anchor;
-            rig->ctx.input.CurrentColor = color;
-            rig->ctx.lines.LineWidth = width;
+            rig->ctx.input.currentColor = color;
+            rig->ctx.lines.width = width;
         }
         loadFont(drawn.ctx, glyphsOf(glyphs));
-        drawn.ctx.text.TextString = text;
-        drawn.ctx.text.TextAngle = tiltTermsOf(angle);
+        drawn.ctx.text.string = text;
+        drawn.ctx.text.angle = tiltTermsOf(angle);
         drawText(drawn.ctx, mode);
         referenceText(expected.ctx, glyphs, text, angle, mode);
         ASSERT_EQ(drawn.planesCopy(), expected.planesCopy())
@@ -184,10 +184,10 @@ TEST(DrawText, PreviewTwiceLeavesThePictureAsItWas) {
     const auto before = rig.planesCopy();
     loadFont(rig.ctx,
              glyphsOf({{'H', {{0, 0, 0, 10}, {10, 0, 10, 10}, {0, 5, 10, 5}}}, {'i', {{3, 0, 3, 6}}}}));
-    rig.ctx.text.TextString = "Hi Hi";
+    rig.ctx.text.string = "Hi Hi";
     rig.ctx.input.cursor = {300, 150};
     rig.ctx.input.anchor = {400, 120};
-    rig.ctx.text.TextAngle = tiltTermsOf(33);
+    rig.ctx.text.angle = tiltTermsOf(33);
     drawText(rig.ctx, LineMode::Preview);
     EXPECT_NE(rig.planesCopy(), before);
     drawText(rig.ctx, LineMode::Preview);
@@ -218,10 +218,10 @@ TEST(DrawTextBox, BaselineAndLeftEdge) {
     };
     for (const BoxCase& c : cases) {
         Rig rig;
-        rig.ctx.input.CurrentColor = 5;
+        rig.ctx.input.currentColor = 5;
         rig.ctx.input.cursor = {100, 100};
         rig.ctx.input.anchor = c.anchor;
-        rig.ctx.text.TextAngle = tiltTermsOf(c.angle);
+        rig.ctx.text.angle = tiltTermsOf(c.angle);
         drawTextBox(rig.ctx);
         EXPECT_EQ(rig.ctx.input.anchor, c.anchorAfter) << c.what;
         EXPECT_TRUE(canvasIs(rig.machine.display, pixelsOf(c.pixels, 5))) << c.what;

@@ -21,7 +21,7 @@ struct EraseRig : test::Rig {
     explicit EraseRig(StripPositionKind hidden = StripPositionKind::BottomHidden) {
         for (Plane p : AllPlanes)
             std::fill_n(machine.display.planeBytes(p).begin(), CanvasBytes, uint8_t{0xFF});
-        ctx.strip.StripPosition = hidden;
+        ctx.strip.stripPosition = hidden;
         saveMenuStrip(ctx);
     }
     Next run(std::initializer_list<uint16_t> codes) {
@@ -61,8 +61,8 @@ TEST(EraseCommand, EraseBlockClearsTheFirstBlockAtEachEnter) {
     PlaneModel want = whiteWith(343, 150, 360, 159, 0);
     want.fill(343, 160, 360, 169, 0);
     EXPECT_EQ(canvasDifference(want, rig.picture()), "");
-    EXPECT_FALSE(rig.ctx.input.BlockOutlineMode);
-    EXPECT_EQ(rig.ctx.input.AnchorMode, AnchorModeKind::AnchorNone);
+    EXPECT_FALSE(rig.ctx.input.blockOutlineMode);
+    EXPECT_EQ(rig.ctx.input.anchorMode, AnchorModeKind::AnchorNone);
 }
 
 TEST(EraseCommand, EraseBlockReachingUnderTheStripErasesOnlyTheDrawableRows) {
@@ -74,10 +74,10 @@ TEST(EraseCommand, EraseBlockReachingUnderTheStripErasesOnlyTheDrawableRows) {
 
 TEST(EraseCommand, EraseAllWithTheStripAtTheTopBlackensEverythingAndEnds) {
     EraseRig rig(StripPositionKind::TopHidden);
-    const auto iconBar = rig.ctx.strip.IconBarImage;
+    const auto iconBar = rig.ctx.strip.iconBarImage;
     EXPECT_EQ(rig.run({'S', 'A'}).to, Next::To::MainLoop);
-    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::TopShown);
-    EXPECT_EQ(rig.ctx.strip.IconBarImage, iconBar); // the icon back to normal
+    EXPECT_EQ(rig.ctx.strip.stripPosition, StripPositionKind::TopShown);
+    EXPECT_EQ(rig.ctx.strip.iconBarImage, iconBar); // the icon back to normal
     EXPECT_EQ(canvasDifference(whiteWith(0, 0, 719, 299, 0), rig.picture()), "");
 }
 
@@ -101,8 +101,8 @@ TEST(EraseCommand, PlanesGoOneByOneAndTheScreenMenuComesBackOnEach) {
 
 TEST(EraseCommand, OneUndoStepBringsBackEverythingErased) {
     EraseRig rig;
-    rig.ctx.undo.UndoState = UndoStateKind::On;
-    for (auto& block : rig.ctx.undo.UndoBuffer) block.assign(RowBytes + CanvasBytes, 0);
+    rig.ctx.undo.state = UndoStateKind::On;
+    for (auto& block : rig.ctx.undo.buffer) block.assign(RowBytes + CanvasBytes, 0);
     const PlaneModel before = rig.picture();
     rig.run({'B', key::Enter, key::Esc, 'S', 'G', 'A'});
     EXPECT_NE(canvasDifference(before, rig.picture()), "");
@@ -113,10 +113,10 @@ TEST(EraseCommand, OneUndoStepBringsBackEverythingErased) {
 TEST(EraseCommand, EraseBlockRearmsTheEnterLatchUnderTheContinuousBrush) {
     for (BrushModeKind mode : {BrushModeKind::Continuous, BrushModeKind::Singular}) {
         EraseRig rig;
-        rig.ctx.system.BrushMode = mode;
-        rig.ctx.mouse.EnterLatch = false;
+        rig.ctx.system.brushMode = mode;
+        rig.ctx.mouse.enterLatch = false;
         rig.run({'B', key::Enter});
-        EXPECT_EQ(rig.ctx.mouse.EnterLatch, mode == BrushModeKind::Continuous);
+        EXPECT_EQ(rig.ctx.mouse.enterLatch, mode == BrushModeKind::Continuous);
     }
 }
 

@@ -61,9 +61,9 @@ struct FillSetup {
 void runFill(test::Rig& rig, const FillSetup& s) {
     rig.ctx.input.cursor = s.seed;
     rig.ctx.paint.fillMode = s.mode;
-    rig.ctx.paint.BorderColor = s.border;
-    rig.ctx.pattern.PaintPattern = s.pattern;
-    rig.ctx.strip.StripPosition = s.strip;
+    rig.ctx.paint.borderColor = s.border;
+    rig.ctx.pattern.paintPattern = s.pattern;
+    rig.ctx.strip.stripPosition = s.strip;
     fillArea(rig.ctx);
 }
 

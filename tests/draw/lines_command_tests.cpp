@@ -54,8 +54,8 @@ TEST(LinesCommand, StraightPolylineThroughAFixedAnchor) {
 
 TEST(LinesCommand, AFollowingAnchorGivesABrushStampAtTheCursor) {
     Rig rig;
-    rig.ctx.lines.LineWidth = 3;
-    rig.ctx.input.CurrentColor = 4;
+    rig.ctx.lines.width = 3;
+    rig.ctx.input.currentColor = 4;
     run(rig, {'s', key::Right, key::Enter, key::Down, key::Esc, key::Esc});
     EXPECT_TRUE(canvasIs(rig.machine.display, pixelsOf(row(150, 377, 379), 4)));
 }
@@ -66,7 +66,7 @@ TEST(LinesCommand, FreehandDrawsWhileThePenIsDown) {
               key::FineDown, key::Insert, key::Right, key::Down, key::Esc, key::Esc});
     EXPECT_TRUE(
         canvasIs(rig.machine.display, pixelsOf(joined({row(150, 378, 381), column(381, 150, 152)}), 1)));
-    EXPECT_FALSE(rig.ctx.lines.PenMode);
+    EXPECT_FALSE(rig.ctx.lines.penMode);
 }
 
 TEST(LinesCommand, FreehandWithThePenUpDrawsNothing) {
@@ -77,7 +77,7 @@ TEST(LinesCommand, FreehandWithThePenUpDrawsNothing) {
 
 TEST(LinesCommand, TheFreehandPenPutDownWithoutMovingStampsOnce) {
     Rig rig;
-    rig.ctx.lines.LineWidth = 5;
+    rig.ctx.lines.width = 5;
     run(rig, {'F', key::Insert, key::Esc, key::Esc});
     EXPECT_TRUE(canvasIs(rig.machine.display, pixelsOf(row(150, 358, 362), 1)));
 }
@@ -98,10 +98,10 @@ TEST(LinesCommand, WidthMenu) {
     };
     for (const Case& c : cases) {
         Rig rig;
-        rig.ctx.lines.LineWidth = c.before;
+        rig.ctx.lines.width = c.before;
         for (uint16_t k : c.keys) rig.keys({k});
         linesCommand(rig.ctx);
-        EXPECT_EQ(rig.ctx.lines.LineWidth, c.after) << c.before << " " << c.keys.size();
+        EXPECT_EQ(rig.ctx.lines.width, c.after) << c.before << " " << c.keys.size();
     }
 }
 
@@ -115,13 +115,13 @@ TEST(LinesCommand, AnotherCommandStartsAtOnceWithTheIconBackToNormal) {
                           {{'F', 'L'}, CommandIndex::Lines}};
     for (const Case& c : cases) {
         Rig rig;
-        const auto iconBar = rig.ctx.strip.IconBarImage;
+        const auto iconBar = rig.ctx.strip.iconBarImage;
         for (uint16_t k : c.keys) rig.keys({k});
         const Next next = linesCommand(rig.ctx);
         EXPECT_EQ(next.to, Next::To::Dispatch);
         EXPECT_EQ(next.chosenIndex, c.chosen);
-        EXPECT_EQ(rig.ctx.strip.IconBarImage, iconBar);
-        EXPECT_FALSE(rig.ctx.lines.PenMode);
+        EXPECT_EQ(rig.ctx.strip.iconBarImage, iconBar);
+        EXPECT_FALSE(rig.ctx.lines.penMode);
     }
 }
 
@@ -129,8 +129,8 @@ TEST(LinesCommand, EverythingDrawnIsOneUndoStep) {
     Rig rig;
     test::paintTestPattern(rig.machine.display);
     const auto picture = test::canvasBytes(rig.machine.display);
-    rig.ctx.undo.UndoState = UndoStateKind::On;
-    for (auto& block : rig.ctx.undo.UndoBuffer) block.assign(RowBytes + CanvasBytes, 0);
+    rig.ctx.undo.state = UndoStateKind::On;
+    for (auto& block : rig.ctx.undo.buffer) block.assign(RowBytes + CanvasBytes, 0);
     run(rig, {'S', key::Insert, key::Right, key::Enter, key::Down, key::Enter, key::Esc, 'F', key::Insert,
               key::Left, key::Esc, key::Esc});
     EXPECT_NE(test::canvasBytes(rig.machine.display), picture);
@@ -148,7 +148,7 @@ TEST(LinesCommand, HoldingTheMiddleButtonRepeatsUnderTheContinuousBrush) {
                           {BrushModeKind::Singular, {{365, 150}}}};
     for (const Case& c : cases) {
         Rig rig;
-        rig.ctx.system.BrushMode = c.brush;
+        rig.ctx.system.brushMode = c.brush;
         rig.installMouseOnPort1();
         test::ScriptedMouse mouse({{0x85, 5, 0, 0, 0}, {0x85, 5, 0, 0, 0}, {0x85, 5, 0, 0, 0}});
         rig.machine.attachHost(&mouse);

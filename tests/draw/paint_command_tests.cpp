@@ -51,8 +51,8 @@ TEST(PaintCommand, MixOfRedAndGreenAlternatesWithTheSeedRed) {
     test::Rig rig;
     const Next next = runPaint(rig, {'M', '2', '4', 'R', key::Enter});
     EXPECT_EQ(next.to, Next::To::MainLoop);
-    EXPECT_EQ(rig.ctx.pattern.PaintMix, (std::array<uint8_t, 2>{2, 4}));
-    EXPECT_FALSE(rig.ctx.pattern.PatternCaptured);
+    EXPECT_EQ(rig.ctx.pattern.paintMix, (std::array<uint8_t, 2>{2, 4}));
+    EXPECT_FALSE(rig.ctx.pattern.patternCaptured);
     EXPECT_EQ(rig.pixel(360, 150), 2);
     expectDrawingArea(rig, [](int x, int y) { return (x + y) % 2 == 0 ? 2 : 4; });
     // The rows under the strip were not painted.
@@ -66,12 +66,12 @@ TEST(PaintCommand, EscAtTheSecondMixLineReturnsToTheFirstOnTheColourPicked) {
     test::Rig rig;
     // Enter twice after the Esc takes the highlighted colours: red both times.
     runPaint(rig, {'M', '2', key::Esc, key::Enter, key::Enter});
-    EXPECT_EQ(rig.ctx.pattern.PaintMix, (std::array<uint8_t, 2>{2, 2}));
+    EXPECT_EQ(rig.ctx.pattern.paintMix, (std::array<uint8_t, 2>{2, 2}));
 
     test::Rig untouched;
     runPaint(untouched, {'M', '2', key::Esc});
-    EXPECT_EQ(untouched.ctx.pattern.PaintMix, (std::array<uint8_t, 2>{1, 1}));
-    EXPECT_EQ(untouched.ctx.pattern.PaintPattern, mixPattern(1, 1));
+    EXPECT_EQ(untouched.ctx.pattern.paintMix, (std::array<uint8_t, 2>{1, 1}));
+    EXPECT_EQ(untouched.ctx.pattern.paintPattern, mixPattern(1, 1));
 }
 
 TEST(PaintCommand, AOnePixelCaptureMakesSolidFills) {
@@ -80,11 +80,11 @@ TEST(PaintCommand, AOnePixelCaptureMakesSolidFills) {
     // Anchor fixed, the cursor moved past it to the left and below: a 1 x 1 block at (324, 170).
     runPaint(rig, {'P', key::Insert, key::Left, key::Left, key::Down, key::Down, key::Enter, 'R', key::Right,
                    key::Right, key::Right, key::Enter});
-    EXPECT_TRUE(rig.ctx.pattern.PatternCaptured);
-    EXPECT_EQ(rig.ctx.pattern.PaintPattern.width, 1);
-    EXPECT_EQ(rig.ctx.pattern.PaintPattern.height, 1);
-    EXPECT_EQ(rig.ctx.pattern.PaintPattern.cells[0], 5);
-    EXPECT_EQ(rig.ctx.pattern.PaintPattern.cells[1], 0);
+    EXPECT_TRUE(rig.ctx.pattern.patternCaptured);
+    EXPECT_EQ(rig.ctx.pattern.paintPattern.width, 1);
+    EXPECT_EQ(rig.ctx.pattern.paintPattern.height, 1);
+    EXPECT_EQ(rig.ctx.pattern.paintPattern.cells[0], 5);
+    EXPECT_EQ(rig.ctx.pattern.paintPattern.cells[1], 0);
     expectDrawingArea(rig, [](int, int) { return 5; });
 }
 
@@ -96,8 +96,8 @@ TEST(PaintCommand, AFullSizeCaptureTilesFromTheSeed) {
                    key::Left, key::Left,  key::Left, key::Left, key::Left, key::Up,   key::Up,   key::Up,
                    key::Up,   key::Up,    key::Up,   key::Up,   key::Up,   key::Up,   key::Up,   key::Enter});
     ASSERT_EQ(rig.ctx.input.cursor, (Point{180, 50}));
-    EXPECT_EQ(rig.ctx.pattern.PaintPattern.width, 32);
-    EXPECT_EQ(rig.ctx.pattern.PaintPattern.height, 20);
+    EXPECT_EQ(rig.ctx.pattern.paintPattern.width, 32);
+    EXPECT_EQ(rig.ctx.pattern.paintPattern.height, 20);
     expectDrawingArea(rig, [](int x, int y) {
         if (inBlock(x, y)) return blockColor(x, y);
         const int r = ((y - 50) % 20 + 20) % 20, k = ((x - 180) % 32 + 32) % 32;
@@ -109,15 +109,15 @@ TEST(PaintCommand, TheCapturedPatternComesBackAfterAMixAtOnce) {
     test::Rig rig;
     paintBlock(rig);
     runPaint(rig, {'P', key::Enter});
-    const PaintPatternTile captured = rig.ctx.pattern.PaintPattern;
+    const PaintPatternTile captured = rig.ctx.pattern.paintPattern;
 
     test::Rig again;
     paintBlock(again);
     runPaint(again, {'P', key::Enter, 'M', '2', '4', 'P', key::Esc});
-    EXPECT_TRUE(again.ctx.pattern.PatternCaptured);
-    EXPECT_EQ(again.ctx.pattern.PaintPattern, captured);
+    EXPECT_TRUE(again.ctx.pattern.patternCaptured);
+    EXPECT_EQ(again.ctx.pattern.paintPattern, captured);
     EXPECT_FALSE(again.ctx.pattern.backup.exists);
-    EXPECT_EQ(again.ctx.pattern.PaintMix, (std::array<uint8_t, 2>{2, 4}));
+    EXPECT_EQ(again.ctx.pattern.paintMix, (std::array<uint8_t, 2>{2, 4}));
 }
 
 TEST(PaintCommand, APatternBlockOutOfBoundsIsNotCaptured) {
@@ -135,8 +135,8 @@ TEST(PaintCommand, APatternBlockOutOfBoundsIsNotCaptured) {
         test::paintTestPattern(rig.machine.display);
         rig.ctx.input.cursor = c.cursor;
         runPaint(rig, {'P', key::Enter});
-        EXPECT_FALSE(rig.ctx.pattern.PatternCaptured);
-        EXPECT_EQ(rig.ctx.pattern.PaintPattern, mixPattern(1, 1));
+        EXPECT_FALSE(rig.ctx.pattern.patternCaptured);
+        EXPECT_EQ(rig.ctx.pattern.paintPattern, mixPattern(1, 1));
     }
 }
 
@@ -173,7 +173,7 @@ TEST(PaintCommand, SprayingXorsTheMaskInTheCurrentColour) {
             test::paintTestPattern(rig.machine.display);
             test::paintTestPattern(before.machine.display);
         }
-        rig.ctx.input.CurrentColor = c.color;
+        rig.ctx.input.currentColor = c.color;
         rig.ctx.input.cursor = c.cursor;
         rig.keys({'S'});
         if (c.narrowLeft) rig.keys({key::Insert});
@@ -202,10 +202,10 @@ TEST(PaintCommand, SprayingXorsTheMaskInTheCurrentColour) {
 TEST(PaintCommand, SprayReArmsTheEnterLatchOnlyUnderTheContinuousBrush) {
     for (const BrushModeKind brush : {BrushModeKind::Continuous, BrushModeKind::Singular}) {
         test::Rig rig;
-        rig.ctx.system.BrushMode = brush;
-        rig.ctx.mouse.EnterLatch = false;
+        rig.ctx.system.brushMode = brush;
+        rig.ctx.mouse.enterLatch = false;
         runPaint(rig, {'S', key::Enter});
-        EXPECT_EQ(rig.ctx.mouse.EnterLatch, brush == BrushModeKind::Continuous);
+        EXPECT_EQ(rig.ctx.mouse.enterLatch, brush == BrushModeKind::Continuous);
     }
 }
 
@@ -222,7 +222,7 @@ TEST(PaintCommand, BorderMenuRemembersItsColourAndTheFillStopsAtIt) {
     // Esc at the Border menu comes back to the Paint menu on Border; Esc at
     // the point comes back to the Border menu on the colour chosen.
     runPaint(rig, {'B', key::Esc, key::Enter, '7', key::Esc, key::Enter, key::Enter});
-    EXPECT_EQ(rig.ctx.paint.BorderColor, 7);
+    EXPECT_EQ(rig.ctx.paint.borderColor, 7);
     expectDrawingArea(rig, [](int x, int y) {
         if (x > 300 && x < 420 && y > 100 && y < 200) return 1;
         return (x == 300 || x == 420) && y >= 100 && y <= 200   ? 7
@@ -234,11 +234,11 @@ TEST(PaintCommand, BorderMenuRemembersItsColourAndTheFillStopsAtIt) {
 TEST(PaintCommand, AnotherCommandKeyLeavesWithTheIconBackToNormal) {
     for (const uint16_t item : {uint16_t{'R'}, uint16_t{'S'}, uint16_t{'P'}}) {
         test::Rig rig;
-        const auto image = rig.ctx.strip.IconBarImage;
+        const auto image = rig.ctx.strip.iconBarImage;
         const Next next = runPaint(rig, {item, 'l'});
         EXPECT_EQ(next.to, Next::To::Dispatch);
         EXPECT_EQ(next.chosenIndex, CommandIndex::Lines);
-        EXPECT_EQ(rig.ctx.strip.IconBarImage, image);
+        EXPECT_EQ(rig.ctx.strip.iconBarImage, image);
     }
 }
 

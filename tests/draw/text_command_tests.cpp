@@ -64,7 +64,7 @@ FontGlyphs testGlyphs() {
 void loadTestFont(Context& ctx) {
     const std::vector<uint8_t> file = encodeFontFile(testGlyphs());
     std::size_t at = 0;
-    ctx.text.FontBuffer.assign(FontBufferBytes, 0);
+    ctx.text.fontBuffer.assign(FontBufferBytes, 0);
     readFontFile(
         [&](std::span<uint8_t> into) {
             const std::size_t n = std::min(into.size(), file.size() - at);
@@ -72,8 +72,8 @@ void loadTestFont(Context& ctx) {
             at += n;
             return n;
         },
-        std::span<uint8_t, FontBufferBytes>(ctx.text.FontBuffer.data(), FontBufferBytes));
-    ctx.text.FontLoaded = true;
+        std::span<uint8_t, FontBufferBytes>(ctx.text.fontBuffer.data(), FontBufferBytes));
+    ctx.text.fontLoaded = true;
 }
 
 struct Session {
@@ -97,10 +97,10 @@ std::vector<uint8_t> withText(const std::vector<uint8_t>* under, std::string_vie
     Rig rig;
     if (under) test::paintTestPattern(rig.machine.display);
     loadTestFont(rig.ctx);
-    rig.ctx.strip.StripPosition =
+    rig.ctx.strip.stripPosition =
         stripShown ? StripPositionKind::BottomShown : StripPositionKind::BottomHidden;
-    rig.ctx.text.TextString = std::string(text);
-    rig.ctx.text.TextAngle = tiltTermsOf(angle);
+    rig.ctx.text.string = std::string(text);
+    rig.ctx.text.angle = tiltTermsOf(angle);
     rig.ctx.input.cursor = cursor;
     rig.ctx.input.anchor = anchor;
     drawText(rig.ctx, LineMode::Final);
@@ -122,13 +122,13 @@ TEST(TextCommand, TypedPlacedPreviewedAndConfirmed) {
     // The first box is 16 n wide and 11 high from the cursor.
     const auto drawn = withText(nullptr, "AB", {360, 150}, {392, 139});
     EXPECT_EQ(canvasBytes(run.rig.machine.display), drawn);
-    EXPECT_EQ(run.rig.ctx.text.TextString, "AB");
+    EXPECT_EQ(run.rig.ctx.text.string, "AB");
 
     const auto* question = run.host.waitShowing("Text:  Confirm  Abort");
     ASSERT_NE(question, nullptr);
     EXPECT_NE(question->canvas, blank) << "the glyphs are previewed while the question is asked";
     EXPECT_NE(question->canvas, drawn) << "by XOR, not yet for good";
-    EXPECT_FALSE(run.rig.ctx.input.WidthInUse);
+    EXPECT_FALSE(run.rig.ctx.input.widthInUse);
 }
 
 TEST(TextCommand, AbortLeavesThePictureAndTheTextCanBePlacedAgain) {
@@ -157,11 +157,11 @@ TEST(TextCommand, ConfirmWithTheStripHiddenDrawsUnderIt) {
 
 TEST(TextCommand, TheAngleKeysAndTheBoxWhilePlacing) {
     Session run;
-    run.rig.ctx.lines.LineWidth = 3;
+    run.rig.ctx.lines.width = 3;
     run({'I', 'A', key::Enter, key::AngleUp, key::AngleUp, key::AngleUp, key::Insert, key::Left, key::Down,
          key::Enter, 'C', key::Esc});
-    EXPECT_EQ(run.rig.ctx.text.TextAngle.angle, 9);
-    EXPECT_EQ(run.rig.ctx.conics.TiltAngle.angle, 0);
+    EXPECT_EQ(run.rig.ctx.text.angle.angle, 9);
+    EXPECT_EQ(run.rig.ctx.conics.tiltAngle.angle, 0);
     const auto* placing = run.host.waitShowing("Text: lower left start point");
     ASSERT_NE(placing, nullptr);
     EXPECT_EQ(placing->menuRow.substr(44, 4), "Wide");
@@ -169,12 +169,12 @@ TEST(TextCommand, TheAngleKeysAndTheBoxWhilePlacing) {
     // 34 across and 21 up, turned by 9 degrees.
     Rig reference;
     loadTestFont(reference.ctx);
-    reference.ctx.strip.StripPosition = StripPositionKind::BottomShown;
-    reference.ctx.text.TextString = "A";
-    reference.ctx.text.TextAngle = tiltTermsOf(9);
+    reference.ctx.strip.stripPosition = StripPositionKind::BottomShown;
+    reference.ctx.text.string = "A";
+    reference.ctx.text.angle = tiltTermsOf(9);
     reference.ctx.input.cursor = {342, 160};
     reference.ctx.input.anchor = {376, 139};
-    reference.ctx.lines.LineWidth = 3;
+    reference.ctx.lines.width = 3;
     drawText(reference.ctx, LineMode::Final);
     EXPECT_EQ(canvasBytes(run.rig.machine.display), canvasBytes(reference.machine.display));
 }
@@ -195,11 +195,11 @@ TEST(TextCommand, AngleEntryWrapsAndEscKeepsTheAngle) {
     };
     for (const Case& c : cases) {
         Session run;
-        run.rig.ctx.text.TextAngle = tiltTermsOf(c.before);
+        run.rig.ctx.text.angle = tiltTermsOf(c.before);
         run(c.keys);
         const TiltTerms want = tiltTermsOf(c.after);
-        EXPECT_EQ(run.rig.ctx.text.TextAngle.angle, want.angle) << c.before;
-        EXPECT_EQ(run.rig.ctx.text.TextAngle.sine9, want.sine9) << c.before;
+        EXPECT_EQ(run.rig.ctx.text.angle.angle, want.angle) << c.before;
+        EXPECT_EQ(run.rig.ctx.text.angle.sine9, want.sine9) << c.before;
         EXPECT_NE(run.host.waitShowing("Text angle: "), nullptr);
     }
 }
@@ -208,8 +208,8 @@ TEST(TextCommand, EveryTextConfirmedIsOneUndoStep) {
     Session run;
     test::paintTestPattern(run.rig.machine.display);
     const auto picture = canvasBytes(run.rig.machine.display);
-    run.rig.ctx.undo.UndoState = UndoStateKind::On;
-    for (auto& block : run.rig.ctx.undo.UndoBuffer) block.assign(RowBytes + CanvasBytes, 0);
+    run.rig.ctx.undo.state = UndoStateKind::On;
+    for (auto& block : run.rig.ctx.undo.buffer) block.assign(RowBytes + CanvasBytes, 0);
     // Two texts confirmed, then F1 while placing a third.
     run({'I', 'A', key::Enter, key::Enter, 'C', 'I', 'B', key::Enter, key::Down, key::Enter, 'C', 'I', 'A',
          key::Enter, key::F1, key::Esc, key::Esc});

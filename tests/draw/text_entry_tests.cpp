@@ -46,7 +46,7 @@ TEST(TypeText, KeysOnTheMenuRow) {
     };
     for (const EntryCase& c : cases) {
         Rig rig;
-        rig.ctx.strip.StripPosition = StripPositionKind::BottomShown;
+        rig.ctx.strip.stripPosition = StripPositionKind::BottomShown;
         const std::vector<uint8_t> picture;
         test::PacedHost host(rig.ctx, picture);
         host.keys.assign(c.keys.begin(), c.keys.end());
@@ -61,7 +61,7 @@ TEST(TypeText, KeysOnTheMenuRow) {
 
 TEST(TypeText, TheMouseButtonsGiveEscAndEnter) {
     Rig rig;
-    rig.ctx.strip.StripPosition = StripPositionKind::TopShown;
+    rig.ctx.strip.stripPosition = StripPositionKind::TopShown;
     rig.installMouseOnPort1();
     rig.keys({'o', 'k'});
     rig.mouse({0x85, 0, 0, 0, 0}); // middle button down

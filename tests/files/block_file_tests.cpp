@@ -51,22 +51,22 @@ TEST(BlockFile, RandomBlocksComeBackWithTheirCornersAndWords) {
         const int ay = cursorBelow ? y0 : y0 + height - 1, cy = cursorBelow ? y0 + height - 1 : y0;
         placeBlock(rig.ctx, ax, ay, cx, cy);
         ASSERT_TRUE(captureBlock(rig.ctx));
-        const std::vector<uint8_t> image = rig.ctx.blockBuffer.BlockBuffer;
-        const uint16_t words = rig.ctx.blockBuffer.BlockBufferWords;
+        const std::vector<uint8_t> image = rig.ctx.blockBuffer.bytes;
+        const uint16_t words = rig.ctx.blockBuffer.rowWords;
         ASSERT_TRUE(writeBlockFile(rig.ctx, "ONE.BLK", cx - ax, ay - cy));
         EXPECT_EQ(test::readBytes(rig.dir / "ONE.BLK").size(), 8 + 3 * std::size_t{2} * words * height);
 
-        std::ranges::fill(rig.ctx.blockBuffer.BlockBuffer, uint8_t{0xEE});
+        std::ranges::fill(rig.ctx.blockBuffer.bytes, uint8_t{0xEE});
         const BlockFileLoaded loaded = readBlockFile(rig.ctx, "ONE.BLK");
         ASSERT_EQ(loaded.result, FileRead::Done);
         EXPECT_EQ(loaded.dx, cx - ax);
         EXPECT_EQ(loaded.dy, ay - cy);
-        EXPECT_EQ(rig.ctx.blockBuffer.BlockBufferWords, words);
+        EXPECT_EQ(rig.ctx.blockBuffer.rowWords, words);
         // The rows of each plane image as captured, zeros after them.
         for (int p = 0; p < 3; ++p)
             for (std::size_t i = 0; i < BlockPlaneImageBytes; ++i) {
                 const std::size_t at = BlockPlaneImageOffset[p] + i;
-                ASSERT_EQ(rig.ctx.blockBuffer.BlockBuffer[at], i < 2u * words * height ? image[at] : 0)
+                ASSERT_EQ(rig.ctx.blockBuffer.bytes[at], i < 2u * words * height ? image[at] : 0)
                     << "round " << round << " plane " << p << " byte " << i;
             }
     }
@@ -121,8 +121,8 @@ TEST(BlockFile, BrokenFilesAreRefusedAndTheBufferStays) {
         rig.paintNoise(8);
         placeBlock(rig.ctx, 10, 30, 40, 20);
         ASSERT_TRUE(captureBlock(rig.ctx));
-        const auto buffer = rig.ctx.blockBuffer.BlockBuffer;
-        const uint16_t words = rig.ctx.blockBuffer.BlockBufferWords;
+        const auto buffer = rig.ctx.blockBuffer.bytes;
+        const uint16_t words = rig.ctx.blockBuffer.rowWords;
         test::writeBytes(rig.dir / "TEST.BLK", c.bytes);
         const BlockFileLoaded loaded = readBlockFile(rig.ctx, "TEST.BLK");
         if (c.expected == BlockFileCheck::Complete) {
@@ -130,8 +130,8 @@ TEST(BlockFile, BrokenFilesAreRefusedAndTheBufferStays) {
             continue;
         }
         EXPECT_EQ(loaded.result, FileRead::Refused) << c.what;
-        EXPECT_EQ(rig.ctx.blockBuffer.BlockBuffer, buffer) << c.what;
-        EXPECT_EQ(rig.ctx.blockBuffer.BlockBufferWords, words) << c.what;
+        EXPECT_EQ(rig.ctx.blockBuffer.bytes, buffer) << c.what;
+        EXPECT_EQ(rig.ctx.blockBuffer.rowWords, words) << c.what;
     }
 }
 

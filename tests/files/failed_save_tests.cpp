@@ -29,7 +29,7 @@ const Kind Kinds[] = {
     {"OLD.PIC", [](FileRig& rig) { rig.paintNoise(9); },
      [](Context& ctx, std::string_view name) {
          savePicture(ctx, name);
-         return ctx.files.CriticalErrorFlag == 0;
+         return ctx.files.criticalErrorFlag == 0;
      },
      3 * TransferChunkBytes},
     {"OLD.BLK",
@@ -41,7 +41,7 @@ const Kind Kinds[] = {
          captureBlock(rig.ctx);
      },
      [](Context& ctx, std::string_view name) { return writeBlockFile(ctx, name, 272, 149); }, 6000},
-    {"OLD.PAT", [](FileRig& rig) { rig.ctx.pattern.PaintPattern = mixPattern(2, 5); },
+    {"OLD.PAT", [](FileRig& rig) { rig.ctx.pattern.paintPattern = mixPattern(2, 5); },
      [](Context& ctx, std::string_view name) { return writePatternFile(ctx, name); }, 100},
 };
 

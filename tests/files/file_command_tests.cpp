@@ -169,8 +169,8 @@ TEST(FileCommand, LoadedNameIsTheNextSaveNameAndRemoveLeavesIt) {
 
 TEST(FileCommand, UndoAfterALoadBringsBackThePictureFromBefore) {
     CommandRig rig;
-    for (auto& block : rig.ctx.undo.UndoBuffer) block.assign(UndoBlockParagraphs * 16, 0);
-    rig.ctx.undo.UndoState = UndoStateKind::On;
+    for (auto& block : rig.ctx.undo.buffer) block.assign(UndoBlockParagraphs * 16, 0);
+    rig.ctx.undo.state = UndoStateKind::On;
     saveMenuStrip(rig.ctx);
     const auto before = rig.picture();
     writeBytes(rig.dir / "OTHER.PIC", noisePicture(21));
@@ -184,14 +184,14 @@ TEST(FileCommand, TheTemporaryGridIsNotSavedAndStaysOverALoadedPicture) {
     CommandRig rig;
     saveMenuStrip(rig.ctx);
     const auto picture = rig.picture();
-    rig.ctx.grid.TemporaryGrid = {true, {40, 30}, 9, 11, 12, 10};
+    rig.ctx.grid.temporary = {true, {40, 30}, 9, 11, 12, 10};
     toggleGrid(rig.ctx);
     rig.run({'p', 's', key::Enter});
     EXPECT_EQ(wordsOf(readBytes(rig.dir / "PICTURE.PIC")), picture);
 
     writeBytes(rig.dir / "PICTURE.PIC", noisePicture(22));
     rig.run({'p', 'l', key::Enter});
-    EXPECT_TRUE(rig.ctx.grid.TemporaryGrid.shown);
+    EXPECT_TRUE(rig.ctx.grid.temporary.shown);
     toggleGrid(rig.ctx);
     EXPECT_EQ(rig.picture(), wordsOf(noisePicture(22)));
 }
@@ -220,14 +220,14 @@ TEST(FileCommand, BrokenFilesOfEachKindAreRefusedWithAFileError) {
         saveMenuStrip(rig.ctx);
         writeBytes(rig.dir / c.name, {1, 0, 1});
         const auto planes = rig.planes();
-        const auto buffer = rig.ctx.blockBuffer.BlockBuffer;
-        const auto pattern = rig.ctx.pattern.PaintPattern;
+        const auto buffer = rig.ctx.blockBuffer.bytes;
+        const auto pattern = rig.ctx.pattern.paintPattern;
         const auto waits = rig.run({c.kindKey, 'l', key::Enter});
         EXPECT_TRUE(sawRow(waits, row("File error.  Press any key..."))) << c.name;
         EXPECT_EQ(rig.planes(), planes) << c.name;
-        EXPECT_EQ(rig.ctx.blockBuffer.BlockBuffer, buffer) << c.name;
-        EXPECT_EQ(rig.ctx.pattern.PaintPattern, pattern) << c.name;
-        EXPECT_FALSE(rig.ctx.pattern.PatternCaptured) << c.name;
+        EXPECT_EQ(rig.ctx.blockBuffer.bytes, buffer) << c.name;
+        EXPECT_EQ(rig.ctx.pattern.paintPattern, pattern) << c.name;
+        EXPECT_FALSE(rig.ctx.pattern.patternCaptured) << c.name;
     }
 }
 
@@ -244,15 +244,15 @@ TEST(FileCommand, AMixIsNotSavedAsAPattern) {
     const auto waits = rig.run({'f', 's'});
     EXPECT_TRUE(sawRow(waits, row("Current fill is a mix.  Press any key...")));
     EXPECT_EQ(rig.hostNames(), std::vector<std::string>{});
-    rig.ctx.pattern.PatternCaptured = true;
-    rig.ctx.pattern.PaintPattern = mixPattern(3, 6);
+    rig.ctx.pattern.patternCaptured = true;
+    rig.ctx.pattern.paintPattern = mixPattern(3, 6);
     rig.run({'f', 's', key::Enter});
     EXPECT_EQ(readBytes(rig.dir / "PATTERN.PAT").size(), 644u);
-    rig.ctx.pattern.PaintPattern = mixPattern(1, 1);
-    rig.ctx.pattern.PatternCaptured = false;
+    rig.ctx.pattern.paintPattern = mixPattern(1, 1);
+    rig.ctx.pattern.patternCaptured = false;
     rig.run({'f', 'l', key::Enter});
-    EXPECT_EQ(rig.ctx.pattern.PaintPattern, mixPattern(3, 6));
-    EXPECT_TRUE(rig.ctx.pattern.PatternCaptured);
+    EXPECT_EQ(rig.ctx.pattern.paintPattern, mixPattern(3, 6));
+    EXPECT_TRUE(rig.ctx.pattern.patternCaptured);
 }
 
 TEST(FileCommand, ABlockSavedRightOfItsAnchorComesBackToTheLeftOfTheCursor) {
@@ -266,7 +266,7 @@ TEST(FileCommand, ABlockSavedRightOfItsAnchorComesBackToTheLeftOfTheCursor) {
     ASSERT_GE(file.size(), 8u);
     EXPECT_EQ(static_cast<int16_t>(file[0] | file[1] << 8), -19);
     EXPECT_EQ(static_cast<int16_t>(file[2] | file[3] << 8), 9);
-    EXPECT_FALSE(rig.ctx.input.BlockOutlineMode);
+    EXPECT_FALSE(rig.ctx.input.blockOutlineMode);
 
     // Loaded with the cursor at (100, 50): the anchor goes 19 to the right, the block is 100 to 119.
     rig.ctx.input.cursor = {100, 50};

@@ -18,7 +18,7 @@ uint8_t iconBarPixel(const Context& ctx, int x, int row) {
     const PixelAddress a = pixelAddress(x, row);
     uint8_t color = 0;
     for (int p = 0; p < 3; ++p) {
-        const uint8_t* word = ctx.strip.IconBarImage.data() + p * IconBarPlaneBytes + a.offset;
+        const uint8_t* word = ctx.strip.iconBarImage.data() + p * IconBarPlaneBytes + a.offset;
         if (loadPlaneWord(word) & a.mask()) color |= static_cast<uint8_t>(1 << p);
     }
     return color;
@@ -37,15 +37,15 @@ PaintPatternTile randomPattern(std::mt19937& random, int width, int height) {
 TEST(PatternFile, SizesOfTheLargestAndSmallestPattern) {
     FileRig rig;
     std::mt19937 random(1);
-    rig.ctx.pattern.PaintPattern = randomPattern(random, 32, 20);
+    rig.ctx.pattern.paintPattern = randomPattern(random, 32, 20);
     ASSERT_TRUE(writePatternFile(rig.ctx, "BIG.PAT"));
     const auto big = test::readBytes(rig.dir / "BIG.PAT");
     ASSERT_EQ(big.size(), 644u);
     EXPECT_EQ(std::vector<uint8_t>(big.begin(), big.begin() + 4), (std::vector<uint8_t>{32, 0, 20, 0}));
-    EXPECT_TRUE(std::equal(big.begin() + 4, big.end(), rig.ctx.pattern.PaintPattern.cells.begin()));
+    EXPECT_TRUE(std::equal(big.begin() + 4, big.end(), rig.ctx.pattern.paintPattern.cells.begin()));
 
-    rig.ctx.pattern.PaintPattern = randomPattern(random, 1, 1);
-    rig.ctx.pattern.PaintPattern.cells[0] = 6;
+    rig.ctx.pattern.paintPattern = randomPattern(random, 1, 1);
+    rig.ctx.pattern.paintPattern.cells[0] = 6;
     ASSERT_TRUE(writePatternFile(rig.ctx, "DOT.PAT"));
     EXPECT_EQ(test::readBytes(rig.dir / "DOT.PAT"), (std::vector<uint8_t>{1, 0, 1, 0, 6}));
 }
@@ -56,14 +56,14 @@ TEST(PatternFile, RandomPatternsComeBackAndTakeOverFromAMix) {
     for (int round = 0; round < 20; ++round) {
         const PaintPatternTile saved =
             randomPattern(random, 1 + static_cast<int>(random() % 32), 1 + static_cast<int>(random() % 20));
-        rig.ctx.pattern.PaintPattern = saved;
+        rig.ctx.pattern.paintPattern = saved;
         ASSERT_TRUE(writePatternFile(rig.ctx, "ONE.PAT"));
-        rig.ctx.pattern.PaintPattern = mixPattern(2, 4);
-        rig.ctx.pattern.PatternCaptured = false;
+        rig.ctx.pattern.paintPattern = mixPattern(2, 4);
+        rig.ctx.pattern.patternCaptured = false;
         rig.ctx.pattern.backup.exists = true;
         ASSERT_EQ(readPatternFile(rig.ctx, "one.pat"), FileRead::Done);
-        EXPECT_EQ(rig.ctx.pattern.PaintPattern, saved) << "every cell past the pattern 0 too";
-        EXPECT_TRUE(rig.ctx.pattern.PatternCaptured);
+        EXPECT_EQ(rig.ctx.pattern.paintPattern, saved) << "every cell past the pattern 0 too";
+        EXPECT_TRUE(rig.ctx.pattern.patternCaptured);
         EXPECT_FALSE(rig.ctx.pattern.backup.exists);
         // The paint box shows the new pattern: its top-left cell, and the white line right of its first row.
         EXPECT_EQ(iconBarPixel(rig.ctx, 41, 1), saved.cells[0]);
@@ -91,7 +91,7 @@ TEST(PatternFile, BrokenFilesAreRefusedAndThePatternStays) {
     for (const Case& c : cases) {
         EXPECT_EQ(checkPatternFile(c.bytes), c.expected) << c.what;
         FileRig rig;
-        rig.ctx.pattern.PaintPattern = mixPattern(3, 5);
+        rig.ctx.pattern.paintPattern = mixPattern(3, 5);
         rig.ctx.pattern.backup.exists = true;
         test::writeBytes(rig.dir / "TEST.PAT", c.bytes);
         const FileRead read = readPatternFile(rig.ctx, "TEST.PAT");
@@ -100,8 +100,8 @@ TEST(PatternFile, BrokenFilesAreRefusedAndThePatternStays) {
             continue;
         }
         EXPECT_EQ(read, FileRead::Refused) << c.what;
-        EXPECT_EQ(rig.ctx.pattern.PaintPattern, mixPattern(3, 5)) << c.what;
-        EXPECT_FALSE(rig.ctx.pattern.PatternCaptured) << c.what;
+        EXPECT_EQ(rig.ctx.pattern.paintPattern, mixPattern(3, 5)) << c.what;
+        EXPECT_FALSE(rig.ctx.pattern.patternCaptured) << c.what;
         EXPECT_TRUE(rig.ctx.pattern.backup.exists) << c.what;
     }
 }

@@ -33,7 +33,7 @@ TEST(PictureFile, SaveTakesTheRowsUnderTheStripAndReplaceBringsThePictureBack) {
     saveMenuStrip(rig.ctx);
 
     savePicture(rig.ctx, "NOISE.PIC");
-    EXPECT_EQ(rig.ctx.files.CriticalErrorFlag, 0);
+    EXPECT_EQ(rig.ctx.files.criticalErrorFlag, 0);
     EXPECT_TRUE(stripIsShown(rig.ctx));
     EXPECT_EQ(test::readBytes(rig.dir / "NOISE.PIC"), expectedFile);
     EXPECT_EQ(rig.hostNames(), std::vector<std::string>{"NOISE.PIC"});

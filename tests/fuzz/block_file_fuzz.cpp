@@ -38,8 +38,8 @@ FUZZ_CHECKER std::vector<uint8_t> startingMemory() {
 FUZZ_CHECKER bool pastedExactly(const Context& ctx, int left, int top, int width, int height,
                                 const std::vector<uint8_t>& before) {
     const auto bytes = ctx.display.bytes();
-    const std::vector<uint8_t>& buffer = ctx.blockBuffer.BlockBuffer;
-    const int words = ctx.blockBuffer.BlockBufferWords;
+    const std::vector<uint8_t>& buffer = ctx.blockBuffer.bytes;
+    const int words = ctx.blockBuffer.rowWords;
     const int firstWord = std::max(0, left - 16) / 16;
     const int lastWord = std::min(CanvasWidth - 1, left + width + 15) / 16;
     const std::size_t from = 2 * static_cast<std::size_t>(firstWord);
@@ -82,7 +82,7 @@ void pasteAt(Context& ctx, const BlockFileLoaded& loaded, int left, int top, std
     in.cursor = {static_cast<int16_t>(cursorX), static_cast<int16_t>(cursorY)};
     in.anchor = {static_cast<int16_t>(cursorX - loaded.dx), static_cast<int16_t>(cursorY - loaded.dy)};
     normaliseBlock(ctx);
-    FUZZ_CHECK(ctx.blockRect.BlockInBounds);
+    FUZZ_CHECK(ctx.blockRect.blockInBounds);
     const auto bytes = ctx.display.bytes();
     std::memcpy(before.data(), bytes.data(), DisplayMemoryBytes);
     FUZZ_CHECK(pasteBlock(ctx));
@@ -103,28 +103,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::FileContext fresh(memory);
     Context& ctx = fresh.ctx;
     BlockBufferState& blocks = ctx.blockBuffer;
-    std::memset(blocks.BlockBuffer.data(), Untouched, blocks.BlockBuffer.size());
-    blocks.BlockBufferWords = UntouchedWords;
+    std::memset(blocks.bytes.data(), Untouched, blocks.bytes.size());
+    blocks.rowWords = UntouchedWords;
 
     const BlockFileLoaded loaded = readBlockFile(ctx, "block.blk");
     FUZZ_CHECK(loaded.result == (valid ? FileRead::Done : FileRead::Refused));
     if (loaded.result != FileRead::Done) {
-        FUZZ_CHECK(blocks.BlockBufferWords == UntouchedWords);
-        FUZZ_CHECK(fuzz::allBytesAre(blocks.BlockBuffer, Untouched));
+        FUZZ_CHECK(blocks.rowWords == UntouchedWords);
+        FUZZ_CHECK(fuzz::allBytesAre(blocks.bytes, Untouched));
         return 0;
     }
     const BlockFileHeader header = loadBlockFileHeader(file.first<BlockFileHeaderBytes>());
-    FUZZ_CHECK(loaded.dx == header.dx && loaded.dy == header.dy && blocks.BlockBufferWords == header.words);
+    FUZZ_CHECK(loaded.dx == header.dx && loaded.dy == header.dy && blocks.rowWords == header.words);
     for (std::size_t p = 0; p < 3; ++p) {
         const auto image =
-            std::span(blocks.BlockBuffer).subspan(BlockPlaneImageOffset[p], BlockPlaneImageBytes);
+            std::span(blocks.bytes).subspan(BlockPlaneImageOffset[p], BlockPlaneImageBytes);
         const auto stored = file.subspan(BlockFileHeaderBytes + p * header.planeBytes, header.planeBytes);
         FUZZ_CHECK(std::memcmp(image.data(), stored.data(), stored.size()) == 0);
         FUZZ_CHECK(fuzz::allBytesAre(image.subspan(header.planeBytes), 0));
     }
 
     const int width = header.widthPixels(), height = header.heightRows();
-    const RowRange rows = drawableRows(ctx.strip.StripPosition);
+    const RowRange rows = drawableRows(ctx.strip.stripPosition);
     FUZZ_CHECK(rows.last - rows.first + 1 >= height);
     pasteAt(ctx, loaded, 0, rows.first, before);
     pasteAt(ctx, loaded, CanvasWidth - width, rows.last + 1 - height, before);

@@ -41,8 +41,8 @@ FUZZ_CHECKER FontRead expectedBuffer(std::span<const uint8_t> file, std::vector<
 // glyph unit for the box the Text command first places, 11 high), turned by the angle: twice as
 // a preview, which must leave the picture as it was, then for good if asked.
 void drawString(Context& ctx, const std::string& text, int boxHeight, uint16_t degrees, bool final) {
-    ctx.text.TextString = text;
-    ctx.text.TextAngle = tiltTermsOf(degrees);
+    ctx.text.string = text;
+    ctx.text.angle = tiltTermsOf(degrees);
     const int width = GlyphCellWidth * static_cast<int>(text.size()) * (boxHeight - 1) / GlyphCellHeight;
     ctx.input.cursor = {40, 200};
     ctx.input.anchor = {static_cast<int16_t>(40 + width), static_cast<int16_t>(200 - boxHeight)};
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::FileContext fresh(memory);
     Context& ctx = fresh.ctx;
     TextState& text = ctx.text;
-    text.FontBuffer.assign(FontBufferBytes, 0xCC);
+    text.fontBuffer.assign(FontBufferBytes, 0xCC);
 
     std::size_t at = 0;
     const FontRead read = readFontFile(
@@ -73,13 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             at += n;
             return n;
         },
-        std::span<uint8_t, FontBufferBytes>(text.FontBuffer.data(), FontBufferBytes));
+        std::span<uint8_t, FontBufferBytes>(text.fontBuffer.data(), FontBufferBytes));
     FUZZ_CHECK(read == expectedBuffer({data, size}, expected));
-    FUZZ_CHECK(text.FontBuffer == expected);
+    FUZZ_CHECK(text.fontBuffer == expected);
     if (read != FontRead::Loaded) return 0;
 
-    text.FontLoaded = true;
-    const std::span<const uint8_t, FontBufferBytes> font(text.FontBuffer.data(), FontBufferBytes);
+    text.fontLoaded = true;
+    const std::span<const uint8_t, FontBufferBytes> font(text.fontBuffer.data(), FontBufferBytes);
     std::string glyphs;
     for (char c = FirstGlyphChar; c <= LastGlyphChar; ++c) {
         FUZZ_CHECK(glyphStrokeCount(font, c) <= MaxGlyphStrokes);

@@ -114,7 +114,7 @@ inline void writeHostBytes(const std::filesystem::path& path, const uint8_t* dat
 // printed, the BlockBuffer allocated as at start-up.
 struct FileContext {
     explicit FileContext(std::span<uint8_t> display) : machine(configOver(display)), ctx(machine) {
-        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
+        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
     }
     Machine machine;
     Context ctx;

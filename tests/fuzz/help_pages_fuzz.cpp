@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::memcpy(memory.data(), start.data(), DisplayMemoryBytes);
     fuzz::FileContext fresh(memory);
     Context& ctx = fresh.ctx;
-    ctx.help.HelpFileHandle = fresh.machine.files.openProgramFile("MIRAVELT.HLP");
-    FUZZ_CHECK(ctx.help.HelpFileHandle != 0);
+    ctx.help.fileHandle = fresh.machine.files.openProgramFile("MIRAVELT.HLP");
+    FUZZ_CHECK(ctx.help.fileHandle != 0);
     PageCheck host({data, size});
     fresh.machine.attachHost(&host);
 
@@ -85,6 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         FUZZ_CHECK(memory == start);
     }
     fresh.machine.attachHost(nullptr);
-    fresh.machine.files.close(ctx.help.HelpFileHandle);
+    fresh.machine.files.close(ctx.help.fileHandle);
     return 0;
 }

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::FuzzHost host(bytes);
     machine.attachHost(&host);
     Context ctx(machine);
-    ctx.mouse.port.MousePort = 1;
+    ctx.mouse.port.port = 1;
     installMouse(ctx);
     while (!machine.shutdownRequested()) {
         switch (reader) {

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Context& ctx = fresh.ctx;
     // A mix is the pattern, a captured one put aside behind it.
     PaintPatternState& paint = ctx.pattern;
-    paint.PaintPattern = mixPattern(2, 5);
+    paint.paintPattern = mixPattern(2, 5);
     paint.backup.pattern = mixPattern(3, 6);
     paint.backup.exists = true;
     const PaintPatternState was = paint;
@@ -81,17 +81,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const FileRead read = readPatternFile(ctx, "pattern.pat");
     FUZZ_CHECK(read == (valid ? FileRead::Done : FileRead::Refused));
     if (read != FileRead::Done) {
-        FUZZ_CHECK(paint.PaintPattern == was.PaintPattern && paint.PatternCaptured == was.PatternCaptured);
+        FUZZ_CHECK(paint.paintPattern == was.paintPattern && paint.patternCaptured == was.patternCaptured);
         FUZZ_CHECK(paint.backup.exists && paint.backup.pattern == was.backup.pattern);
         FUZZ_CHECK(memory == framed);
         return 0;
     }
     const PatternFileView stored = patternOfFile(file);
-    const PaintPatternTile& tile = paint.PaintPattern;
+    const PaintPatternTile& tile = paint.paintPattern;
     FUZZ_CHECK(tile.width == stored.columns && tile.height == stored.rows);
     FUZZ_CHECK(std::memcmp(tile.cells.data(), stored.cells.data(), stored.cells.size()) == 0);
     FUZZ_CHECK(fuzz::allBytesAre(std::span(tile.cells).subspan(stored.cells.size()), 0));
-    FUZZ_CHECK(paint.PatternCaptured && !paint.backup.exists);
+    FUZZ_CHECK(paint.patternCaptured && !paint.backup.exists);
     // The strip is hidden: the paint box is in the icon bar picture only.
     FUZZ_CHECK(memory == framed);
 

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::memcpy(memory.data(), before.data(), DisplayMemoryBytes);
     fuzz::FileContext fresh(memory);
     Context& ctx = fresh.ctx;
-    std::vector<uint8_t>& blockBuffer = ctx.blockBuffer.BlockBuffer;
+    std::vector<uint8_t>& blockBuffer = ctx.blockBuffer.bytes;
     for (std::size_t m = 0; m < Modes.size(); ++m) {
         std::memcpy(memory.data(), before.data(), DisplayMemoryBytes);
         std::memset(blockBuffer.data(), Untouched, blockBuffer.size());
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             if (withStrip) restoreMenuStrip(ctx);
             continue;
         }
-        FUZZ_CHECK(textAndPaletteAsBefore(memory, shown, menuRowCell(ctx.strip.StripPosition)));
+        FUZZ_CHECK(textAndPaletteAsBefore(memory, shown, menuRowCell(ctx.strip.stripPosition)));
         if (withStrip) restoreMenuStrip(ctx);
         FUZZ_CHECK(canvasAsLoaded(memory, before, decoded, Modes[m]));
     }

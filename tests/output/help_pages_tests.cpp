@@ -74,8 +74,8 @@ struct HelpRig {
     Context ctx{machine};
     PageHost host;
     explicit HelpRig(const std::filesystem::path& helpFile = ShippedHelpFile) : machine(config(helpFile)) {
-        ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0);
-        ctx.help.HelpFileHandle = machine.files.openRead(helpFile.filename().string());
+        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
+        ctx.help.fileHandle = machine.files.openRead(helpFile.filename().string());
         for (PaletteGun g : {PaletteGun::Blue, PaletteGun::Red, PaletteGun::Green})
             machine.display.writePalette(g, g == PaletteGun::Blue  ? 0xAA
                                             : g == PaletteGun::Red ? 0xCC
@@ -118,7 +118,7 @@ TEST(HelpPages, EachTopicShowsItsLinesOnItsRowsAndBlanksBelow) {
 
 TEST(HelpPages, ThePictureAndItsGridComeBackUnchanged) {
     HelpRig rig;
-    rig.ctx.grid.TemporaryGrid = {true, {50, 50}, 7, 9, 30, 10};
+    rig.ctx.grid.temporary = {true, {50, 50}, 7, 9, 30, 10};
     toggleGrid(rig.ctx);
     const auto planes = rig.planesCopy();
     showHelpTopic(rig.ctx, 9);
@@ -131,7 +131,7 @@ TEST(HelpPages, ThePictureAndItsGridComeBackUnchanged) {
 TEST(HelpPages, WithoutAHelpFileEveryTopicSaysSo) {
     test::ScratchDir dir;
     HelpRig rig(dir / "NONE.HLP");
-    ASSERT_EQ(rig.ctx.help.HelpFileHandle, 0);
+    ASSERT_EQ(rig.ctx.help.fileHandle, 0);
     const auto planes = rig.planesCopy();
     showHelpTopic(rig.ctx, 3);
     EXPECT_EQ(rig.host.rows[24], "Help file is missing.  Press any key..." + std::string(41, ' '));
@@ -159,7 +159,7 @@ TEST(HelpPages, AShortHelpFileShowsBlanksForWhatItDoesNotHold) {
     };
     for (const Case& c : cases) {
         HelpRig rig(dir / c.file);
-        ASSERT_NE(rig.ctx.help.HelpFileHandle, 0) << c.file;
+        ASSERT_NE(rig.ctx.help.fileHandle, 0) << c.file;
         showHelpTopic(rig.ctx, c.topic);
         ASSERT_EQ(rig.host.rows.size(), 25u) << c.file;
         for (std::size_t r = 0; r < 25; ++r)

@@ -116,7 +116,7 @@ TEST(Printout, AKeyDuringBandTenEndsItAfterThatBandAndIsDropped) {
 TEST(Printout, APictureInReverseWithAGridIsPutBackExactly) {
     PrintRig rig;
     rig.paint(test::paintTestPattern);
-    rig.ctx.grid.TemporaryGrid = {true, {100, 40}, 10, 10, 20, 10};
+    rig.ctx.grid.temporary = {true, {100, 40}, 10, 10, 20, 10};
     toggleGrid(rig.ctx);
     const auto before = rig.displayBytes();
     rig.ctx.dump.video = DumpVideo::Reverse;

@@ -131,7 +131,7 @@ TEST(ConicsScenario, AngleKeysTurnTheFigureAndTheTiltIsKept) {
     test::Rig reference;
     reference.ctx.input.cursor = {360, 150};
     reference.ctx.input.anchor = {343, 159};
-    reference.ctx.conics.TiltAngle = tiltTermsOf(9);
+    reference.ctx.conics.tiltAngle = tiltTermsOf(9);
     reference.ctx.conics.figureMode = LineMode::Final;
     drawRectangle(reference.ctx);
     const Dump after(readBytes(dir / "display.mem"));

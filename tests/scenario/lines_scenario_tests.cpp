@@ -102,7 +102,7 @@ TEST(LinesScenario, WidthFiveIsCarriedIntoConicsAndShownAsWide) {
     EXPECT_EQ(dumpTextRow(main.bytes, 24).substr(44, 4), "    ");
 
     test::Rig reference;
-    reference.ctx.lines.LineWidth = 5;
+    reference.ctx.lines.width = 5;
     reference.ctx.input.cursor = {360, 150};
     reference.ctx.input.anchor = {343, 159};
     reference.ctx.conics.figureMode = LineMode::Final;

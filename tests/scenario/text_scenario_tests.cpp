@@ -37,7 +37,7 @@ std::vector<uint8_t> textDrawn(const std::vector<uint8_t>& fontFile, std::string
                                Point anchor) {
     test::Rig rig;
     std::size_t at = 0;
-    rig.ctx.text.FontBuffer.assign(FontBufferBytes, 0);
+    rig.ctx.text.fontBuffer.assign(FontBufferBytes, 0);
     readFontFile(
         [&](std::span<uint8_t> into) {
             const std::size_t n = std::min(into.size(), fontFile.size() - at);
@@ -45,9 +45,9 @@ std::vector<uint8_t> textDrawn(const std::vector<uint8_t>& fontFile, std::string
             at += n;
             return n;
         },
-        std::span<uint8_t, FontBufferBytes>(rig.ctx.text.FontBuffer.data(), FontBufferBytes));
-    rig.ctx.strip.StripPosition = StripPositionKind::BottomShown;
-    rig.ctx.text.TextString = std::string(text);
+        std::span<uint8_t, FontBufferBytes>(rig.ctx.text.fontBuffer.data(), FontBufferBytes));
+    rig.ctx.strip.stripPosition = StripPositionKind::BottomShown;
+    rig.ctx.text.string = std::string(text);
     rig.ctx.input.cursor = cursor;
     rig.ctx.input.anchor = anchor;
     drawText(rig.ctx, LineMode::Final);

@@ -75,8 +75,8 @@ TEST(PermanentGrid, DrawsTheLatticeOfTheRectangle) {
     for (const PermanentCase& c : cases) {
         GridRig rig;
         rig.settings(c.size, 10, 10, c.format);
-        rig.ctx.lines.LineWidth = c.width;
-        rig.ctx.input.CurrentColor = 6;
+        rig.ctx.lines.width = c.width;
+        rig.ctx.input.currentColor = 6;
         drawPermanentGrid(rig.ctx, c.anchor, c.cursor);
         PlaneModel expected = rig.before;
         for (int i = 0; i < c.columns; ++i) {
@@ -98,7 +98,7 @@ TEST(PermanentGrid, DrawsTheLatticeOfTheRectangle) {
 TEST(GridCommand, PermanentDrawsAtEveryEnterWhereTheRectangleIs) {
     GridRig rig;
     rig.settings(GridSize::Fixed, 5, 5, GridLineFormat::Dotted);
-    rig.ctx.input.CurrentColor = 3;
+    rig.ctx.input.currentColor = 3;
     // The first rectangle is one spacing each way, the cursor (360, 150) its top-right corner.
     rig.paced({'P', key::Enter, key::Right, key::Enter});
     PlaneModel expected = rig.before;
@@ -107,16 +107,16 @@ TEST(GridCommand, PermanentDrawsAtEveryEnterWhereTheRectangleIs) {
             for (int y : {150, 155}) expected.setColor(x + dx, y, 3);
     EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
     EXPECT_EQ(rig.host.waits[1].bottomRow.substr(0, 14), "Permanent grid");
-    EXPECT_FALSE(rig.ctx.input.WidthInUse);
+    EXPECT_FALSE(rig.ctx.input.widthInUse);
 }
 
 TEST(GridCommand, SolidPermanentGridsShowTheWideMark) {
     GridRig rig;
-    rig.ctx.lines.LineWidth = 3;
+    rig.ctx.lines.width = 3;
     rig.paced({'P', key::Esc});
     ASSERT_GE(rig.host.waits.size(), 2u);
     EXPECT_EQ(rig.host.waits[1].bottomRow.substr(44, 4), "Wide");
-    EXPECT_FALSE(rig.ctx.input.WidthInUse); // cleared by Esc
+    EXPECT_FALSE(rig.ctx.input.widthInUse); // cleared by Esc
 }
 
 TEST(GridCommand, AnAnchorBelowTheDrawableRowsIsOutOfBoundsAndDrawsNothing) {
@@ -128,7 +128,7 @@ TEST(GridCommand, AnAnchorBelowTheDrawableRowsIsOutOfBoundsAndDrawsNothing) {
         EXPECT_TRUE(std::any_of(w.begin(), w.end(), [](const auto& s) {
             return s.bottomRow == "Out of bounds" + std::string(67, ' ');
         })) << static_cast<char>(item);
-        EXPECT_FALSE(rig.ctx.grid.TemporaryGrid.shown);
+        EXPECT_FALSE(rig.ctx.grid.temporary.shown);
         EXPECT_EQ(firstDifference(rig.before, rig.machine.display), "");
     }
 }
@@ -156,7 +156,7 @@ TEST(GridCommand, TemporaryPlacesTheLatticeOfDots) {
         rig.host.keys.assign(keys.begin(), keys.end());
         rig.machine.attachHost(&rig.host);
         gridCommand(rig.ctx);
-        const TemporaryGridState& g = rig.ctx.grid.TemporaryGrid;
+        const TemporaryGridState& g = rig.ctx.grid.temporary;
         ASSERT_TRUE(g.shown);
         EXPECT_EQ(g.origin, (Point{350, 140}));
         EXPECT_EQ(g.stepX, c.stepX);
@@ -167,7 +167,7 @@ TEST(GridCommand, TemporaryPlacesTheLatticeOfDots) {
         for (int i = 0; i < c.countX; ++i)
             for (int j = 0; j < c.countY; ++j) expected.invert(350 + i * c.stepX, 140 + j * c.stepY);
         EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
-        EXPECT_TRUE(rig.ctx.input.StripToggleEnabled);
+        EXPECT_TRUE(rig.ctx.input.stripToggleEnabled);
     }
 }
 
@@ -180,8 +180,8 @@ TEST(GridCommand, TemporaryAndEscTakesTheGridAwayAndFreesTheIconsCommand) {
     ASSERT_GE(w.size(), 10u);
     EXPECT_EQ(w[4].bottomRow.substr(0, 14), "Permanent grid"); // after the first i
     EXPECT_EQ(w[9].topRow.substr(0, 14), "Permanent grid");    // after the second i
-    EXPECT_EQ(rig.ctx.strip.StripPosition, StripPositionKind::TopShown);
-    EXPECT_FALSE(rig.ctx.grid.TemporaryGrid.shown);
+    EXPECT_EQ(rig.ctx.strip.stripPosition, StripPositionKind::TopShown);
+    EXPECT_FALSE(rig.ctx.grid.temporary.shown);
     // No dot is left on the rows that were drawable all along.
     for (int y = 36; y <= 263; ++y)
         for (int x = 0; x < 720; ++x)
@@ -194,12 +194,12 @@ TEST(GridCommand, SpaceCannotHideTheStripWhileTheTemporaryRectangleIsChosen) {
     const auto& w = rig.host.waits;
     ASSERT_GE(w.size(), 5u);
     for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(w[i].bottomRow.substr(0, 14), "Temporary grid") << i;
-    EXPECT_TRUE(rig.ctx.input.StripToggleEnabled);
+    EXPECT_TRUE(rig.ctx.input.stripToggleEnabled);
 
     GridRig other;
     EXPECT_EQ(other.paced({'T', 'l'}).chosenIndex, CommandIndex::Lines);
-    EXPECT_TRUE(other.ctx.input.StripToggleEnabled);
-    EXPECT_FALSE(other.ctx.input.BlockOutlineMode);
+    EXPECT_TRUE(other.ctx.input.stripToggleEnabled);
+    EXPECT_FALSE(other.ctx.input.blockOutlineMode);
 }
 
 // The column of the highlighted item on the menu row, -1 for none.
@@ -220,8 +220,8 @@ TEST(GridCommand, FormatAndSizeStartOnTheCurrentSettingAndEscKeepsIt) {
     EXPECT_EQ(w[5].bottomRow.substr(0, 22), "Size:  Variable  Fixed");
     EXPECT_EQ(highlightedColumn(w[5]), 7);
     EXPECT_EQ(highlightedColumn(w[6]), 37); // back on Size
-    EXPECT_EQ(rig.ctx.grid.settings.LineFormat, GridLineFormat::Dotted);
-    EXPECT_EQ(rig.ctx.grid.settings.Size, GridSize::Fixed);
+    EXPECT_EQ(rig.ctx.grid.settings.lineFormat, GridLineFormat::Dotted);
+    EXPECT_EQ(rig.ctx.grid.settings.size, GridSize::Fixed);
 }
 
 TEST(GridCommand, SpacingEntryStaysWithinOneTo99) {
@@ -240,7 +240,7 @@ TEST(GridCommand, SpacingEntryStaysWithinOneTo99) {
     };
     for (const SpacingCase& c : cases) {
         GridRig rig;
-        uint16_t& spacing = c.item == 'X' ? rig.ctx.grid.settings.XSpacing : rig.ctx.grid.settings.YSpacing;
+        uint16_t& spacing = c.item == 'X' ? rig.ctx.grid.settings.xSpacing : rig.ctx.grid.settings.ySpacing;
         spacing = c.start;
         rig.host.keys = {c.item};
         rig.host.keys.insert(rig.host.keys.end(), c.keys);
@@ -257,12 +257,12 @@ TEST(GridCommand, SpacingEntryStaysWithinOneTo99) {
 TEST(GridCommand, APermanentGridUnderATemporaryOneHoldsNoDots) {
     GridRig rig;
     rig.settings(GridSize::Fixed, 5, 5, GridLineFormat::Dotted);
-    rig.ctx.grid.TemporaryGrid = {true, {352, 148}, 1, 1, 10, 10}; // dots over the whole rectangle
+    rig.ctx.grid.temporary = {true, {352, 148}, 1, 1, 10, 10}; // dots over the whole rectangle
     toggleGrid(rig.ctx);
-    rig.ctx.input.CurrentColor = 2;
+    rig.ctx.input.currentColor = 2;
     rig.paced({'P', key::Enter});
     toggleGrid(rig.ctx);
-    rig.ctx.grid.TemporaryGrid.shown = false;
+    rig.ctx.grid.temporary.shown = false;
     PlaneModel expected = rig.before;
     for (int x : {355, 360})
         for (int y : {150, 155}) expected.setColor(x, y, 2);

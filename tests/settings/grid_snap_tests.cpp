@@ -56,8 +56,8 @@ TEST(GridSnap, TheRectangleIsAtLeastOneSpacingAndWholeSpacings) {
     };
     for (const SnapCase& c : cases) {
         test::Rig rig;
-        rig.ctx.grid.settings.XSpacing = c.xs;
-        rig.ctx.grid.settings.YSpacing = c.ys;
+        rig.ctx.grid.settings.xSpacing = c.xs;
+        rig.ctx.grid.settings.ySpacing = c.ys;
         rig.ctx.input.anchor = c.anchor;
         rig.ctx.input.cursor = c.cursor;
         resetGridSnap(rig.ctx);

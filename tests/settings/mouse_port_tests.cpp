@@ -27,7 +27,7 @@ TEST(MousePort, OnePortAtATimeAndAMissingOneKeepsTheMouse) {
     EXPECT_FALSE(machine.serial.lineMasked(1));
     ASSERT_TRUE(switchMousePort(ctx, 4));
     const MousePortSettings& port = ctx.mouse.port;
-    EXPECT_EQ(port.MousePort, 4);
+    EXPECT_EQ(port.port, 4);
     EXPECT_EQ(port.portBase, 0xF8);
     EXPECT_EQ(port.interruptVector, 0x44);
     EXPECT_EQ(port.enableMask, 0xEF);
@@ -40,12 +40,12 @@ TEST(MousePort, OnePortAtATimeAndAMissingOneKeepsTheMouse) {
 
     // A port that is not there: refused, the mouse stays on port 4.
     EXPECT_FALSE(switchMousePort(ctx, 2));
-    EXPECT_EQ(ctx.mouse.port.MousePort, 4);
+    EXPECT_EQ(ctx.mouse.port.port, 4);
     EXPECT_TRUE(machine.serial.receive(4, std::vector<uint8_t>{0x87}));
     EXPECT_EQ(ctx.mouse.queue.count, 2);
 
     removeMouse(ctx);
-    EXPECT_EQ(ctx.mouse.port.MousePort, 0);
+    EXPECT_EQ(ctx.mouse.port.port, 0);
     EXPECT_TRUE(machine.serial.lineMasked(4));
 }
 

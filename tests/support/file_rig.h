@@ -27,7 +27,7 @@ struct FileRig {
     Machine machine{configWithDriveC(dir.path())};
     Context ctx{machine};
 
-    FileRig() { ctx.blockBuffer.BlockBuffer.assign(BlockBufferBytes, 0); }
+    FileRig() { ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0); }
 
     void keys(std::initializer_list<uint16_t> codes) {
         for (uint16_t c : codes) machine.keyboardBuffer().put(c);

@@ -20,7 +20,7 @@ struct Rig {
         for (uint16_t c : codes) machine.keyboardBuffer().put(c);
     }
     void installMouseOnPort1() {
-        ctx.mouse.port.MousePort = 1;
+        ctx.mouse.port.port = 1;
         installMouse(ctx);
     }
     void mouse(std::initializer_list<uint8_t> bytes) {

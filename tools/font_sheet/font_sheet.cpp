@@ -41,8 +41,8 @@ bool loadFont(Context& ctx, const std::filesystem::path& path) {
         in.read(reinterpret_cast<char*>(into.data()), static_cast<std::streamsize>(into.size()));
         return static_cast<std::size_t>(in.gcount());
     };
-    ctx.text.FontBuffer.assign(FontBufferBytes, 0);
-    return readFontFile(read, std::span<uint8_t, FontBufferBytes>(ctx.text.FontBuffer.data(),
+    ctx.text.fontBuffer.assign(FontBufferBytes, 0);
+    return readFontFile(read, std::span<uint8_t, FontBufferBytes>(ctx.text.fontBuffer.data(),
                                                                   FontBufferBytes)) == FontRead::Loaded;
 }
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
 
     const int lines = argc - 2;
     const int top = (ScreenHeight - lines * LinePixels) / 2 / TextRowPixels * TextRowPixels;
-    ctx.text.TextString = std::string(Sample);
+    ctx.text.string = std::string(Sample);
     const int n = static_cast<int>(Sample.size());
     for (int i = 0; i < lines; ++i) {
         const std::filesystem::path path = argv[i + 2];
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
                           static_cast<int>(label.size()));
 
         const auto baseline = static_cast<int16_t>(lineTop + LinePixels - 5);
-        ctx.input.CurrentColor = color;
+        ctx.input.currentColor = color;
         ctx.input.cursor = {static_cast<int16_t>(SampleLeft), baseline};
         ctx.input.anchor = {static_cast<int16_t>(SampleLeft + 16 * n),
                             static_cast<int16_t>(baseline - BoxHeight)};
