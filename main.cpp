@@ -10,7 +10,7 @@
 #include "hosts/headless/script_file.h"
 #include "hosts/window/video_session.h"
 #include "hosts/window/window_host.h"
-#include "platform/display_file.h"
+#include "platform/host/display_file.h"
 #include "platform/machine.h"
 
 #include <cstdio>

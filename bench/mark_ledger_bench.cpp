@@ -6,7 +6,7 @@
 #include "core/cursor.h"
 #include "core/mark_ledger.h"
 #include "core/menu_strip.h"
-#include "platform/display_file.h"
+#include "platform/host/display_file.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>

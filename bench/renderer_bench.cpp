@@ -1,7 +1,7 @@
 // One whole frame of the screen renderer, beside a memcpy of the same frame.
 
-#include "platform/display_memory.h"
-#include "platform/screen_renderer.h"
+#include "platform/video/display_memory.h"
+#include "platform/video/screen_renderer.h"
 
 #include <benchmark/benchmark.h>
 

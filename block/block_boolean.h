@@ -3,7 +3,7 @@
 // inside a block, a plane word at a time with the block's edge masks.
 
 #include "display/block_rect.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 
 #include <cstdint>
 

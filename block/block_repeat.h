@@ -3,7 +3,7 @@
 // on again at every Enter.
 
 #include "block/block_placement.h"
-#include "core/interaction_state.h"
+#include "core/state/interaction_state.h"
 #include "core/menu_command.h"
 #include "core/menu_line.h"
 

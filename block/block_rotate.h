@@ -3,7 +3,7 @@
 // one pixel with wrap-around, in place in the three planes.
 
 #include "display/block_rect.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // column or row out.
 
 #include "display/block_rect.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 
 namespace miravelt {
 

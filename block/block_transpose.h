@@ -2,7 +2,7 @@
 // Mirroring a block left to right or top to bottom, in place in the three planes.
 
 #include "display/block_rect.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 
 namespace miravelt {
 

@@ -1,6 +1,6 @@
 #include "block/zoom_window.h"
 
-#include "core/block_buffer_state.h"
+#include "core/state/block_buffer_state.h"
 #include "core/context.h"
 #include "core/mark_ledger.h"
 #include "display/pixel.h"

@@ -11,7 +11,7 @@
 //   2,884    2,884   red plane
 //   5,768    2,884   green plane
 
-#include "block/zoom_state.h"
+#include "core/state/zoom_state.h"
 #include "display/geometry.h"
 
 #include <cstddef>

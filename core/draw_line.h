@@ -3,7 +3,7 @@
 // (Preview) or pixels set to the current colour with the line width (Final),
 // kept inside columns 0 to 719 and the drawable rows.
 
-#include "core/line_state.h"
+#include "core/state/line_state.h"
 #include "display/geometry.h"
 
 namespace miravelt {

@@ -1,6 +1,6 @@
 #include "core/file_list.h"
 
-#include "platform/dos_files.h"
+#include "platform/dos/dos_files.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The columns and rows of a grid over a rectangle whose width and height are
 // whole numbers of spacings.
 
-#include "core/temporary_grid_state.h"
+#include "core/state/temporary_grid_state.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // first mark appears and let go when the last one is gone; a final change
 // made while marks are there goes into the checkpoint too.
 
-#include "core/mark_ledger_state.h"
+#include "core/state/mark_ledger_state.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // The serial mouse: port set-up and release, the receive queue, and the event
 // input that joins keys and mouse packets into one stream for point input.
 
-#include "platform/mouse_packet_layout.h"
+#include "platform/serial/mouse_packet_layout.h"
 
 #include <cstdint>
 #include <optional>

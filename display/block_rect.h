@@ -4,7 +4,7 @@
 
 #include "display/geometry.h"
 #include "display/strip_geometry.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 
 #include <cstdint>
 

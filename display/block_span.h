@@ -4,7 +4,7 @@
 // by one column or row without computing an address.
 
 #include "display/block_rect.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 
 #include <bit>
 #include <cstdint>

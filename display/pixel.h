@@ -2,7 +2,7 @@
 // Pixel addressing, the colour under the cursor, and the XOR cursor.
 
 #include "display/geometry.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // for each strip position. The strip covers 36 rows.
 
 #include "display/strip_state.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 
 namespace miravelt {
 

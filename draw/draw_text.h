@@ -5,7 +5,7 @@
 // the anchor its upper-right corner. The box first placed, 16 n wide and 11
 // high for n characters, draws the glyphs at one pixel a unit.
 
-#include "core/line_state.h"
+#include "core/state/line_state.h"
 #include "core/tilt_terms.h"
 #include "display/geometry.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Erasing one bit plane of the whole picture.
 
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 
 namespace miravelt {
 

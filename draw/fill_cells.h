@@ -6,8 +6,8 @@
 // pattern's three; it paints the planes as it goes, so that what it has done
 // is in the display memory at every moment (the screen, a kill).
 
-#include "core/paint_pattern_state.h"
-#include "platform/display_memory.h"
+#include "core/state/paint_pattern_state.h"
+#include "platform/video/display_memory.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "core/point_input.h"
 #include "core/text_record.h"
 #include "display/strip_geometry.h"
-#include "draw/text_state.h"
+#include "core/state/text_state.h"
 
 #include <string_view>
 

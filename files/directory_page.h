@@ -2,7 +2,7 @@
 // The full-screen page of a kind's files: the title, the current drive and
 // directory, the names eight to a row, their number and the free space.
 
-#include "files/files_state.h"
+#include "core/state/files_state.h"
 
 #include <string>
 

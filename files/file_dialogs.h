@@ -3,7 +3,7 @@
 // overwrite and remove questions, and the existence test before a save.
 
 #include "core/file_list.h"
-#include "files/files_state.h"
+#include "core/state/files_state.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // knows of each kind of file.
 
 #include "core/menu_line.h"
-#include "files/files_state.h"
+#include "core/state/files_state.h"
 
 #include <array>
 #include <string_view>

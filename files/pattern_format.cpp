@@ -1,6 +1,6 @@
 #include "files/pattern_format.h"
 
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 
 #include <algorithm>
 

@@ -23,7 +23,8 @@
 // repeat record of count 1 occurs only at the end of a plane, and a blank
 // picture is 12 bytes.
 
-#include "platform/display_memory.h"
+#include "core/state/load_mode.h"
+#include "platform/video/display_memory.h"
 
 #include <array>
 #include <cstddef>
@@ -42,13 +43,6 @@ inline constexpr std::size_t PicturePlaneBytes = 2 * (PictureWords + 1); // the 
 inline constexpr std::size_t PictureFileMaxBytes = 3 * 4 * static_cast<std::size_t>(PictureWords); // 165,588
 // Picture files move through a chunk of this size at the start of the BlockBuffer.
 inline constexpr std::size_t TransferChunkBytes = 4608;
-
-// How a loaded picture meets the one on the screen.
-enum class LoadMode : uint8_t {
-    Replace, // the planes cleared, then the words ORed in: the picture as stored
-    Overlay, // ORed into the screen: colour numbers combine bit by bit
-    Invert,  // XORed into the screen
-};
 
 // The three planes, blue, red, green; each span holds at least PicturePlaneBytes.
 using ConstPicturePlanes = std::array<std::span<const uint8_t>, 3>;

@@ -2,7 +2,7 @@
 // How the status row shows the cursor position in Cartesian mode: the
 // positive directions of the Positive menu and their sign bytes.
 
-#include "settings/system_state.h"
+#include "core/state/system_state.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 //   OUT/hicolor/scalable/apps/miravelt.svg
 
 #include "hosts/common/app_icon.h"
-#include "platform/png_writer.h"
+#include "platform/host/png_writer.h"
 
 #include <cstdio>
 #include <filesystem>

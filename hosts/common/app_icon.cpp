@@ -1,7 +1,7 @@
 #include "hosts/common/app_icon.h"
 
 #include "core/icon_artwork.h"
-#include "platform/screen_renderer.h"
+#include "platform/video/screen_renderer.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "hosts/common/command_line.h"
 
-#include "hosts/window/view_geometry.h"
+#include "hosts/common/view_geometry.h"
 #include "core/version.h"
 
 #include <charconv>

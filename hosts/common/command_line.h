@@ -1,10 +1,10 @@
 #pragma once
 // The program's command-line options.
 
-#include "platform/printer_destinations.h"
+#include "platform/host/printer_destinations.h"
 
 #include <array>
-#include "hosts/window/window_options.h"
+#include "hosts/common/window_options.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,9 +2,9 @@
 
 #include "display/pixel.h"
 #include "files/picture_format.h"
-#include "platform/host_files.h"
-#include "platform/png_image.h"
-#include "platform/screen_renderer.h"
+#include "platform/host/host_files.h"
+#include "platform/host/png_image.h"
+#include "platform/video/screen_renderer.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "hosts/common/print_preview.h"
 
-#include "platform/printed_page.h"
+#include "platform/printer/printed_page.h"
 
 #include <cstdio>
 #include <fstream>

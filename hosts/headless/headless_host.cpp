@@ -1,8 +1,8 @@
 #include "hosts/headless/headless_host.h"
 
-#include "core/program.h"
-#include "platform/png_writer.h"
-#include "platform/signal_watcher.h"
+#include "app/program.h"
+#include "platform/host/png_writer.h"
+#include "platform/host/signal_watcher.h"
 
 #include <cstdio>
 

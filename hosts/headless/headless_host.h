@@ -1,11 +1,11 @@
 #pragma once
 // Runs the program with its input from a script and no window.
 
-#include "core/program.h"
+#include "app/program.h"
 #include "hosts/headless/script.h"
-#include "platform/host_file.h"
+#include "platform/host/host_file.h"
 #include "platform/machine.h"
-#include "platform/screen_renderer.h"
+#include "platform/video/screen_renderer.h"
 
 #include <cstddef>
 #include <optional>

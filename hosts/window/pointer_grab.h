@@ -6,7 +6,7 @@
 
 #include "hosts/window/pointer_motion.h"
 #include "platform/machine.h"
-#include "platform/mouse_packets.h"
+#include "platform/serial/mouse_packets.h"
 
 #include <SDL.h>
 

@@ -8,10 +8,10 @@
 //   Gl       through SDL's accelerated renderer, the frame as a texture
 //            scaled by the graphics card (or by Mesa's software GL)
 
-#include "hosts/window/view_geometry.h"
-#include "hosts/window/window_options.h"
-#include "platform/screen_changes.h"
-#include "platform/screen_scaler.h"
+#include "hosts/common/view_geometry.h"
+#include "hosts/common/window_options.h"
+#include "platform/video/screen_changes.h"
+#include "platform/video/screen_scaler.h"
 
 #include <SDL.h>
 

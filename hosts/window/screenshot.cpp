@@ -1,6 +1,6 @@
 #include "hosts/window/screenshot.h"
 
-#include "platform/png_writer.h"
+#include "platform/host/png_writer.h"
 
 #include <string>
 #include <system_error>

@@ -4,7 +4,7 @@
 // message that names the display it tried and the headless mode, no display
 // file is created, and no library prints its own complaints.
 
-#include "hosts/window/window_options.h"
+#include "hosts/common/window_options.h"
 
 #include <memory>
 #include <string>

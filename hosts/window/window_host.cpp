@@ -1,11 +1,11 @@
 #include "hosts/window/window_host.h"
 
 #include "hosts/common/app_icon.h"
-#include "core/program.h"
-#include "hosts/window/view_geometry.h"
+#include "app/program.h"
+#include "hosts/common/view_geometry.h"
 #include "hosts/window/window_input.h"
 #include "hosts/window/x_connection.h"
-#include "platform/signal_watcher.h"
+#include "platform/host/signal_watcher.h"
 
 #include <SDL.h>
 

@@ -11,7 +11,7 @@
 // Closing the window, SIGTERM, SIGHUP and a lost X connection end the run as
 // Quit does.
 
-#include "hosts/window/window_options.h"
+#include "hosts/common/window_options.h"
 #include "hosts/window/video_session.h"
 #include "platform/machine.h"
 

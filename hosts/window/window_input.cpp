@@ -2,7 +2,7 @@
 
 #include "hosts/window/key_map.h"
 #include "hosts/window/screenshot.h"
-#include "platform/screen_scaler.h"
+#include "platform/video/screen_scaler.h"
 
 #include <algorithm>
 #include <cstdio>

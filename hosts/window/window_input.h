@@ -10,7 +10,7 @@
 #include "hosts/window/window_host.h"
 #include "hosts/window/x_connection.h"
 #include "platform/machine.h"
-#include "platform/screen_changes.h"
+#include "platform/video/screen_changes.h"
 
 #include <SDL.h>
 

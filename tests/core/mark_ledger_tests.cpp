@@ -13,7 +13,7 @@
 #include "core/temporary_grid.h"
 #include "core/undo.h"
 #include "output/printout.h"
-#include "platform/marks_record.h"
+#include "platform/video/marks_record.h"
 #include "support/test_rig.h"
 
 #include <array>

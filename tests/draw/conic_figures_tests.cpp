@@ -1,6 +1,6 @@
 #include "draw/conic_figures.h"
 
-#include "draw/conic_state.h"
+#include "core/state/conic_state.h"
 #include "support/canvas_model.h"
 #include "support/test_rig.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/keys.h"
 #include "core/menu_strip.h"
-#include "core/undo_state.h"
+#include "core/state/undo_state.h"
 #include "draw/draw_text.h"
 #include "draw/font_file.h"
 #include "support/canvas_model.h"

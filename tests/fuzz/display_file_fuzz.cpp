@@ -7,12 +7,12 @@
 // what it says is put to use): opening takes any of it, puts back no more
 // than a record of the right layout says, and leaves a clear record.
 
-#include "core/program.h"
+#include "app/program.h"
 #include "fuzz_support.h"
-#include "platform/display_file.h"
-#include "platform/display_memory.h"
-#include "platform/marks_record.h"
-#include "platform/screen_renderer.h"
+#include "platform/host/display_file.h"
+#include "platform/video/display_memory.h"
+#include "platform/video/marks_record.h"
+#include "platform/video/screen_renderer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,8 +9,8 @@
 #include "files/picture_format.h"
 #include "fuzz_support.h"
 #include "hosts/common/png_convert.h"
-#include "platform/png_image.h"
-#include "platform/screen_renderer.h"
+#include "platform/host/png_image.h"
+#include "platform/video/screen_renderer.h"
 
 #include <string>
 #include <vector>

@@ -7,8 +7,8 @@
 // reads back at its size dot for dot.
 
 #include "fuzz_support.h"
-#include "platform/png_image.h"
-#include "platform/printed_page.h"
+#include "platform/host/png_image.h"
+#include "platform/printer/printed_page.h"
 
 #include <string>
 

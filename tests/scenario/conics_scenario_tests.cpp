@@ -1,7 +1,7 @@
 // The Conics command driven through headless scripts.
 
 #include "draw/conic_figures.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "support/canvas_model.h"
 #include "support/scenario.h"
 #include "support/test_rig.h"

@@ -2,7 +2,7 @@
 // headless scripts.
 
 #include "output/print_rig.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "support/png_reading.h"
 #include "support/scenario.h"
 

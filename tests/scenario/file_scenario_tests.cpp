@@ -1,7 +1,7 @@
 // The File command in the running program, on drives mapped onto the test's
 // folders, checked in the script's dumps and in the files it leaves.
 
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The Help command in the running program, through headless scripts.
 
 #include "output/help_pages.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // and started once more only to quit, each state leaves the display file as
 // the same script ended cleanly does.
 
-#include "platform/display_file.h"
-#include "platform/display_memory.h"
-#include "platform/marks_record.h"
+#include "platform/host/display_file.h"
+#include "platform/video/display_memory.h"
+#include "platform/video/marks_record.h"
 #include "support/child_process.h"
 #include "support/scenario.h"
 

@@ -3,7 +3,7 @@
 // for File, Picture, Save, and the default display left alone.
 
 #include "files/picture_format.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>

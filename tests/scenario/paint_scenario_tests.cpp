@@ -2,7 +2,7 @@
 // scripts; each ends with the picture checked in the display file.
 
 #include "draw/paint_spray.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>

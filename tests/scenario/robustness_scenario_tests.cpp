@@ -2,7 +2,7 @@
 // scripts from pipes, kills, signals, the display file written over or
 // short of room.
 
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "support/child_process.h"
 #include "support/scenario.h"
 

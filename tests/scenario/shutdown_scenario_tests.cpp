@@ -2,7 +2,7 @@
 // window or a signal would end it) leaves the display as backing out with Esc
 // and then Quit with Yes would: no cursor, band, outline, grid or strip.
 
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>

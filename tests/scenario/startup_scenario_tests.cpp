@@ -1,6 +1,6 @@
 // The program from start-up to its end, driven through headless scripts.
 
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "support/scenario.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 // The strip, colour choice, labels and Quit, driven through headless scripts.
 
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The System command's menus through the built program: coordinates on the
 // status row, the ALT steps, the mouse's port and undo on and off.
 
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "draw/draw_text.h"
 #include "draw/font_file.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "support/scenario.h"
 #include "support/test_rig.h"
 

@@ -1,6 +1,6 @@
 // Undo through the built program: --undo, F1, and a program without the memory for it.
 
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 //
 // A failing session is kept in its folder with its script and pictures.
 
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 #include "soak/soak_script.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "soak/soak_script.h"
 
 #include "hosts/headless/script.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 
 #include <array>
 #include <cstdio>

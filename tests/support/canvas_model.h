@@ -4,7 +4,7 @@
 // memory byte for byte or pixel by pixel.
 
 #include "display/pixel.h"
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/scenario.h"
 
-#include "platform/display_memory.h"
+#include "platform/video/display_memory.h"
 
 #include <cstdio>
 #include <fstream>

@@ -7,8 +7,8 @@
 #include "draw/draw_text.h"
 #include "draw/font_file.h"
 #include "platform/machine.h"
-#include "platform/png_writer.h"
-#include "platform/screen_renderer.h"
+#include "platform/host/png_writer.h"
+#include "platform/video/screen_renderer.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,0 +1,96 @@
+#pragma once
+// Host serial lines behind the emulated serial ports: a tty (a built-in or USB
+// serial port), a pseudo-terminal or a FIFO. A line is set to the mouse's
+// format (1200 bits per second, 8 data bits, no parity, one stop bit, raw) and
+// read on a thread of its own, so the program never blocks on it. What a line
+// brings waits in the port's inbox until a host hands it to the port, as the
+// port's receive interrupt would deliver it.
+//
+// A line that closes or fails is reported once and then brings nothing more;
+// the port stays fitted, as a port with its mouse unplugged would.
+
+#include "platform/serial/serial_ports.h"
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace miravelt {
+
+class SerialLines {
+  public:
+    // Where a line's later failure is told; standard error when empty.
+    using Report = std::function<void(const std::string&)>;
+    explicit SerialLines(Report report = {});
+    // Stops the reader and closes every line.
+    ~SerialLines();
+    SerialLines(const SerialLines&) = delete;
+    SerialLines& operator=(const SerialLines&) = delete;
+
+    // Connects port 1 to 4 to a host device. False, with the reason, for a
+    // device that cannot be opened or set up, or that is no serial line.
+    bool connect(int port, const std::filesystem::path& device, std::string& error);
+    // True for a port given a line, also after the line closed.
+    bool connected(int port) const;
+    // Bits 8 to 11 of the configuration word for the ports with a line.
+    uint16_t portBits() const;
+
+    // Runs on the reader thread whenever bytes arrived or a line closed. Once
+    // this returns, the handler it replaced runs no more.
+    void setWakeHandler(std::function<void()> wake);
+
+    // Hands everything that has arrived to the ports; true when a byte reached
+    // a vector. Bytes for a port without a vector are lost there.
+    bool deliver(SerialPorts& ports);
+    // True when bytes have arrived that deliver has not handed on yet.
+    bool pending() const;
+    // Waits until `count` bytes of the port's line have arrived, the line is
+    // gone, or interrupt is called; gives how many are there.
+    std::size_t waitFor(int port, std::size_t count);
+    // waitFor, then takes up to `count` of the bytes.
+    std::vector<uint8_t> waitAndTake(int port, std::size_t count);
+    // Ends every wait, now and from now on (the run is to end).
+    void interrupt();
+
+    // Most bytes a line keeps before a host takes them; more are lost, as in
+    // an overrun. At 1200 bits per second this is minutes of mouse reports.
+    static constexpr std::size_t InboxCapacity = 16384;
+
+  private:
+    struct Line {
+        int fd = -1;
+        bool given = false;
+        std::string name;
+        std::deque<uint8_t> inbox;
+    };
+    Line* find(int port);
+    const Line* find(int port) const;
+    void waitLocked(std::unique_lock<std::mutex>& lock, const Line& line, std::size_t count);
+    void startReader();
+    void readLoop();
+    // Reads what a line has; false when it closed or failed (reported).
+    bool drain(Line& line, int port);
+    void lose(Line& line, int port, const std::string& why);
+
+    Report report_;
+    std::array<Line, SerialPortCount> lines_{};
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    // Held while the wake handler runs or is replaced.
+    std::mutex wakeMutex_;
+    std::function<void()> wake_;
+    bool interrupted_ = false;
+    int stopRead_ = -1;
+    int stopWrite_ = -1;
+    std::thread reader_;
+};
+
+} // namespace miravelt

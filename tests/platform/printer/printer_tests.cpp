@@ -1,0 +1,210 @@
+// The printer port's status and its destinations on the host.
+
+#include "platform/host/printer_destinations.h"
+#include "platform/printer/printer_port.h"
+#include "support/scenario.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace miravelt {
+namespace {
+
+using test::readBytes;
+using test::ScratchDir;
+
+struct Reports {
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> sink() {
+        return [this](const std::string& m) { lines.push_back(m); };
+    }
+    bool mention(const std::string& text) const {
+        return std::ranges::any_of(lines,
+                                   [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+};
+
+std::vector<uint8_t> someBytes(std::size_t n) {
+    std::vector<uint8_t> b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    return b;
+}
+
+// One printout through the port as the program sends it; the bytes it took.
+std::size_t printOut(PrinterPort& port, const std::vector<uint8_t>& bytes) {
+    port.beginPrintout();
+    std::size_t sent = 0;
+    for (uint8_t b : bytes) {
+        uint8_t status = 0;
+        while ((status = port.status()) & PrinterBusy) {
+        }
+        if (status & PrinterNotAvailable) break;
+        port.print(b);
+        ++sent;
+    }
+    port.endPrintout();
+    return sent;
+}
+
+PrinterPort portFor(const std::string& option, Reports& reports, std::filesystem::path folder = {}) {
+    std::string error;
+    auto setting = option.empty() ? PrinterSetting{} : parsePrinterSetting(option, error);
+    EXPECT_TRUE(setting) << error;
+    setting->folder = std::move(folder);
+    return PrinterPort(printerSinkFactory(*setting, reports.sink()), reports.sink());
+}
+
+TEST(PrinterSetting, TheOptionNamesADestination) {
+    std::string error;
+    using Kind = PrinterSetting::Kind;
+    struct Case {
+        const char* text;
+        std::optional<Kind> kind;
+        const char* target;
+    };
+    const Case cases[] = {{"none", Kind::None, ""},
+                          {"/dev/usb/lp0", Kind::AppendFile, "/dev/usb/lp0"},
+                          {"out.prn", Kind::AppendFile, "out.prn"},
+                          {"|lp -d QUEUE -o raw", Kind::Command, "lp -d QUEUE -o raw"},
+                          {"|", std::nullopt, ""},
+                          {"|  ", std::nullopt, ""},
+                          {"", std::nullopt, ""}};
+    for (const Case& c : cases) {
+        const auto s = parsePrinterSetting(c.text, error);
+        ASSERT_EQ(s.has_value(), c.kind.has_value()) << c.text;
+        if (!s) continue;
+        EXPECT_EQ(s->kind, *c.kind) << c.text;
+        EXPECT_EQ(s->target, c.target) << c.text;
+    }
+}
+
+TEST(PrinterPort, NoDestinationIsNotAvailable) {
+    PrinterPort unconnected;
+    unconnected.beginPrintout();
+    EXPECT_EQ(unconnected.status(), PrinterNotAvailable);
+    unconnected.endPrintout();
+    Reports reports;
+    PrinterPort none = portFor("none", reports);
+    EXPECT_EQ(printOut(none, someBytes(10)), 0u);
+    EXPECT_TRUE(reports.mention("--printer none"));
+}
+
+TEST(PrinterPort, AFileIsAppendedToByEveryPrintout) {
+    ScratchDir dir;
+    Reports reports;
+    const auto path = (dir / "printer.prn").string();
+    PrinterPort port = portFor(path, reports);
+    const auto first = someBytes(5000);
+    const auto second = someBytes(20);
+    EXPECT_EQ(printOut(port, first), first.size());
+    EXPECT_EQ(printOut(port, second), second.size());
+    auto both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    EXPECT_EQ(readBytes(path), both);
+    EXPECT_EQ(reports.lines, std::vector<std::string>(2, "printout appended to " + path));
+}
+
+TEST(PrinterPort, AFileThatCannotBeOpenedIsNotAvailable) {
+    ScratchDir dir;
+    for (const std::string& path : {(dir / "no-folder" / "x.prn").string(), dir.path().string()}) {
+        Reports reports;
+        PrinterPort port = portFor(path, reports);
+        EXPECT_EQ(printOut(port, someBytes(10)), 0u) << path;
+        EXPECT_TRUE(reports.mention("nothing printed")) << path;
+    }
+}
+
+TEST(PrinterPort, ACommandReceivesTheBytesOnItsStandardInput) {
+    ScratchDir dir;
+    Reports reports;
+    PrinterPort port = portFor("|cat > '" + (dir / "got.prn").string() + "'", reports);
+    const auto bytes = someBytes(300000);
+    EXPECT_EQ(printOut(port, bytes), bytes.size());
+    EXPECT_EQ(readBytes(dir / "got.prn"), bytes);
+    EXPECT_TRUE(reports.lines.empty());
+    // A second printout starts the command again.
+    EXPECT_EQ(printOut(port, someBytes(3)), 3u);
+    EXPECT_EQ(readBytes(dir / "got.prn"), someBytes(3));
+}
+
+TEST(PrinterPort, ACommandThatEndsEarlyStopsThePrintout) {
+    ScratchDir dir;
+    Reports reports;
+    PrinterPort port = portFor("|head -c 1000 > '" + (dir / "got.prn").string() + "'", reports);
+    const auto bytes = someBytes(300000);
+    const std::size_t sent = printOut(port, bytes);
+    EXPECT_LT(sent, bytes.size());
+    EXPECT_TRUE(reports.mention("stopped taking bytes")) << (reports.lines.empty() ? "" : reports.lines[0]);
+    EXPECT_EQ(readBytes(dir / "got.prn"), someBytes(1000));
+}
+
+TEST(PrinterPort, ACommandThatFailsIsReported) {
+    for (const char* command : {"|cat >/dev/null; exit 3", "|no-such-command-for-miravelt 2>/dev/null"}) {
+        Reports reports;
+        PrinterPort port = portFor(command, reports);
+        printOut(port, someBytes(100));
+        EXPECT_TRUE(reports.mention("ended with status")) << command;
+    }
+}
+
+TEST(PrinterPort, EachPrintoutWithoutTheOptionIsANewFileWithItsPreview) {
+    ScratchDir dir;
+    Reports reports;
+    PrinterPort port = portFor("", reports, dir.path());
+    const std::vector<uint8_t> stream = {0x1B, 0x40, 0x1B, 0x41, 0x08, 0x1B, 0x4C,
+                                         0x01, 0x00, 0x80, 0x0D, 0x0A, 0x1B, 0x40};
+    EXPECT_EQ(printOut(port, stream), stream.size());
+    EXPECT_EQ(printOut(port, stream), stream.size());
+    std::vector<std::filesystem::path> printouts;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().extension() == ".PRN") printouts.push_back(entry.path());
+    ASSERT_EQ(printouts.size(), 2u);
+    for (const auto& path : printouts) {
+        // MIRAVELT-YYYYmmdd-HHMMSS.PRN; a second one in the same second gets -2 after the time.
+        const std::string name = path.filename();
+        EXPECT_TRUE(name.size() == 28 || (name.size() == 30 && name.substr(24, 2) == "-2")) << name;
+        EXPECT_TRUE(name.starts_with("MIRAVELT-20")) << name;
+        EXPECT_EQ(readBytes(path), stream);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(path).replace_extension(".png"))) << name;
+        EXPECT_TRUE(reports.mention("printout written to " + path.string() + ", its preview to")) << name;
+    }
+    EXPECT_EQ(reports.lines.size(), 2u);
+}
+
+TEST(PrinterPort, AFolderThatCannotBeWrittenGetsNothing) {
+    Reports reports;
+    PrinterPort port = portFor("", reports, "/proc");
+    EXPECT_EQ(printOut(port, someBytes(10)), 0u);
+    EXPECT_TRUE(reports.mention("nothing printed"));
+}
+
+TEST(PrinterPort, ABusyPrinterIsGivenUpWhenTheRunEnds) {
+    struct NeverRoom : PrinterSink {
+        Outcome write(std::span<const uint8_t>, std::size_t& taken, std::string&) override {
+            taken = 0;
+            return Outcome::Full;
+        }
+        void finish(bool complete) override { finished = complete ? 1 : 0; }
+        int& finished;
+        explicit NeverRoom(int& f) : finished(f) {}
+    };
+    int finished = -1;
+    bool ending = false;
+    Reports reports;
+    PrinterPort port([&](std::string&) { return std::make_unique<NeverRoom>(finished); }, reports.sink(),
+                     [&] { return ending; });
+    port.beginPrintout();
+    for (int i = 0; i < 4096; ++i) {
+        ASSERT_EQ(port.status(), 0) << i;
+        port.print(0);
+    }
+    EXPECT_EQ(port.status(), PrinterBusy);
+    ending = true;
+    EXPECT_EQ(port.status(), PrinterNotAvailable);
+    port.endPrintout();
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(reports.mention("cut short"));
+}
+
+} // namespace
+} // namespace miravelt
