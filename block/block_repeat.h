@@ -3,9 +3,9 @@
 // on again at every Enter.
 
 #include "block/block_placement.h"
-#include "core/state/interaction_state.h"
 #include "core/menu_command.h"
 #include "core/menu_line.h"
+#include "core/state/interaction_state.h"
 
 #include <string_view>
 

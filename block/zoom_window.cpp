@@ -1,8 +1,8 @@
 #include "block/zoom_window.h"
 
-#include "core/state/block_buffer_state.h"
 #include "core/context.h"
 #include "core/mark_ledger.h"
+#include "core/state/block_buffer_state.h"
 #include "display/pixel.h"
 
 #include <array>

@@ -33,9 +33,7 @@ bool liesInDrawableArea(const Context& ctx, const Span& s) {
     return columnsFit(s) && s.rows >= 1 && s.firstRow >= rows.first && s.firstRow + s.rows - 1 <= rows.last;
 }
 
-bool bufferAllocated(const Context& ctx) {
-    return ctx.blockBuffer.bytes.size() >= 3 * BlockPlaneImageBytes;
-}
+bool bufferAllocated(const Context& ctx) { return ctx.blockBuffer.bytes.size() >= 3 * BlockPlaneImageBytes; }
 
 uint16_t shiftedLeft(uint16_t v, int by) { return static_cast<uint16_t>(by >= 16 ? 0 : v << by); }
 uint16_t shiftedRight(uint16_t v, int by) { return static_cast<uint16_t>(by >= 16 ? 0 : v >> by); }
@@ -86,8 +84,7 @@ bool pasteBlock(Context& ctx) {
     const uint16_t left = r.leftMask, right = r.rightMask;
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.planeBytes(p).data();
-        const uint8_t* image =
-            ctx.blockBuffer.bytes.data() + BlockPlaneImageOffset[static_cast<int>(p)];
+        const uint8_t* image = ctx.blockBuffer.bytes.data() + BlockPlaneImageOffset[static_cast<int>(p)];
         for (int row = 0; row < s.rows; ++row) {
             const uint8_t* b = image + 2 * bufferWords * row;
             uint8_t* d = plane + (s.firstRow + row) * RowBytes + s.firstByte;

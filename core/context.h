@@ -2,27 +2,27 @@
 // The whole state of one run of the program, grouped by subsystem. Tests make
 // a fresh one over a fresh machine.
 
-#include "core/state/block_command_state.h"
-#include "core/state/zoom_state.h"
 #include "core/state/block_buffer_state.h"
+#include "core/state/block_command_state.h"
+#include "core/state/conic_state.h"
+#include "core/state/dump_state.h"
+#include "core/state/files_state.h"
+#include "core/state/grid_state.h"
+#include "core/state/help_state.h"
 #include "core/state/interaction_state.h"
 #include "core/state/line_state.h"
 #include "core/state/mark_ledger_state.h"
 #include "core/state/menu_state.h"
 #include "core/state/mouse_state.h"
 #include "core/state/paint_pattern_state.h"
+#include "core/state/paint_state.h"
+#include "core/state/system_state.h"
+#include "core/state/text_state.h"
 #include "core/state/undo_state.h"
+#include "core/state/zoom_state.h"
 #include "display/block_rect.h"
 #include "display/strip_state.h"
-#include "core/state/conic_state.h"
-#include "core/state/paint_state.h"
-#include "core/state/text_state.h"
-#include "core/state/files_state.h"
-#include "core/state/dump_state.h"
-#include "core/state/help_state.h"
 #include "platform/machine.h"
-#include "core/state/grid_state.h"
-#include "core/state/system_state.h"
 
 namespace miravelt {
 

@@ -3,9 +3,9 @@
 #include "core/context.h"
 #include "core/keys.h"
 #include "core/point_input.h"
+#include "core/state/text_state.h"
 #include "core/text_record.h"
 #include "display/strip_geometry.h"
-#include "core/state/text_state.h"
 
 #include <string_view>
 

@@ -3,15 +3,15 @@
 // keyboard services, the serial ports, DOS memory, files and text output.
 // A host (the window or the script runner) supplies input and shows the screen.
 
-#include "platform/video/display_memory.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_memory.h"
-#include "platform/keyboard/keyboard.h"
-#include "platform/video/marks_record.h"
-#include "platform/printer/printer_port.h"
 #include "platform/host/serial_lines.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/printer/printer_port.h"
 #include "platform/serial/serial_ports.h"
+#include "platform/video/display_memory.h"
+#include "platform/video/marks_record.h"
 
 #include <atomic>
 #include <chrono>

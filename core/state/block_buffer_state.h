@@ -20,7 +20,7 @@ inline constexpr std::size_t BlockPlaneImageOffset[3] = {0, BlockPlaneImageBytes
 
 struct BlockBufferState {
     std::vector<uint8_t> bytes; // allocated at start-up
-    uint16_t rowWords = 0;    // words per row of the image in the buffer
+    uint16_t rowWords = 0;      // words per row of the image in the buffer
 };
 
 } // namespace miravelt

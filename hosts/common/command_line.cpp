@@ -1,7 +1,7 @@
 #include "hosts/common/command_line.h"
 
-#include "hosts/common/view_geometry.h"
 #include "core/version.h"
+#include "hosts/common/view_geometry.h"
 
 #include <charconv>
 #include <string>

@@ -3,8 +3,8 @@
 
 #include "platform/host/printer_destinations.h"
 
-#include <array>
 #include "hosts/common/window_options.h"
+#include <array>
 
 #include <cstdint>
 #include <filesystem>

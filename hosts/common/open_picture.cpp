@@ -2,9 +2,9 @@
 
 #include "files/picture_format.h"
 #include "hosts/common/picture_display.h"
-#include "platform/video/display_memory.h"
 #include "platform/dos/dos_names.h"
 #include "platform/host/host_files.h"
+#include "platform/video/display_memory.h"
 
 #include <algorithm>
 

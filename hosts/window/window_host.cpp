@@ -1,7 +1,7 @@
 #include "hosts/window/window_host.h"
 
-#include "hosts/common/app_icon.h"
 #include "app/program.h"
+#include "hosts/common/app_icon.h"
 #include "hosts/common/view_geometry.h"
 #include "hosts/window/window_input.h"
 #include "hosts/window/x_connection.h"

@@ -1,6 +1,6 @@
 #include "block/zoom_window.h"
-#include "core/state/block_buffer_state.h"
 #include "core/menu_strip.h"
+#include "core/state/block_buffer_state.h"
 #include "support/canvas_model.h"
 #include "support/test_rig.h"
 

@@ -1,10 +1,10 @@
 #include "core/file_picker.h"
 
-#include "support/paced_host.h"
 #include "core/file_list.h"
 #include "core/keys.h"
 #include "core/menu_strip.h"
 #include "support/file_rig.h"
+#include "support/paced_host.h"
 
 #include <gtest/gtest.h>
 

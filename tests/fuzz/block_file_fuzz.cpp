@@ -116,8 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const BlockFileHeader header = loadBlockFileHeader(file.first<BlockFileHeaderBytes>());
     FUZZ_CHECK(loaded.dx == header.dx && loaded.dy == header.dy && blocks.rowWords == header.words);
     for (std::size_t p = 0; p < 3; ++p) {
-        const auto image =
-            std::span(blocks.bytes).subspan(BlockPlaneImageOffset[p], BlockPlaneImageBytes);
+        const auto image = std::span(blocks.bytes).subspan(BlockPlaneImageOffset[p], BlockPlaneImageBytes);
         const auto stored = file.subspan(BlockFileHeaderBytes + p * header.planeBytes, header.planeBytes);
         FUZZ_CHECK(std::memcmp(image.data(), stored.data(), stored.size()) == 0);
         FUZZ_CHECK(fuzz::allBytesAre(image.subspan(header.planeBytes), 0));

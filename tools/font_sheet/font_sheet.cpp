@@ -6,8 +6,8 @@
 #include "core/context.h"
 #include "draw/draw_text.h"
 #include "draw/font_file.h"
-#include "platform/machine.h"
 #include "platform/host/png_writer.h"
+#include "platform/machine.h"
 #include "platform/video/screen_renderer.h"
 
 #include <cstdio>

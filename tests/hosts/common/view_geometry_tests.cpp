@@ -63,7 +63,7 @@ TEST(ViewGeometry, WindowTakesTheLargestWholeScaleThatFits) {
         int scale;
     };
     const Case cases[] = {
-        {1366, 768, 1}, {1920, 1050, 1}, {1920, 1200, 2}, {2560, 1400, 2},
+        {1366, 768, 1},  {1920, 1050, 1}, {1920, 1200, 2}, {2560, 1400, 2},
         {3840, 2100, 3}, {3840, 2160, 3}, {640, 480, 1}, // never below the smallest window
     };
     for (const Case& c : cases) {

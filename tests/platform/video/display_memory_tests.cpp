@@ -1,6 +1,6 @@
 #include "platform/host/display_file.h"
-#include "platform/video/display_memory.h"
 #include "platform/machine.h"
+#include "platform/video/display_memory.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>
