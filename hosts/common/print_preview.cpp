@@ -1,6 +1,6 @@
 #include "hosts/common/print_preview.h"
 
-#include "platform/printer/printed_page.h"
+#include "platform/host/printed_page_png.h"
 
 #include <cstdio>
 #include <fstream>

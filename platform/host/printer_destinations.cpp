@@ -1,6 +1,6 @@
 #include "platform/host/printer_destinations.h"
 
-#include "platform/printer/printed_page.h"
+#include "platform/host/printed_page_png.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,10 +1,7 @@
 #include "platform/printer/printed_page.h"
 
-#include "platform/host/host_files.h"
-
 #include <algorithm>
 #include <cstdio>
-#include <png.h>
 
 namespace miravelt {
 
@@ -112,58 +109,6 @@ PrintedPageResult interpretPrinterStream(std::span<const uint8_t> s) {
         }
     }
     return {b.finish(), {}};
-}
-
-namespace {
-
-void appendToVector(png_structp png, png_bytep bytes, png_size_t count) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), bytes, bytes + count);
-}
-void flushNothing(png_structp) {}
-
-// libpng may leave this by longjmp: it touches nothing but plain pointers and the bytes written so far.
-bool writePage(png_structp png, png_infop info, const PrintedPage* page, uint8_t* row, std::size_t rowBytes) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(page->width()), static_cast<png_uint_32>(page->height()),
-                 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    // Dots a metre, rounded: 120 and 72 an inch.
-    png_set_pHYs(png, info, 4724, 2835, PNG_RESOLUTION_METER);
-    png_write_info(png, info);
-    for (int y = 0; y < page->height(); ++y) {
-        // Grey 1 is white: a dot clears its bit, and the bits past the width stay white.
-        const std::span<const uint8_t> dots = page->row(y);
-        for (std::size_t i = 0; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(~dots[i]);
-        png_write_row(png, row);
-    }
-    png_write_end(png, nullptr);
-    return true;
-}
-
-} // namespace
-
-std::optional<std::vector<uint8_t>> encodePrintedPagePng(const PrintedPage& page, std::string& error) {
-    std::vector<uint8_t> out;
-    std::vector<uint8_t> row((static_cast<std::size_t>(page.width()) + 7) / 8);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info;
-    if (ok) {
-        png_set_write_fn(png, &out, appendToVector, flushNothing);
-        ok = writePage(png, info, &page, row.data(), row.size());
-    }
-    png_destroy_write_struct(&png, &info);
-    if (!ok) {
-        error = "cannot make the PNG of the page";
-        return {};
-    }
-    return out;
-}
-
-bool writePrintedPagePng(const std::filesystem::path& path, const PrintedPage& page, std::string& error) {
-    const auto bytes = encodePrintedPagePng(page, error);
-    return bytes && writeHostFile(path, *bytes, error);
 }
 
 } // namespace miravelt

@@ -16,7 +16,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,11 +53,5 @@ struct PrintedPageResult {
 };
 
 PrintedPageResult interpretPrinterStream(std::span<const uint8_t> stream);
-
-// Black dots on white, one bit a pixel, with the dot pitch recorded in pHYs:
-// the PNG file's bytes, or nothing and a message.
-std::optional<std::vector<uint8_t>> encodePrintedPagePng(const PrintedPage& page, std::string& error);
-// The same written to a file; on failure no file is left behind.
-bool writePrintedPagePng(const std::filesystem::path& path, const PrintedPage& page, std::string& error);
 
 } // namespace miravelt

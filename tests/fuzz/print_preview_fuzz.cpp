@@ -8,7 +8,7 @@
 
 #include "fuzz_support.h"
 #include "platform/host/png_image.h"
-#include "platform/printer/printed_page.h"
+#include "platform/host/printed_page_png.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The page a printer stream would make, and its PNG.
 
-#include "platform/printer/printed_page.h"
+#include "platform/host/printed_page_png.h"
 #include "support/png_reading.h"
 #include "support/scenario.h"
 
