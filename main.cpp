@@ -11,6 +11,8 @@
 #include "hosts/window/video_session.h"
 #include "hosts/window/window_host.h"
 #include "platform/host/display_file.h"
+#include "platform/host/posix_folder.h"
+#include "platform/host/serial_lines.h"
 #include "platform/machine.h"
 
 #include <cstdio>
@@ -108,9 +110,14 @@ int main(int argc, char** argv) {
     config.displayBytes = displayFile.bytes();
     config.marksBytes = displayFile.marksBytes();
     config.freeMemoryKilobytes = options.memoryKilobytes;
-    config.programDataFolder = dataFolder;
-    config.driveFolders = options.drives;
-    if (picture) config.driveFolders[DriveC] = picture->folder;
+    config.programData = openPosixFolder(dataFolder);
+    auto driveFolders = options.drives;
+    if (picture) driveFolders[DriveC] = picture->folder;
+    // C: is the current directory unless the command line or a picture names its folder.
+    std::error_code noCurrent;
+    if (driveFolders[DriveC].empty()) driveFolders[DriveC] = std::filesystem::current_path(noCurrent);
+    for (std::size_t drive = 0; drive < driveFolders.size(); ++drive)
+        config.drives[drive] = openPosixFolder(driveFolders[drive]);
     config.printer = printerSinkFactory(options.printer, {});
     // Port 1 is always installed; the others exactly when a line is connected.
     config.fittedSerialPorts = static_cast<uint16_t>(0x0100 | serialLines.portBits());

@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "display/pixel.h"
 #include "files/picture_file.h"
+#include "platform/host/posix_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,7 @@ std::filesystem::path benchFolder() {
 
 MachineConfig configFor(const std::filesystem::path& folder) {
     MachineConfig config;
-    config.driveFolders[DriveC] = folder;
+    config.drives[DriveC] = openPosixFolder(folder);
     return config;
 }
 
@@ -62,7 +63,7 @@ struct PictureBench {
 void savePictures(benchmark::State& state, Content content) {
     PictureBench bench(content);
     for (auto _ : state) savePicture(bench.ctx, "PICTURE.PIC");
-    if (bench.ctx.files.criticalErrorFlag) state.SkipWithError("the save failed");
+    if (bench.ctx.machine.files.criticalErrorFlag) state.SkipWithError("the save failed");
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(bench.folder / "PICTURE.PIC"));
 }
 

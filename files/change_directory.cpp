@@ -72,8 +72,8 @@ void changeDirectory(Context& ctx) {
     std::string entry;
     for (int column = PathColumn; column < mark; ++column)
         entry += static_cast<char>(display.readChar(row + column));
-    ctx.files.criticalErrorFlag = 0;
-    if (!changeTo(drives, entry) || ctx.files.criticalErrorFlag) {
+    ctx.machine.files.criticalErrorFlag = 0;
+    if (!changeTo(drives, entry) || ctx.machine.files.criticalErrorFlag) {
         drives.selectDrive(rememberedDrive);
         showMessage(ctx, PathNotFoundMessage);
     }

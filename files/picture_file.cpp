@@ -42,10 +42,10 @@ ChunkReader fileReader(DosFiles& files, uint16_t handle, std::span<uint8_t> chun
 
 void savePicture(Context& ctx, std::string_view name) {
     DosFiles& files = ctx.machine.files;
-    ctx.files.criticalErrorFlag = 0;
+    ctx.machine.files.criticalErrorFlag = 0;
     const uint16_t handle = files.create(name);
     if (handle == 0) {
-        ctx.files.criticalErrorFlag = 1;
+        ctx.machine.files.criticalErrorFlag = 1;
         return;
     }
     TransferChunk chunk(ctx.blockBuffer);
@@ -62,7 +62,7 @@ void savePicture(Context& ctx, std::string_view name) {
         saved = out.finish();
     }
     // The file takes its name only when it is whole on the disk.
-    if (!files.close(handle) || !saved) ctx.files.criticalErrorFlag = 1;
+    if (!files.close(handle) || !saved) ctx.machine.files.criticalErrorFlag = 1;
 }
 
 FileRead loadPicture(Context& ctx, std::string_view name, LoadMode mode) {

@@ -36,7 +36,7 @@ ItemEnd saveItem(Context& ctx) {
     toggleGrid(ctx);
     savePicture(ctx, *name);
     toggleGrid(ctx);
-    if (ctx.files.criticalErrorFlag) showFileError(ctx);
+    if (ctx.machine.files.criticalErrorFlag) showFileError(ctx);
     return std::nullopt;
 }
 

@@ -49,9 +49,9 @@ void showHelpTopic(Context& ctx, int topic) {
     }
     const auto page = std::span(ctx.blockBuffer.bytes).first(bytes);
     std::ranges::fill(page, uint8_t{' '});
-    ctx.files.criticalErrorFlag = 0;
+    ctx.machine.files.criticalErrorFlag = 0;
     files.read(handle, page);
-    if (ctx.files.criticalErrorFlag != 0) {
+    if (ctx.machine.files.criticalErrorFlag != 0) {
         showMessage(ctx, HelpFileMissing);
         return;
     }

@@ -1,5 +1,7 @@
 #include "platform/machine.h"
 
+#include "platform/memory/memory_folder.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -19,17 +21,16 @@ std::span<uint8_t> chooseMarks(MachineConfig& config, std::vector<uint8_t>& own)
     return own;
 }
 
-DosDrives::Folders withDriveC(DosDrives::Folders folders) {
-    std::error_code ec;
-    if (folders[DriveC].empty()) folders[DriveC] = std::filesystem::current_path(ec);
-    return folders;
+DosDrives::Roots withDriveC(DosDrives::Roots roots) {
+    if (!roots[DriveC]) roots[DriveC] = std::make_shared<MemoryFolder>();
+    return roots;
 }
 } // namespace
 
 Machine::Machine(MachineConfig config)
     : display(chooseDisplay(config, ownDisplay_)), marks(chooseMarks(config, ownMarks_)),
       serial(config.fittedSerialPorts), memory(config.freeMemoryKilobytes),
-      drives(withDriveC(config.driveFolders)), files(drives, config.programDataFolder),
+      drives(withDriveC(std::move(config.drives))), files(drives, std::move(config.programData)),
       printer(std::move(config.printer), std::move(config.printerReport),
               [this] { return printerGivenUp(); }),
       textOutput_(std::move(config.textOutput)), problemOutput_(std::move(config.problemOutput)),
@@ -68,7 +69,9 @@ bool Machine::printerGivenUp() {
     return shutdown_;
 }
 
-void Machine::beginPacketWait() { packetDeadline_ = std::chrono::steady_clock::now() + PacketRestTime; }
+void Machine::beginPacketWait() {
+    if (host_) host_->beginPacketWait(PacketRestTime);
+}
 
 bool Machine::waitForPacketRest() {
     if (shutdown_) return false;
@@ -76,7 +79,7 @@ bool Machine::waitForPacketRest() {
         requestShutdown();
         return false;
     }
-    return host_->waitForInputUntil(*this, packetDeadline_) && !shutdown_;
+    return host_->waitForPacketRest(*this) && !shutdown_;
 }
 
 void Machine::requestShutdown() {

@@ -6,9 +6,9 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_memory.h"
-#include "platform/host/serial_lines.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/printer/printer_port.h"
+#include "platform/serial/host_serial_lines.h"
 #include "platform/serial/serial_ports.h"
 #include "platform/video/display_memory.h"
 #include "platform/video/marks_record.h"
@@ -16,8 +16,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,10 +36,14 @@ class InputHost {
     virtual void waitForInput(Machine& machine) = 0;
     // Delivers input that is already there, without waiting.
     virtual void pollInput(Machine& machine) = 0;
-    // As waitForInput, but gives up at the deadline: false when it passed
-    // before a byte reached a serial vector. A host whose input follows a
-    // script rather than a clock waits as waitForInput does.
-    virtual bool waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point) {
+    // A mouse packet has begun, and the rest of it must come within `time`
+    // by the host's clock. A host whose input follows a script rather than a
+    // clock has nothing to note.
+    virtual void beginPacketWait(std::chrono::milliseconds time) { (void)time; }
+    // As waitForInput, but gives up when the packet's time is up: false when
+    // it ran out before a byte reached a serial vector. A host whose input
+    // follows a script waits as waitForInput does.
+    virtual bool waitForPacketRest(Machine& machine) {
         waitForInput(machine);
         return true;
     }
@@ -64,12 +68,14 @@ struct MachineConfig {
     // empty means a fresh record of the machine's own.
     std::span<uint8_t> marksBytes{};
     uint32_t freeMemoryKilobytes = 640;
-    std::filesystem::path programDataFolder{};
-    // The host folder of each DOS drive (0 for A:); C: is the current directory when not given.
-    DosDrives::Folders driveFolders{};
+    // The folder where the installed program keeps its own files, or none.
+    std::shared_ptr<HostFolder> programData{};
+    // The host folder of each DOS drive (0 for A:); without one, C: is an
+    // empty folder in memory.
+    DosDrives::Roots drives{};
     uint16_t fittedSerialPorts = 0x0100; // port 1 only
     // Host lines behind serial ports, or none; they must outlive the machine.
-    SerialLines* serialLines = nullptr;
+    HostSerialLines* serialLines = nullptr;
     // Where DOS text output goes; standard output when empty.
     std::function<void(const std::string&)> textOutput{};
     // Opens each printout's destination; without one no printer is connected.
@@ -97,7 +103,7 @@ class Machine {
         pollCountdown_ = 1;
     }
     // The host lines behind the serial ports, or none.
-    SerialLines* serialLines() const { return lines_; }
+    HostSerialLines* serialLines() const { return lines_; }
 
     DisplayMemory display;
     // What a run that ends without taking its marks away leaves the next one.
@@ -166,10 +172,9 @@ class Machine {
     std::function<void(const std::string&)> textOutput_;
     std::function<void(const std::string&)> problemOutput_;
     InputHost* host_ = nullptr;
-    SerialLines* lines_ = nullptr;
+    HostSerialLines* lines_ = nullptr;
     int pollCountdown_ = 1;
     KeyboardBuffer keys_;
-    std::chrono::steady_clock::time_point packetDeadline_{};
     std::atomic<bool> shutdown_{false};
 };
 

@@ -12,7 +12,6 @@ namespace miravelt {
 enum class FileKind : uint8_t { Picture, Block, Pattern };
 
 struct FilesState {
-    uint8_t criticalErrorFlag = 0;
     LoadMode loadMode = LoadMode::Replace;
     // Of each kind the name last loaded or entered, with its extension.
     std::array<std::string, 3> lastNames = {"PICTURE.PIC", "BLOCK.BLK", "PATTERN.PAT"};

@@ -99,7 +99,7 @@ void HeadlessHost::waitForInput(Machine& machine) {
         if (const auto* s = std::get_if<ScriptSerial>(&item)) {
             // Bytes of a host line come in script order too: the line is read
             // only here, and what it brings meanwhile waits in its inbox.
-            SerialLines* lines = machine.serialLines();
+            HostSerialLines* lines = machine.serialLines();
             if (!lines) continue;
             const auto bytes = lines->waitAndTake(s->port, s->count);
             if (machine.shutdownRequested()) break;
@@ -129,7 +129,7 @@ bool HeadlessHost::keysUnread(Machine& machine) {
     return true;
 }
 
-bool HeadlessHost::waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point) {
+bool HeadlessHost::waitForPacketRest(Machine& machine) {
     packetGivenUp_ = false;
     waitForInput(machine);
     const bool givenUp = packetGivenUp_;

@@ -30,7 +30,7 @@ class HeadlessHost : public InputHost {
     void pollInput(Machine& machine) override;
     // The rest of a mouse packet comes with the script's lines; false when the
     // script has no more before its end or its kill while keys are unread.
-    bool waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) override;
+    bool waitForPacketRest(Machine& machine) override;
 
     bool outputFailed() const { return outputFailed_; }
 

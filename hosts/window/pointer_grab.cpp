@@ -19,7 +19,7 @@ std::string grabbedTitle(const std::string& title) {
 
 bool mousePortAccepts(const Machine& machine) {
     // A host line on port 1 takes the pointer's place there.
-    const SerialLines* lines = machine.serialLines();
+    const HostSerialLines* lines = machine.serialLines();
     if (lines && lines->connected(HostMousePort)) return false;
     return !machine.serial.lineMasked(HostMousePort) && machine.serial.configuredForMouse(HostMousePort);
 }

@@ -66,8 +66,8 @@ struct HostAttachment {
 // While the window runs, a host serial line that brought bytes pushes a wake
 // event; the handler is gone before the event queue is.
 struct SerialWakeHandler {
-    SerialLines* lines;
-    SerialWakeHandler(SerialLines* l, uint32_t wakeEvent) : lines(l) {
+    HostSerialLines* lines;
+    SerialWakeHandler(HostSerialLines* l, uint32_t wakeEvent) : lines(l) {
         if (!lines) return;
         lines->setWakeHandler([wakeEvent] {
             SDL_Event wake{};

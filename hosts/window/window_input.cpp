@@ -49,7 +49,7 @@ void WindowInput::waitForInput(Machine& machine) {
     }
 }
 
-bool WindowInput::waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) {
+bool WindowInput::waitForPacketRest(Machine& machine) {
     // Only serial bytes end this wait: keys typed meanwhile wait in the buffer.
     for (;;) {
         if (machine.shutdownRequested()) return false;
@@ -58,7 +58,7 @@ bool WindowInput::waitForInputUntil(Machine& machine, std::chrono::steady_clock:
         if (redrawNeeded_) showScreen(machine);
         if (bytesSent) return true;
         const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            std::chrono::ceil<std::chrono::milliseconds>(packetDeadline_ - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) && handle(machine, event))
@@ -89,7 +89,7 @@ bool WindowInput::handleAllPending(Machine& machine) {
 }
 
 bool WindowInput::deliverSerialLines(Machine& machine) {
-    SerialLines* lines = machine.serialLines();
+    HostSerialLines* lines = machine.serialLines();
     return lines && lines->deliver(machine.serial);
 }
 

@@ -31,7 +31,10 @@ class WindowInput final : public InputHost {
 
     void waitForInput(Machine& machine) override;
     void pollInput(Machine& machine) override;
-    bool waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) override;
+    void beginPacketWait(std::chrono::milliseconds time) override {
+        packetDeadline_ = std::chrono::steady_clock::now() + time;
+    }
+    bool waitForPacketRest(Machine& machine) override;
 
   private:
     // True when the event put bytes onto the mouse's line.
@@ -64,6 +67,7 @@ class WindowInput final : public InputHost {
     // place and size before.
     bool ownFullScreen_ = false;
     SDL_Rect windowedPlace_{};
+    std::chrono::steady_clock::time_point packetDeadline_{};
 };
 
 } // namespace miravelt

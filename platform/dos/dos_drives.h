@@ -7,16 +7,17 @@
 // DOS names meet host names here: a DOS name matches a host name whatever
 // the case of its letters, host names that are not 8.3 names are not seen,
 // and a folder's names come in name order (the byte order of the capitalised
-// DOS names). No path leaves a drive's folder: ".." stops at the root, and a
-// link is followed only while it stays inside the folder.
+// DOS names). No path leaves a drive's folder: ".." stops at the root, and
+// the host folder follows a link only while it stays inside (HostFolder).
+
+#include "platform/dos/host_folder.h"
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
 namespace miravelt {
@@ -28,24 +29,15 @@ inline constexpr int DriveC = 2;
 class DosFolder {
   public:
     DosFolder() = default;
-    DosFolder(int drive, int fd, std::string hostPath)
-        : drive_(drive), fd_(fd), hostPath_(std::move(hostPath)) {}
-    ~DosFolder();
-    DosFolder(DosFolder&& other) noexcept;
-    DosFolder& operator=(DosFolder&& other) noexcept;
-    DosFolder(const DosFolder&) = delete;
-    DosFolder& operator=(const DosFolder&) = delete;
+    DosFolder(int drive, std::shared_ptr<HostFolder> host) : drive_(drive), host_(std::move(host)) {}
 
-    explicit operator bool() const { return fd_ >= 0; }
+    explicit operator bool() const { return host_ != nullptr; }
     int drive() const { return drive_; }
-    int fd() const { return fd_; }
-    // The host path of the folder below the drive's root ("" for the root).
-    const std::string& hostPath() const { return hostPath_; }
+    HostFolder& host() const { return *host_; }
 
   private:
     int drive_ = -1;
-    int fd_ = -1;
-    std::string hostPath_;
+    std::shared_ptr<HostFolder> host_;
 };
 
 // What a folder holds for DOS.
@@ -54,7 +46,7 @@ struct DosEntry {
     std::string hostName; // "picture.pic"
     bool isDirectory = false;
     uint64_t sizeBytes = 0;
-    int64_t modifiedSeconds = 0; // since the epoch
+    HostTime modified{};
 };
 
 // A file named by a DOS path: the folder it is in and its own 8.3 name.
@@ -66,12 +58,10 @@ struct DosFileName {
 
 class DosDrives {
   public:
-    using Folders = std::array<std::filesystem::path, 26>;
+    // The folder each drive stands on (0 for A:); none is a drive with no disk.
+    using Roots = std::array<std::shared_ptr<HostFolder>, 26>;
 
-    // folders[d] is the host folder of drive d (0 for A:); an empty path is a
-    // drive with no disk, and so is a folder that cannot be opened.
-    explicit DosDrives(const Folders& folders);
-    ~DosDrives();
+    explicit DosDrives(Roots roots) : roots_(std::move(roots)) {}
     DosDrives(const DosDrives&) = delete;
     DosDrives& operator=(const DosDrives&) = delete;
 
@@ -92,7 +82,7 @@ class DosDrives {
     // backslash ("" at the root). Nothing for a drive with no disk.
     std::optional<std::string> currentDirectory(int drive) const;
 
-    // Free space of a drive in kilobytes (function 36h), from the host's file system.
+    // Free space of a drive in kilobytes (function 36h), from the host's storage.
     std::optional<uint64_t> freeKilobytes(int drive) const;
 
     // Takes a DOS path to a file apart against the current drive and directories.
@@ -102,25 +92,15 @@ class DosDrives {
     DosFolder openFolder(int drive, const std::vector<std::string>& parts) const;
     DosFolder openCurrentFolder(int drive) const;
 
-    // Every 8.3 name of a folder, in name order; a name that several host
-    // names match (their case differing) appears once.
-    std::vector<DosEntry> list(const DosFolder& folder) const;
-    std::optional<DosEntry> find(const DosFolder& folder, std::string_view dosName) const;
-
-    // Opens a host file of the folder (a name list() gave) with open flags,
-    // following a link only while it stays on the drive. -1 on failure.
-    int openFile(const DosFolder& folder, const std::string& hostName, int flags) const;
-
   private:
-    struct Drive {
-        int rootFd = -1;
-        std::vector<std::string> current;
-    };
-    int openBeneath(int drive, const std::string& hostPath, int flags) const;
-    std::optional<DosEntry> entryOf(const DosFolder& folder, const char* hostName) const;
-
-    std::array<Drive, 26> drives_{};
+    Roots roots_;
+    std::array<std::vector<std::string>, 26> currentDirectories_{};
     int current_ = DriveC;
 };
+
+// Every 8.3 name of a host folder, in name order; a name that several host
+// names match (their case differing) appears once.
+std::vector<DosEntry> listDosNames(const HostFolder& folder);
+std::optional<DosEntry> findDosName(const HostFolder& folder, std::string_view dosName);
 
 } // namespace miravelt

@@ -3,10 +3,6 @@
 #include "platform/dos/dos_names.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace miravelt {
 
@@ -17,51 +13,14 @@ void storeLittleEndian(std::span<uint8_t> at, uint32_t value, std::size_t bytes)
 }
 
 // DOS keeps a file's time and date in two words, two-second steps from 1980.
-std::pair<uint16_t, uint16_t> dosTimeAndDate(int64_t seconds) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    if (!localtime_r(&t, &local)) return {0, 0x21}; // 1 January 1980
-    const int year = std::clamp(local.tm_year + 1900, 1980, 2107) - 1980;
-    const auto time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
-    const auto date = static_cast<uint16_t>((year << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+std::pair<uint16_t, uint16_t> dosTimeAndDate(const HostTime& t) {
+    const int year = std::clamp(t.year, 1980, 2107) - 1980;
+    const auto time = static_cast<uint16_t>((t.hour << 11) | (t.minute << 5) | (t.second / 2));
+    const auto date = static_cast<uint16_t>((year << 9) | (t.month << 5) | t.day);
     return {time, date};
 }
 
-// Opens a plain file for reading; folders, devices and pipes are refused
-// without waiting on them.
-int openPlainFile(const DosDrives& drives, const DosFolder& folder, const std::string& hostName) {
-    const int fd = drives.openFile(folder, hostName, O_RDONLY | O_NONBLOCK);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-// The host files of a folder with their DOS names; names that are not 8.3
-// names do not exist for DOS.
-std::vector<std::pair<std::string, std::filesystem::path>> dosFilesIn(const std::filesystem::path& folder) {
-    std::vector<std::pair<std::string, std::filesystem::path>> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(folder, ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        if (auto dosName = dosNameOf(it->path().filename().string()))
-            files.emplace_back(*dosName, it->path());
-    }
-    std::ranges::sort(files);
-    return files;
-}
-
 } // namespace
-
-DosFiles::~DosFiles() {
-    for (auto& [handle, file] : open_)
-        if (file.fd >= 0) ::close(file.fd);
-}
 
 uint16_t DosFiles::adopt(OpenFile file) {
     while (nextHandle_ == 0 || open_.count(nextHandle_)) ++nextHandle_;
@@ -69,63 +28,47 @@ uint16_t DosFiles::adopt(OpenFile file) {
     return nextHandle_++;
 }
 
+uint16_t DosFiles::adoptReader(std::unique_ptr<HostReader> reader) {
+    if (!reader) return 0;
+    OpenFile open;
+    open.read = std::move(reader);
+    return adopt(std::move(open));
+}
+
 uint16_t DosFiles::openRead(std::string_view name) {
     const auto file = drives_.fileName(name);
     if (!file) return 0;
     const DosFolder folder = drives_.openFolder(file->drive, file->folder);
-    const auto entry = drives_.find(folder, file->name);
+    if (!folder) return 0;
+    const auto entry = findDosName(folder.host(), file->name);
     if (!entry || entry->isDirectory) return 0;
-    const int fd = openPlainFile(drives_, folder, entry->hostName);
-    if (fd < 0) return 0;
-    OpenFile open;
-    open.fd = fd;
-    return adopt(std::move(open));
+    return adoptReader(folder.host().openFile(entry->hostName));
 }
 
 uint16_t DosFiles::openProgramFile(std::string_view name) {
     if (uint16_t handle = openRead(name)) return handle;
-    if (dataFolder_.empty()) return 0;
-    const int fd = ::open((dataFolder_ / std::string(name)).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat info {};
-    if (fd < 0) return 0;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return 0;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    OpenFile open;
-    open.fd = fd;
-    return adopt(std::move(open));
+    if (!programData_) return 0;
+    return adoptReader(programData_->openFile(std::string(name)));
 }
 
 std::vector<std::string> DosFiles::programFolderNames(std::string_view folder,
                                                       std::string_view pattern) const {
     std::vector<std::string> names;
-    if (dataFolder_.empty()) return names;
-    for (auto& [dosName, path] : dosFilesIn(dataFolder_ / std::string(folder)))
-        if (matchesDosPattern(dosName, pattern)) names.push_back(dosName);
+    const auto inData = programData_ ? programData_->openFolder(std::string(folder)) : nullptr;
+    if (!inData) return names;
+    for (const DosEntry& entry : listDosNames(*inData))
+        if (!entry.isDirectory && matchesDosPattern(entry.dosName, pattern)) names.push_back(entry.dosName);
     return names;
 }
 
 uint16_t DosFiles::openProgramFolderFile(std::string_view folder, std::string_view dosName) {
     // Only a DOS name of the folder's listing is opened, never a path; the case does not matter.
     const auto wanted = dosNameOf(dosName);
-    if (dataFolder_.empty() || !wanted) return 0;
-    for (const auto& [name, path] : dosFilesIn(dataFolder_ / std::string(folder))) {
-        if (name != *wanted) continue;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return 0;
-        struct stat info {};
-        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(fd);
-            return 0;
-        }
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        OpenFile open;
-        open.fd = fd;
-        return adopt(std::move(open));
-    }
-    return 0;
+    const auto inData = programData_ && wanted ? programData_->openFolder(std::string(folder)) : nullptr;
+    if (!inData) return 0;
+    const auto entry = findDosName(*inData, *wanted);
+    if (!entry || entry->isDirectory) return 0;
+    return adoptReader(inData->openFile(entry->hostName));
 }
 
 uint16_t DosFiles::create(std::string_view name) {
@@ -134,43 +77,44 @@ uint16_t DosFiles::create(std::string_view name) {
     const DosFolder folder = drives_.openFolder(file->drive, file->folder);
     if (!folder) return 0;
     // An existing file keeps its host name; a new one is named in capitals.
-    const auto entry = drives_.find(folder, file->name);
+    const auto entry = findDosName(folder.host(), file->name);
     if (entry && entry->isDirectory) return 0;
     OpenFile open;
-    if (!open.written.open(folder.fd(), entry ? entry->hostName : file->name)) return 0;
+    open.written = folder.host().createFile(entry ? entry->hostName : file->name);
+    if (!open.written) return 0;
     return adopt(std::move(open));
 }
 
 std::size_t DosFiles::read(uint16_t handle, std::span<uint8_t> into) {
     auto it = open_.find(handle);
-    if (it == open_.end() || it->second.fd < 0) return 0;
-    std::size_t done = 0;
-    while (done < into.size()) {
-        const ssize_t n = ::read(it->second.fd, into.data() + done, into.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    if (it == open_.end() || !it->second.read) return 0;
+    const std::size_t done = it->second.read->read(into);
+    if (it->second.read->failed()) criticalErrorFlag = 1;
     return done;
 }
 
 std::size_t DosFiles::write(uint16_t handle, std::span<const uint8_t> bytes) {
     auto it = open_.find(handle);
-    if (it == open_.end() || !it->second.written.isOpen()) return 0;
-    return it->second.written.write(bytes) ? bytes.size() : 0;
+    if (it == open_.end() || !it->second.written) return 0;
+    if (it->second.written->write(bytes)) return bytes.size();
+    criticalErrorFlag = 1;
+    return 0;
 }
 
 bool DosFiles::seek(uint16_t handle, long offset) {
     auto it = open_.find(handle);
-    return it != open_.end() && it->second.fd >= 0 && lseek(it->second.fd, offset, SEEK_SET) == offset;
+    return it != open_.end() && it->second.read && offset >= 0 &&
+           it->second.read->seek(static_cast<uint64_t>(offset));
 }
 
 bool DosFiles::close(uint16_t handle) {
     auto it = open_.find(handle);
     if (it == open_.end()) return false;
     bool ok = true;
-    if (it->second.fd >= 0) ok = ::close(it->second.fd) == 0;
-    if (it->second.written.isOpen()) ok = it->second.written.commit();
+    if (it->second.written && !it->second.written->commit()) {
+        ok = false;
+        criticalErrorFlag = 1;
+    }
     open_.erase(it);
     return ok;
 }
@@ -179,8 +123,9 @@ bool DosFiles::remove(std::string_view name) {
     const auto file = drives_.fileName(name);
     if (!file) return false;
     const DosFolder folder = drives_.openFolder(file->drive, file->folder);
-    const auto entry = drives_.find(folder, file->name);
-    return entry && !entry->isDirectory && unlinkat(folder.fd(), entry->hostName.c_str(), 0) == 0;
+    if (!folder) return false;
+    const auto entry = findDosName(folder.host(), file->name);
+    return entry && !entry->isDirectory && folder.host().removeFile(entry->hostName);
 }
 
 bool DosFiles::findFirst(std::string_view pattern, uint8_t attributes) {
@@ -203,7 +148,7 @@ bool DosFiles::findFirst(std::string_view pattern, uint8_t attributes) {
         folder = drives_.openFolder(at->drive, at->folder);
     }
     if (namePattern.empty() || !*folder) return false;
-    for (DosEntry& entry : drives_.list(*folder)) {
+    for (DosEntry& entry : listDosNames(folder->host())) {
         if (entry.isDirectory && !(attributes & DosAttributeDirectory)) continue;
         if (matchesDosPattern(entry.dosName, namePattern)) found_.push_back(std::move(entry));
         if (found_.size() == UINT16_MAX) break; // the transfer area counts the entries in a word
@@ -223,7 +168,7 @@ bool DosFiles::fillTransferArea() {
     const DosEntry& entry = found_[next];
     storeLittleEndian(area.subspan(2), static_cast<uint32_t>(next + 1), 2);
     area[FindAttributeOffset] = entry.isDirectory ? DosAttributeDirectory : DosAttributeArchive;
-    const auto [time, date] = dosTimeAndDate(entry.modifiedSeconds);
+    const auto [time, date] = dosTimeAndDate(entry.modified);
     storeLittleEndian(area.subspan(FindTimeOffset), time, 2);
     storeLittleEndian(area.subspan(FindDateOffset), date, 2);
     storeLittleEndian(area.subspan(FindSizeOffset),

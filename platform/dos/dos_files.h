@@ -5,14 +5,14 @@
 //
 // A file made with create() replaces the file of that name only when it is
 // closed with every byte written; until then the old file stays as it was,
-// and a create that fails anywhere leaves it alone (see ReplacementFile).
+// and a create that fails anywhere leaves it alone (see HostWriter).
 
 #include "platform/dos/dos_drives.h"
-#include "platform/host/replacement_file.h"
 
+#include <array>
 #include <cstdint>
-#include <filesystem>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,10 +42,9 @@ inline constexpr uint8_t DosAttributeArchive = 0x20;
 
 class DosFiles {
   public:
-    // programDataFolder: where the installed program keeps its own files.
-    DosFiles(const DosDrives& drives, std::filesystem::path programDataFolder = {})
-        : drives_(drives), dataFolder_(std::move(programDataFolder)) {}
-    ~DosFiles();
+    // programData: the folder where the installed program keeps its own files, or none.
+    DosFiles(const DosDrives& drives, std::shared_ptr<HostFolder> programData = {})
+        : drives_(drives), programData_(std::move(programData)) {}
     DosFiles(const DosFiles&) = delete;
     DosFiles& operator=(const DosFiles&) = delete;
 
@@ -78,17 +77,22 @@ class DosFiles {
     bool findFirst(std::string_view pattern, uint8_t attributes);
     bool findNext(); // 4Fh
 
+    // Set when a disk operation failed under a call, as the critical-error
+    // handler does: a read or write that broke off, a file that could not
+    // take its name. File routines clear it before a call and test it after.
+    uint8_t criticalErrorFlag = 0;
+
   private:
     struct OpenFile {
-        int fd = -1;             // reading
-        ReplacementFile written; // writing
-        bool failed = false;
+        std::unique_ptr<HostReader> read;
+        std::unique_ptr<HostWriter> written;
     };
     uint16_t adopt(OpenFile file);
+    uint16_t adoptReader(std::unique_ptr<HostReader> reader);
     bool fillTransferArea();
 
     const DosDrives& drives_;
-    std::filesystem::path dataFolder_;
+    std::shared_ptr<HostFolder> programData_;
     std::map<uint16_t, OpenFile> open_;
     uint16_t nextHandle_ = 5;
 

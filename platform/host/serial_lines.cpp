@@ -125,13 +125,6 @@ bool SerialLines::connected(int port) const {
     return line && line->given;
 }
 
-uint16_t SerialLines::portBits() const {
-    uint16_t bits = 0;
-    for (int port = 1; port <= SerialPortCount; ++port)
-        if (connected(port)) bits = static_cast<uint16_t>(bits | (0x0100 << (port - 1)));
-    return bits;
-}
-
 void SerialLines::setWakeHandler(std::function<void()> wake) {
     std::lock_guard lock(wakeMutex_);
     wake_ = std::move(wake);

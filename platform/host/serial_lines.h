@@ -9,7 +9,7 @@
 // A line that closes or fails is reported once and then brings nothing more;
 // the port stays fitted, as a port with its mouse unplugged would.
 
-#include "platform/serial/serial_ports.h"
+#include "platform/serial/host_serial_lines.h"
 
 #include <array>
 #include <condition_variable>
@@ -25,7 +25,7 @@
 
 namespace miravelt {
 
-class SerialLines {
+class SerialLines final : public HostSerialLines {
   public:
     // Where a line's later failure is told; standard error when empty.
     using Report = std::function<void(const std::string&)>;
@@ -38,27 +38,16 @@ class SerialLines {
     // Connects port 1 to 4 to a host device. False, with the reason, for a
     // device that cannot be opened or set up, or that is no serial line.
     bool connect(int port, const std::filesystem::path& device, std::string& error);
-    // True for a port given a line, also after the line closed.
-    bool connected(int port) const;
-    // Bits 8 to 11 of the configuration word for the ports with a line.
-    uint16_t portBits() const;
-
-    // Runs on the reader thread whenever bytes arrived or a line closed. Once
-    // this returns, the handler it replaced runs no more.
-    void setWakeHandler(std::function<void()> wake);
-
-    // Hands everything that has arrived to the ports; true when a byte reached
-    // a vector. Bytes for a port without a vector are lost there.
-    bool deliver(SerialPorts& ports);
-    // True when bytes have arrived that deliver has not handed on yet.
-    bool pending() const;
+    bool connected(int port) const override;
+    // The wake handler runs on the reader thread.
+    void setWakeHandler(std::function<void()> wake) override;
+    bool deliver(SerialPorts& ports) override;
+    bool pending() const override;
     // Waits until `count` bytes of the port's line have arrived, the line is
     // gone, or interrupt is called; gives how many are there.
     std::size_t waitFor(int port, std::size_t count);
-    // waitFor, then takes up to `count` of the bytes.
-    std::vector<uint8_t> waitAndTake(int port, std::size_t count);
-    // Ends every wait, now and from now on (the run is to end).
-    void interrupt();
+    std::vector<uint8_t> waitAndTake(int port, std::size_t count) override;
+    void interrupt() override;
 
     // Most bytes a line keeps before a host takes them; more are lost, as in
     // an overrun. At 1200 bits per second this is minutes of mouse reports.

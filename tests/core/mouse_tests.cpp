@@ -84,7 +84,7 @@ class SteppedHost final : public InputHost {
         if (const auto* bytes = std::get_if<std::vector<uint8_t>>(&step)) machine.serial.receive(1, *bytes);
     }
     void pollInput(Machine&) override {}
-    bool waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point) override {
+    bool waitForPacketRest(Machine& machine) override {
         if (!steps_.empty() && std::holds_alternative<Quiet>(steps_.front())) {
             steps_.pop_front();
             return false;

@@ -35,7 +35,7 @@ TEST(BlockFile, OnePixelAtTheLastBitOfAWordIsFourteenBytes) {
     ASSERT_TRUE(captureBlock(rig.ctx));
     ASSERT_TRUE(writeBlockFile(rig.ctx, "DOT.BLK", 0, 0));
     const std::vector<uint8_t> expected = {0, 0, 0, 0, 1, 0, 2, 0, 0x00, 0x80, 0x00, 0x00, 0x00, 0x80};
-    EXPECT_EQ(test::readBytes(rig.dir / "DOT.BLK"), expected);
+    EXPECT_EQ(rig.fileBytes("DOT.BLK"), expected);
 }
 
 TEST(BlockFile, RandomBlocksComeBackWithTheirCornersAndWords) {
@@ -54,7 +54,7 @@ TEST(BlockFile, RandomBlocksComeBackWithTheirCornersAndWords) {
         const std::vector<uint8_t> image = rig.ctx.blockBuffer.bytes;
         const uint16_t words = rig.ctx.blockBuffer.rowWords;
         ASSERT_TRUE(writeBlockFile(rig.ctx, "ONE.BLK", cx - ax, ay - cy));
-        EXPECT_EQ(test::readBytes(rig.dir / "ONE.BLK").size(), 8 + 3 * std::size_t{2} * words * height);
+        EXPECT_EQ(rig.fileBytes("ONE.BLK").size(), 8 + 3 * std::size_t{2} * words * height);
 
         std::ranges::fill(rig.ctx.blockBuffer.bytes, uint8_t{0xEE});
         const BlockFileLoaded loaded = readBlockFile(rig.ctx, "ONE.BLK");
@@ -123,7 +123,7 @@ TEST(BlockFile, BrokenFilesAreRefusedAndTheBufferStays) {
         ASSERT_TRUE(captureBlock(rig.ctx));
         const auto buffer = rig.ctx.blockBuffer.bytes;
         const uint16_t words = rig.ctx.blockBuffer.rowWords;
-        test::writeBytes(rig.dir / "TEST.BLK", c.bytes);
+        rig.putFile("TEST.BLK", c.bytes);
         const BlockFileLoaded loaded = readBlockFile(rig.ctx, "TEST.BLK");
         if (c.expected == BlockFileCheck::Complete) {
             EXPECT_EQ(loaded.result, FileRead::Done) << c.what;

@@ -17,8 +17,6 @@ namespace miravelt {
 namespace {
 
 using test::FileRig;
-using test::readBytes;
-using test::writeBytes;
 
 const std::string Blank80(80, ' ');
 std::string row(std::string_view text) { return std::string(text) + std::string(80 - text.size(), ' '); }
@@ -140,22 +138,22 @@ TEST(FileNameEntry, TheRowShowsLabelNameAndMark) {
 
 TEST(FileCommand, SaveAnswersNoToOverwriteAndKeepsTheNewNameForNextTime) {
     CommandRig rig;
-    writeBytes(rig.dir / "OLD.PIC", {1, 2, 3});
+    rig.putFile("OLD.PIC", {1, 2, 3});
     const auto waits =
         rig.run({'p', 's', key::Backspace, key::Backspace, key::Backspace, key::Backspace, key::Backspace,
                  key::Backspace, key::Backspace, 'o', 'l', 'd', key::Enter, 'n'});
     EXPECT_TRUE(sawRow(waits, row("Overwrite file:  Yes  No")));
-    EXPECT_EQ(readBytes(rig.dir / "OLD.PIC"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(rig.fileBytes("OLD.PIC"), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(rig.ctx.files.lastName(FileKind::Picture), "OLD.PIC");
     // Yes replaces it with the picture.
     rig.run({'p', 's', key::Enter, 'y'});
-    EXPECT_EQ(wordsOf(readBytes(rig.dir / "OLD.PIC")), rig.picture());
+    EXPECT_EQ(wordsOf(rig.fileBytes("OLD.PIC")), rig.picture());
 }
 
 TEST(FileCommand, LoadedNameIsTheNextSaveNameAndRemoveLeavesIt) {
     CommandRig rig;
     rig.files({"AAA.PIC", "ZEBRA.PIC"});
-    writeBytes(rig.dir / "ZEBRA.PIC", noisePicture(23));
+    rig.putFile("ZEBRA.PIC", noisePicture(23));
     rig.run({'p', 'l', key::Right, key::Enter});
     EXPECT_EQ(rig.ctx.files.lastName(FileKind::Picture), "ZEBRA.PIC");
     const auto waits = rig.run({'p', 'r', key::Enter, 'y'});
@@ -173,7 +171,7 @@ TEST(FileCommand, UndoAfterALoadBringsBackThePictureFromBefore) {
     rig.ctx.undo.state = UndoStateKind::On;
     saveMenuStrip(rig.ctx);
     const auto before = rig.picture();
-    writeBytes(rig.dir / "OTHER.PIC", noisePicture(21));
+    rig.putFile("OTHER.PIC", noisePicture(21));
     rig.run({'p', 'l', key::Enter});
     EXPECT_EQ(rig.picture(), wordsOf(noisePicture(21)));
     swapUndo(rig.ctx);
@@ -187,9 +185,9 @@ TEST(FileCommand, TheTemporaryGridIsNotSavedAndStaysOverALoadedPicture) {
     rig.ctx.grid.temporary = {true, {40, 30}, 9, 11, 12, 10};
     toggleGrid(rig.ctx);
     rig.run({'p', 's', key::Enter});
-    EXPECT_EQ(wordsOf(readBytes(rig.dir / "PICTURE.PIC")), picture);
+    EXPECT_EQ(wordsOf(rig.fileBytes("PICTURE.PIC")), picture);
 
-    writeBytes(rig.dir / "PICTURE.PIC", noisePicture(22));
+    rig.putFile("PICTURE.PIC", noisePicture(22));
     rig.run({'p', 'l', key::Enter});
     EXPECT_TRUE(rig.ctx.grid.temporary.shown);
     toggleGrid(rig.ctx);
@@ -218,7 +216,7 @@ TEST(FileCommand, BrokenFilesOfEachKindAreRefusedWithAFileError) {
     for (const Case c : {Case{'p', "CUT.PIC"}, Case{'b', "CUT.BLK"}, Case{'f', "CUT.PAT"}}) {
         CommandRig rig;
         saveMenuStrip(rig.ctx);
-        writeBytes(rig.dir / c.name, {1, 0, 1});
+        rig.putFile(c.name, {1, 0, 1});
         const auto planes = rig.planes();
         const auto buffer = rig.ctx.blockBuffer.bytes;
         const auto pattern = rig.ctx.pattern.paintPattern;
@@ -247,7 +245,7 @@ TEST(FileCommand, AMixIsNotSavedAsAPattern) {
     rig.ctx.pattern.patternCaptured = true;
     rig.ctx.pattern.paintPattern = mixPattern(3, 6);
     rig.run({'f', 's', key::Enter});
-    EXPECT_EQ(readBytes(rig.dir / "PATTERN.PAT").size(), 644u);
+    EXPECT_EQ(rig.fileBytes("PATTERN.PAT").size(), 644u);
     rig.ctx.pattern.paintPattern = mixPattern(1, 1);
     rig.ctx.pattern.patternCaptured = false;
     rig.run({'f', 'l', key::Enter});
@@ -262,7 +260,7 @@ TEST(FileCommand, ABlockSavedRightOfItsAnchorComesBackToTheLeftOfTheCursor) {
     // Cursor at (360, 150): the first anchor is (343, 159); Insert fixes it and the
     // cursor goes two steps left, so the block runs from 324 to 343 with dx = -19.
     rig.run({'b', 's', key::Enter, key::Insert, key::Left, key::Left, key::Enter});
-    const auto file = readBytes(rig.dir / "BLOCK.BLK");
+    const auto file = rig.fileBytes("BLOCK.BLK");
     ASSERT_GE(file.size(), 8u);
     EXPECT_EQ(static_cast<int16_t>(file[0] | file[1] << 8), -19);
     EXPECT_EQ(static_cast<int16_t>(file[2] | file[3] << 8), 9);
@@ -285,7 +283,7 @@ TEST(FileCommand, ABlockSavedRightOfItsAnchorComesBackToTheLeftOfTheCursor) {
 
 TEST(FileCommand, DriveEntryRefusesADriveWithNoDiskAndTheRootsParent) {
     CommandRig rig;
-    std::filesystem::create_directory(rig.dir / "sub");
+    rig.driveC.makeFolder("sub");
     // The path text (at most "C:\SUB" here) taken away, the text typed, Enter.
     auto changeTo = [&](std::string_view text) {
         std::vector<uint16_t> keys = {'d'};

@@ -39,7 +39,7 @@ TEST(PatternFile, SizesOfTheLargestAndSmallestPattern) {
     std::mt19937 random(1);
     rig.ctx.pattern.paintPattern = randomPattern(random, 32, 20);
     ASSERT_TRUE(writePatternFile(rig.ctx, "BIG.PAT"));
-    const auto big = test::readBytes(rig.dir / "BIG.PAT");
+    const auto big = rig.fileBytes("BIG.PAT");
     ASSERT_EQ(big.size(), 644u);
     EXPECT_EQ(std::vector<uint8_t>(big.begin(), big.begin() + 4), (std::vector<uint8_t>{32, 0, 20, 0}));
     EXPECT_TRUE(std::equal(big.begin() + 4, big.end(), rig.ctx.pattern.paintPattern.cells.begin()));
@@ -47,7 +47,7 @@ TEST(PatternFile, SizesOfTheLargestAndSmallestPattern) {
     rig.ctx.pattern.paintPattern = randomPattern(random, 1, 1);
     rig.ctx.pattern.paintPattern.cells[0] = 6;
     ASSERT_TRUE(writePatternFile(rig.ctx, "DOT.PAT"));
-    EXPECT_EQ(test::readBytes(rig.dir / "DOT.PAT"), (std::vector<uint8_t>{1, 0, 1, 0, 6}));
+    EXPECT_EQ(rig.fileBytes("DOT.PAT"), (std::vector<uint8_t>{1, 0, 1, 0, 6}));
 }
 
 TEST(PatternFile, RandomPatternsComeBackAndTakeOverFromAMix) {
@@ -93,7 +93,7 @@ TEST(PatternFile, BrokenFilesAreRefusedAndThePatternStays) {
         FileRig rig;
         rig.ctx.pattern.paintPattern = mixPattern(3, 5);
         rig.ctx.pattern.backup.exists = true;
-        test::writeBytes(rig.dir / "TEST.PAT", c.bytes);
+        rig.putFile("TEST.PAT", c.bytes);
         const FileRead read = readPatternFile(rig.ctx, "TEST.PAT");
         if (c.expected == PatternFileCheck::Complete) {
             EXPECT_EQ(read, FileRead::Done) << c.what;

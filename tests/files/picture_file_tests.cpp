@@ -33,9 +33,9 @@ TEST(PictureFile, SaveTakesTheRowsUnderTheStripAndReplaceBringsThePictureBack) {
     saveMenuStrip(rig.ctx);
 
     savePicture(rig.ctx, "NOISE.PIC");
-    EXPECT_EQ(rig.ctx.files.criticalErrorFlag, 0);
+    EXPECT_EQ(rig.ctx.machine.files.criticalErrorFlag, 0);
     EXPECT_TRUE(stripIsShown(rig.ctx));
-    EXPECT_EQ(test::readBytes(rig.dir / "NOISE.PIC"), expectedFile);
+    EXPECT_EQ(rig.fileBytes("NOISE.PIC"), expectedFile);
     EXPECT_EQ(rig.hostNames(), std::vector<std::string>{"NOISE.PIC"});
 
     rig.paintNoise(2); // the strip shown over another picture
@@ -76,9 +76,9 @@ TEST(PictureFile, MissingFileChangesNothingAndBrokenFileIsRefusedWhole) {
     FileRig rig;
     rig.paintNoise(4);
     savePicture(rig.ctx, "GOOD.PIC");
-    const auto good = test::readBytes(rig.dir / "GOOD.PIC");
-    test::writeBytes(rig.dir / "CUT.PIC", {good.begin(), good.end() - 1});
-    test::writeBytes(rig.dir / "ZERO.PIC", {0, 0, 0, 0});
+    const auto good = rig.fileBytes("GOOD.PIC");
+    rig.putFile("CUT.PIC", {good.begin(), good.end() - 1});
+    rig.putFile("ZERO.PIC", {0, 0, 0, 0});
     rig.paintNoise(5);
     saveMenuStrip(rig.ctx);
     const auto before = rig.planes();

@@ -92,8 +92,6 @@ void pasteAt(Context& ctx, const BlockFileLoaded& loaded, int left, int top, std
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static const std::filesystem::path path = fuzz::scratchFolder() / "BLOCK.BLK";
-    fuzz::writeHostBytes(path, data, size);
     const std::span<const uint8_t> file(data, std::min(size, BlockFileMaxBytes));
     const bool valid = checkBlockFile(file) == BlockFileCheck::Complete;
 
@@ -101,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static std::vector<uint8_t> memory(DisplayMemoryBytes), before(DisplayMemoryBytes);
     std::memcpy(memory.data(), start.data(), DisplayMemoryBytes);
     fuzz::FileContext fresh(memory);
+    fresh.putFile("BLOCK.BLK", data, size);
     Context& ctx = fresh.ctx;
     BlockBufferState& blocks = ctx.blockBuffer;
     std::memset(blocks.bytes.data(), Untouched, blocks.bytes.size());

@@ -1,10 +1,12 @@
 #pragma once
 // What the fuzz targets share: reading the fuzzer's bytes as values, a host
 // that plays them to the machine as keys and mouse bursts, and a scratch
-// folder for the bytes as a file with a fresh program state whose drive C: it is.
+// folder on the host for the targets that need one, and a fresh program state
+// whose drive C: is a folder in memory for the bytes as a file.
 
 #include "core/context.h"
 #include "platform/machine.h"
+#include "platform/memory/memory_folder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -110,20 +112,25 @@ inline void writeHostBytes(const std::filesystem::path& path, const uint8_t* dat
 }
 
 // A fresh machine and program state over display memory the target keeps
-// (so that no run allocates one), drive C: the scratch folder, nothing
+// (so that no run allocates one), drive C: a folder in memory, nothing
 // printed, the BlockBuffer allocated as at start-up.
 struct FileContext {
-    explicit FileContext(std::span<uint8_t> display) : machine(configOver(display)), ctx(machine) {
+    explicit FileContext(std::span<uint8_t> display) : machine(configOver(display, driveC)), ctx(machine) {
         ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
     }
+    // The fuzzer's bytes as the whole of a file of drive C:.
+    void putFile(const std::string& name, const uint8_t* data, std::size_t size) {
+        driveC.putFile(name, std::vector<uint8_t>(data, data + size));
+    }
+    MemoryFolder driveC;
     Machine machine;
     Context ctx;
 
   private:
-    static MachineConfig configOver(std::span<uint8_t> display) {
+    static MachineConfig configOver(std::span<uint8_t> display, const MemoryFolder& drive) {
         MachineConfig config;
         config.displayBytes = display;
-        config.driveFolders[DriveC] = scratchFolder();
+        config.drives[DriveC] = std::make_shared<MemoryFolder>(drive);
         config.textOutput = [](const std::string&) {};
         config.problemOutput = [](const std::string&) {};
         return config;

@@ -64,13 +64,11 @@ FUZZ_CHECKER std::vector<uint8_t> startingMemory() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static const std::filesystem::path path = fuzz::scratchFolder() / "MIRAVELT.HLP";
-    fuzz::writeHostBytes(path, data, size);
-
     static const std::vector<uint8_t> start = startingMemory();
     static std::vector<uint8_t> memory(DisplayMemoryBytes);
     std::memcpy(memory.data(), start.data(), DisplayMemoryBytes);
     fuzz::FileContext fresh(memory);
+    fresh.putFile("MIRAVELT.HLP", data, size);
     Context& ctx = fresh.ctx;
     ctx.help.fileHandle = fresh.machine.files.openProgramFile("MIRAVELT.HLP");
     FUZZ_CHECK(ctx.help.fileHandle != 0);

@@ -61,8 +61,6 @@ FUZZ_CHECKER bool filledExactly(DisplayMemory& display, const PaintPatternTile& 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static const std::filesystem::path path = fuzz::scratchFolder() / "PATTERN.PAT";
-    fuzz::writeHostBytes(path, data, size);
     const std::span<const uint8_t> file(data, std::min(size, PatternFileMaxBytes));
     const bool valid = checkPatternFile(file) == PatternFileCheck::Complete;
 
@@ -70,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static std::vector<uint8_t> memory(DisplayMemoryBytes);
     std::memcpy(memory.data(), framed.data(), DisplayMemoryBytes);
     fuzz::FileContext fresh(memory);
+    fresh.putFile("PATTERN.PAT", data, size);
     Context& ctx = fresh.ctx;
     // A mix is the pattern, a captured one put aside behind it.
     PaintPatternState& paint = ctx.pattern;

@@ -62,8 +62,6 @@ FUZZ_CHECKER bool textAndPaletteAsBefore(const std::vector<uint8_t>& got, const 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static const std::filesystem::path path = fuzz::scratchFolder() / "PICTURE.PIC";
-    fuzz::writeHostBytes(path, data, size);
 
     // What the file holds, by the decoder the command-line tools use.
     static std::vector<uint8_t> decoded(DisplayMemoryBytes);
@@ -77,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static std::vector<uint8_t> memory(DisplayMemoryBytes), shown(DisplayMemoryBytes);
     std::memcpy(memory.data(), before.data(), DisplayMemoryBytes);
     fuzz::FileContext fresh(memory);
+    fresh.putFile("PICTURE.PIC", data, size);
     Context& ctx = fresh.ctx;
     std::vector<uint8_t>& blockBuffer = ctx.blockBuffer.bytes;
     for (std::size_t m = 0; m < Modes.size(); ++m) {

@@ -5,7 +5,8 @@
 #include "core/context.h"
 #include "core/menu_strip.h"
 #include "core/temporary_grid.h"
-#include "support/scenario.h"
+#include "platform/memory/memory_folder.h"
+#include "support/fixture_file.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ std::string fileLine(const std::vector<uint8_t>& file, int n) {
 }
 
 TEST(HelpFile, FixedLinesOfPrintableTextAndATitleForEveryTopic) {
-    const auto file = test::readBytes(ShippedHelpFile);
+    const auto file = test::readFixture(ShippedHelpFile);
     ASSERT_EQ(file.size(), 259u * 82u);
     for (int n = 0; n < HelpFileLines; ++n) {
         const std::size_t end = static_cast<std::size_t>(n) * 82 + 80;
@@ -68,14 +69,19 @@ class PageHost : public InputHost {
     void pollInput(Machine&) override {}
 };
 
-// A machine whose drive C: is the help file's folder, as the current directory is at start-up.
+// A machine whose drive C: holds the help file, as the current directory does at start-up.
 struct HelpRig {
+    MemoryFolder driveC;
     Machine machine;
     Context ctx{machine};
     PageHost host;
-    explicit HelpRig(const std::filesystem::path& helpFile = ShippedHelpFile) : machine(config(helpFile)) {
+    // The shipped help file, or a file of that name with those bytes, or none.
+    explicit HelpRig(const std::string& name = "MIRAVELT.HLP",
+                     std::optional<std::vector<uint8_t>> bytes = test::readFixture(ShippedHelpFile))
+        : machine(config(driveC)) {
+        if (bytes) driveC.putFile(name, std::move(*bytes));
         ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
-        ctx.help.fileHandle = machine.files.openRead(helpFile.filename().string());
+        ctx.help.fileHandle = machine.files.openRead(name);
         for (PaletteGun g : {PaletteGun::Blue, PaletteGun::Red, PaletteGun::Green})
             machine.display.writePalette(g, g == PaletteGun::Blue  ? 0xAA
                                             : g == PaletteGun::Red ? 0xCC
@@ -85,9 +91,9 @@ struct HelpRig {
         saveMenuStrip(ctx);
     }
     ~HelpRig() { machine.attachHost(nullptr); }
-    static MachineConfig config(const std::filesystem::path& helpFile) {
+    static MachineConfig config(const MemoryFolder& drive) {
         MachineConfig c;
-        c.driveFolders[DriveC] = helpFile.parent_path();
+        c.drives[DriveC] = std::make_shared<MemoryFolder>(drive);
         return c;
     }
     std::vector<uint8_t> planesCopy() const {
@@ -102,7 +108,7 @@ struct HelpRig {
 };
 
 TEST(HelpPages, EachTopicShowsItsLinesOnItsRowsAndBlanksBelow) {
-    const auto file = test::readBytes(ShippedHelpFile);
+    const auto file = test::readFixture(ShippedHelpFile);
     for (int topic : {1, 2, 14}) {
         HelpRig rig;
         showHelpTopic(rig.ctx, topic);
@@ -129,8 +135,7 @@ TEST(HelpPages, ThePictureAndItsGridComeBackUnchanged) {
 }
 
 TEST(HelpPages, WithoutAHelpFileEveryTopicSaysSo) {
-    test::ScratchDir dir;
-    HelpRig rig(dir / "NONE.HLP");
+    HelpRig rig("NONE.HLP", std::nullopt);
     ASSERT_EQ(rig.ctx.help.fileHandle, 0);
     const auto planes = rig.planesCopy();
     showHelpTopic(rig.ctx, 3);
@@ -140,25 +145,27 @@ TEST(HelpPages, WithoutAHelpFileEveryTopicSaysSo) {
 }
 
 TEST(HelpPages, AShortHelpFileShowsBlanksForWhatItDoesNotHold) {
-    test::ScratchDir dir;
     // 27 whole lines, then 10 characters of line 27: topic 2 is lines 25 to 33.
     std::string text;
     for (int n = 0; n < 27; ++n) text += std::string(80, static_cast<char>('A' + n % 26)) + "\r\n";
     text += "short line";
-    test::writeBytes(dir / "SHORT.HLP", {text.begin(), text.end()});
-    test::writeBytes(dir / "EMPTY.HLP", {});
+    const std::vector<uint8_t> shortFile(text.begin(), text.end());
     struct Case {
         const char* file;
+        std::vector<uint8_t> bytes;
         int topic;
         std::vector<std::string> rows; // the rest blank
     };
     const Case cases[] = {
-        {"SHORT.HLP", 2, {std::string(80, 'Z'), std::string(80, 'A'), "short line" + std::string(70, ' ')}},
-        {"SHORT.HLP", 14, {}},
-        {"EMPTY.HLP", 1, {}},
+        {"SHORT.HLP",
+         shortFile,
+         2,
+         {std::string(80, 'Z'), std::string(80, 'A'), "short line" + std::string(70, ' ')}},
+        {"SHORT.HLP", shortFile, 14, {}},
+        {"EMPTY.HLP", {}, 1, {}},
     };
     for (const Case& c : cases) {
-        HelpRig rig(dir / c.file);
+        HelpRig rig(c.file, c.bytes);
         ASSERT_NE(rig.ctx.help.fileHandle, 0) << c.file;
         showHelpTopic(rig.ctx, c.topic);
         ASSERT_EQ(rig.host.rows.size(), 25u) << c.file;

@@ -1,39 +1,38 @@
 #pragma once
-// A fresh machine and program state whose drive C: is a scratch folder of
+// A fresh machine and program state whose drive C: is a folder in memory of
 // the test's own, with the BlockBuffer allocated as at start-up.
 
 #include "core/context.h"
-#include "support/scenario.h"
+#include "platform/memory/memory_folder.h"
 
 #include <algorithm>
-#include <functional>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace miravelt::test {
 
-inline MachineConfig configWithDriveC(const std::filesystem::path& folder) {
+inline MachineConfig configWithDriveC(std::shared_ptr<HostFolder> folder) {
     MachineConfig config;
-    config.driveFolders[DriveC] = folder;
+    config.drives[DriveC] = std::move(folder);
     return config;
 }
 
-struct FileRig {
-    ScratchDir dir;
-    Machine machine{configWithDriveC(dir.path())};
+// What the file rigs share, over whatever drive C: stands on.
+struct RigOverDriveC {
+    Machine machine;
     Context ctx{machine};
 
-    FileRig() { ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0); }
+    explicit RigOverDriveC(std::shared_ptr<HostFolder> driveC)
+        : machine(configWithDriveC(std::move(driveC))) {
+        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
+    }
 
     void keys(std::initializer_list<uint16_t> codes) {
         for (uint16_t c : codes) machine.keyboardBuffer().put(c);
-    }
-    void files(const std::vector<std::string>& names) {
-        for (const std::string& name : names) writeBytes(dir / name, {0});
     }
     std::string textRow(int row = 24) const {
         std::string s;
@@ -43,15 +42,6 @@ struct FileRig {
     }
     uint8_t attributeAt(int column, int row = 24) const {
         return machine.display.readAttribute(row * TextColumns + column);
-    }
-
-    // The host names in the folder, sorted.
-    std::vector<std::string> hostNames() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            names.push_back(e.path().filename().string());
-        std::ranges::sort(names);
-        return names;
     }
     std::vector<uint8_t> planes() const {
         auto b = machine.display.bytes();
@@ -71,18 +61,29 @@ struct FileRig {
     }
 };
 
-// Runs work in a child process and gives back its exit status (-1 if it
-// did not exit). A child of root runs as nobody, so that folder
-// permissions hold for it too.
-inline int inChild(const std::function<int()>& work, bool asNobody = false) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (asNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
-        _exit(work());
+struct FileRig : RigOverDriveC {
+    // Shares its tree with the machine's drive C:.
+    MemoryFolder driveC;
+
+    FileRig() : FileRig(MemoryFolder{}) {}
+
+    void putFile(const std::string& hostName, std::vector<uint8_t> bytes) {
+        driveC.putFile(hostName, std::move(bytes));
     }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+    // A file of one byte for each name.
+    void files(const std::vector<std::string>& names) {
+        for (const std::string& name : names) putFile(name, {0});
+    }
+    // The bytes of a file of the folder; empty when there is none.
+    std::vector<uint8_t> fileBytes(const std::string& hostName) const {
+        return driveC.file(hostName).value_or(std::vector<uint8_t>{});
+    }
+    // The host names in the folder, sorted.
+    std::vector<std::string> hostNames() const { return driveC.names(); }
+
+  private:
+    explicit FileRig(MemoryFolder folder)
+        : RigOverDriveC(std::make_shared<MemoryFolder>(folder)), driveC(std::move(folder)) {}
+};
 
 } // namespace miravelt::test

@@ -1,118 +1,82 @@
-#include "platform/dos/dos_drives.h"
-#include "platform/dos/dos_files.h"
-#include "support/scenario.h"
+#include "platform/dos/dos_drive_cases.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
-namespace miravelt {
+namespace miravelt::test {
 namespace {
 
-using test::readBytes;
-using test::ScratchDir;
-using test::writeBytes;
-
-struct Drives {
-    ScratchDir c;
-    ScratchDir d;
-    ScratchDir outside;
-    DosDrives drives{folders()};
-    DosFiles files{drives};
-
-    DosDrives::Folders folders() const {
-        DosDrives::Folders f{};
-        f[DriveC] = c.path();
-        f[3] = d.path();
-        return f;
-    }
-    std::vector<std::string> find(std::string_view pattern, uint8_t attributes = DosAttributeArchive) {
-        std::array<uint8_t, FindBufferBytes> area{};
-        files.setDiskTransferArea(area);
-        std::vector<std::string> names;
-        for (bool found = files.findFirst(pattern, attributes); found; found = files.findNext())
-            names.emplace_back(reinterpret_cast<const char*>(area.data() + FindNameOffset));
-        return names;
-    }
-    std::vector<uint8_t> readAll(std::string_view name) {
-        const uint16_t handle = files.openRead(name);
-        if (!handle) return {};
-        std::vector<uint8_t> bytes(1000);
-        bytes.resize(files.read(handle, bytes));
-        files.close(handle);
-        return bytes;
-    }
-    bool writeAll(std::string_view name, const std::vector<uint8_t>& bytes) {
-        const uint16_t handle = files.create(name);
-        return handle && files.write(handle, bytes) == bytes.size() && files.close(handle);
-    }
-};
-
-TEST(DosDrives, FindGivesEightThreeNamesInTheByteOrderOfTheirCapitals) {
-    Drives dos;
+TEST_P(DosDriveCases, FindGivesEightThreeNamesInTheByteOrderOfTheirCapitals) {
     for (const char* name : {"b.pic", "A.PIC", "_x.pic", "~.pic", "10.pic", "Zz.Pic", "toolong123.pic",
                              "a.pict", "with space.pic", ".hidden.pic", "other.pat"})
-        writeBytes(dos.c / name, {1, 2, 3});
-    std::filesystem::create_directory(dos.c / "SUB.PIC");
-    mkfifo((dos.c / "FIFO.PIC").c_str(), 0644);
-    EXPECT_EQ(dos.find("*.PIC"),
+        c->put(name, {1, 2, 3});
+    c->makeFolder("SUB.PIC");
+    EXPECT_EQ(find("*.PIC"),
               (std::vector<std::string>{"10.PIC", "A.PIC", "B.PIC", "ZZ.PIC", "_X.PIC", "~.PIC"}));
-    EXPECT_EQ(dos.find("*.*", DosAttributeArchive | DosAttributeDirectory).size(), 8u)
+    EXPECT_EQ(find("*.*", DosAttributeArchive | DosAttributeDirectory).size(), 8u)
         << "the folder and OTHER.PAT";
-    EXPECT_EQ(dos.find("*.FON"), std::vector<std::string>{});
+    EXPECT_EQ(find("*.FON"), std::vector<std::string>{});
 
     std::array<uint8_t, FindBufferBytes> area{};
-    dos.files.setDiskTransferArea(area);
-    ASSERT_TRUE(dos.files.findFirst("b.*", DosAttributeArchive));
+    files.setDiskTransferArea(area);
+    ASSERT_TRUE(files.findFirst("b.*", DosAttributeArchive));
     EXPECT_EQ(area[FindAttributeOffset], DosAttributeArchive);
     EXPECT_EQ(area[FindSizeOffset], 3);
     EXPECT_STREQ(reinterpret_cast<const char*>(area.data() + FindNameOffset), "B.PIC");
-    EXPECT_FALSE(dos.files.findNext());
+    EXPECT_FALSE(files.findNext());
 }
 
-TEST(DosDrives, NamesMatchWhateverTheirCaseAndNewFilesAreCapitals) {
-    Drives dos;
-    writeBytes(dos.c / "mixed.pat", {1, 2});
-    EXPECT_EQ(dos.readAll("MIXED.PAT"), (std::vector<uint8_t>{1, 2}));
-    EXPECT_EQ(dos.readAll("c:Mixed.Pat"), (std::vector<uint8_t>{1, 2}));
-    ASSERT_TRUE(dos.writeAll("MIXED.PAT", {3}));
-    ASSERT_TRUE(dos.writeAll("new.pat", {4}));
-    EXPECT_EQ(readBytes(dos.c / "mixed.pat"), std::vector<uint8_t>{3}) << "the file replaced keeps its name";
-    EXPECT_EQ(readBytes(dos.c / "NEW.PAT"), std::vector<uint8_t>{4});
-    std::vector<std::string> hostNames;
-    for (const auto& e : std::filesystem::directory_iterator(dos.c.path()))
-        hostNames.push_back(e.path().filename());
-    std::ranges::sort(hostNames);
-    EXPECT_EQ(hostNames, (std::vector<std::string>{"NEW.PAT", "mixed.pat"}));
+TEST_P(DosDriveCases, NamesMatchWhateverTheirCaseAndNewFilesAreCapitals) {
+    c->put("mixed.pat", {1, 2});
+    EXPECT_EQ(readAll("MIXED.PAT"), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(readAll("c:Mixed.Pat"), (std::vector<uint8_t>{1, 2}));
+    ASSERT_TRUE(writeAll("MIXED.PAT", {3}));
+    ASSERT_TRUE(writeAll("new.pat", {4}));
+    EXPECT_EQ(c->bytes("mixed.pat"), std::vector<uint8_t>{3}) << "the file replaced keeps its name";
+    EXPECT_EQ(c->bytes("NEW.PAT"), std::vector<uint8_t>{4});
+    EXPECT_EQ(c->names(), (std::vector<std::string>{"NEW.PAT", "mixed.pat"}));
 
-    EXPECT_FALSE(dos.files.create(".PAT")) << "an empty name";
-    EXPECT_FALSE(dos.files.create("NAME9CHAR.PAT"));
-    EXPECT_TRUE(dos.files.remove("NEW.pat"));
-    EXPECT_FALSE(dos.files.remove("NEW.PAT"));
-    std::filesystem::create_directory(dos.c / "dir.pat");
-    EXPECT_FALSE(dos.files.remove("DIR.PAT"));
-    EXPECT_FALSE(dos.files.openRead("DIR.PAT"));
-    EXPECT_FALSE(dos.files.create("DIR.PAT"));
+    EXPECT_FALSE(files.create(".PAT")) << "an empty name";
+    EXPECT_FALSE(files.create("NAME9CHAR.PAT"));
+    EXPECT_TRUE(files.remove("NEW.pat"));
+    EXPECT_FALSE(files.remove("NEW.PAT"));
+    c->makeFolder("dir.pat");
+    EXPECT_FALSE(files.remove("DIR.PAT"));
+    EXPECT_FALSE(files.openRead("DIR.PAT"));
+    EXPECT_FALSE(files.create("DIR.PAT"));
+    EXPECT_EQ(files.criticalErrorFlag, 0) << "a name refused is no disk failure";
 }
 
-TEST(DosDrives, DirectoriesPerDriveNeverAboveTheRoot) {
-    Drives dos;
-    std::filesystem::create_directories(dos.c / "sub" / "Deeper");
-    writeBytes(dos.c / "sub" / "in.pic", {9});
-    writeBytes(dos.d / "ON_D.PIC", {8});
-    DosDrives& drives = dos.drives;
+TEST_P(DosDriveCases, AFileTakesItsNameOnlyWhenClosedWhole) {
+    c->put("OLD.PIC", {1, 2, 3});
+    const uint16_t handle = files.create("OLD.PIC");
+    ASSERT_NE(handle, 0);
+    ASSERT_EQ(files.write(handle, std::vector<uint8_t>{9, 9}), 2u);
+    EXPECT_EQ(c->bytes("OLD.PIC"), (std::vector<uint8_t>{1, 2, 3})) << "not yet closed";
+    EXPECT_EQ(readAll("OLD.PIC"), (std::vector<uint8_t>{1, 2, 3})) << "a reader meanwhile sees the old file";
+    EXPECT_TRUE(files.close(handle));
+    EXPECT_EQ(c->bytes("OLD.PIC"), (std::vector<uint8_t>{9, 9}));
+    EXPECT_EQ(c->names(), std::vector<std::string>{"OLD.PIC"}) << "nothing left beside it";
+
+    const uint16_t reading = files.openRead("OLD.PIC");
+    ASSERT_NE(reading, 0);
+    ASSERT_TRUE(files.seek(reading, 1));
+    std::vector<uint8_t> rest(4);
+    rest.resize(files.read(reading, rest));
+    EXPECT_EQ(rest, std::vector<uint8_t>{9});
+    EXPECT_TRUE(files.close(reading));
+    EXPECT_FALSE(files.close(reading)) << "a handle closed is gone";
+}
+
+TEST_P(DosDriveCases, DirectoriesPerDriveNeverAboveTheRoot) {
+    c->makeFolder("sub/Deeper");
+    c->put("sub/in.pic", {9});
+    d->put("ON_D.PIC", {8});
 
     EXPECT_EQ(drives.currentDrive(), DriveC);
     EXPECT_EQ(drives.currentDirectory(DriveC), "");
     EXPECT_TRUE(drives.changeDirectory("SUB\\deeper"));
     EXPECT_EQ(drives.currentDirectory(DriveC), "SUB\\DEEPER");
     EXPECT_TRUE(drives.changeDirectory(".."));
-    EXPECT_EQ(dos.readAll("IN.PIC"), std::vector<uint8_t>{9});
-    EXPECT_EQ(dos.find("*.PIC"), std::vector<std::string>{"IN.PIC"});
+    EXPECT_EQ(readAll("IN.PIC"), std::vector<uint8_t>{9});
+    EXPECT_EQ(find("*.PIC"), std::vector<std::string>{"IN.PIC"});
     EXPECT_TRUE(drives.changeDirectory("\\"));
     EXPECT_FALSE(drives.changeDirectory("..")) << "DOS refuses .. at a drive's root";
     EXPECT_FALSE(drives.changeDirectory("SUB\\..\\.."));
@@ -130,57 +94,93 @@ TEST(DosDrives, DirectoriesPerDriveNeverAboveTheRoot) {
     EXPECT_TRUE(drives.changeDirectory("C:\\SUB")) << "changes C:'s directory, not the drive";
     EXPECT_EQ(drives.currentDrive(), DriveC);
     EXPECT_TRUE(drives.selectDrive(3));
-    EXPECT_EQ(dos.find("*.PIC"), std::vector<std::string>{"ON_D.PIC"});
-    EXPECT_EQ(dos.readAll("C:IN.PIC"), std::vector<uint8_t>{9}) << "C: kept its own directory";
-    EXPECT_EQ(dos.find("C:*.PIC"), std::vector<std::string>{"IN.PIC"});
+    EXPECT_EQ(find("*.PIC"), std::vector<std::string>{"ON_D.PIC"});
+    EXPECT_EQ(readAll("C:IN.PIC"), std::vector<uint8_t>{9}) << "C: kept its own directory";
+    EXPECT_EQ(find("C:*.PIC"), std::vector<std::string>{"IN.PIC"});
 
     // DOS keeps at most 63 characters of a current directory.
-    std::filesystem::path deep = dos.d.path();
-    std::string dosPath;
+    std::string hostPath, dosPath;
     for (int i = 0; i < 8; ++i) {
-        deep /= "ABCDEFGH";
+        hostPath += (i ? "/" : "") + std::string("ABCDEFGH");
         dosPath += "\\ABCDEFGH";
     }
-    std::filesystem::create_directories(deep);
+    d->makeFolder(hostPath);
     EXPECT_TRUE(drives.changeDirectory(dosPath.substr(0, 63)));
     EXPECT_FALSE(drives.changeDirectory(dosPath));
 }
 
-TEST(DosDrives, LinksAreFollowedOnlyInsideTheDrive) {
-    Drives dos;
-    writeBytes(dos.outside / "secret.pic", {7, 7});
-    std::filesystem::create_directory(dos.c / "real");
-    writeBytes(dos.c / "real" / "IN.PIC", {5});
-    std::filesystem::create_symlink(dos.outside / "secret.pic", dos.c / "OUT.PIC");
-    std::filesystem::create_symlink(dos.outside.path(), dos.c / "OUTDIR");
-    std::filesystem::create_symlink("real/IN.PIC", dos.c / "LINK.PIC");
-    std::filesystem::create_symlink("real", dos.c / "LINKDIR");
-    std::filesystem::create_directory(dos.c / "real" / "sub");
-    std::filesystem::create_symlink("../IN.PIC", dos.c / "real" / "sub" / "UP.PIC"); // inside the drive
+// The program's own files in a folder of its data folder, found by DOS name.
+TEST_P(DosDriveCases, ProgramFolderFilesByTheirDosNames) {
+    data->put("fonts/roman.fon", {1, 2, 3});
+    data->put("fonts/ZED.FON", {4});
+    data->put("fonts/longer-than-eight.fon", {5}); // not an 8.3 name: not seen
+    data->put("fonts/NOTES.TXT", {6});
+    data->makeFolder("fonts/DIR.FON");
+    data->put("OUTSIDE.FON", {7});
+    data->put("MIRAVELT.HLP", {8});
 
-    EXPECT_EQ(dos.find("*.PIC"), std::vector<std::string>{"LINK.PIC"});
-    EXPECT_EQ(dos.readAll("LINK.PIC"), std::vector<uint8_t>{5});
-    EXPECT_FALSE(dos.files.openRead("OUT.PIC"));
-    EXPECT_FALSE(dos.drives.changeDirectory("OUTDIR"));
-    EXPECT_TRUE(dos.drives.changeDirectory("LINKDIR\\SUB"));
-    EXPECT_EQ(dos.readAll("UP.PIC"), std::vector<uint8_t>{5});
+    EXPECT_EQ(files.programFolderNames("fonts", "*.FON"), (std::vector<std::string>{"ROMAN.FON", "ZED.FON"}));
+    EXPECT_TRUE(files.programFolderNames("nothing", "*.FON").empty());
+    for (const char* name : {"ROMAN.FON", "roman.fon"})
+        EXPECT_EQ(readHandle(files.openProgramFolderFile("fonts", name)), (std::vector<uint8_t>{1, 2, 3}))
+            << name;
+    // Only a name of the folder's listing opens: no path leads out of it.
+    for (const char* name : {"../OUTSIDE.FON", "DIR.FON", "NOTES.TX", ""})
+        EXPECT_EQ(files.openProgramFolderFile("fonts", name), 0) << name;
 
-    // Saving under the name of a link that leads out replaces the link, never what it leads to.
-    ASSERT_TRUE(dos.drives.changeDirectory("\\"));
-    ASSERT_TRUE(dos.writeAll("OUT.PIC", {1}));
-    EXPECT_EQ(readBytes(dos.outside / "secret.pic"), (std::vector<uint8_t>{7, 7}));
-    EXPECT_EQ(dos.readAll("OUT.PIC"), std::vector<uint8_t>{1});
+    // A program file is looked for in the current directory first, then in the data folder.
+    EXPECT_EQ(readHandle(files.openProgramFile("MIRAVELT.HLP")), std::vector<uint8_t>{8});
+    c->put("MIRAVELT.HLP", {9});
+    EXPECT_EQ(readHandle(files.openProgramFile("MIRAVELT.HLP")), std::vector<uint8_t>{9});
+
+    DosFiles withoutData(drives);
+    EXPECT_TRUE(withoutData.programFolderNames("fonts", "*.FON").empty());
+    EXPECT_EQ(withoutData.openProgramFolderFile("fonts", "ROMAN.FON"), 0);
 }
 
-TEST(DosDrives, FreeSpaceIsTheHostFileSystemsInKilobytes) {
-    Drives dos;
-    struct statvfs info {};
-    ASSERT_EQ(statvfs(dos.c.path().c_str(), &info), 0);
-    const double expected = static_cast<double>(info.f_bavail) * static_cast<double>(info.f_frsize) / 1024;
-    const auto got = dos.drives.freeKilobytes(DriveC);
-    ASSERT_TRUE(got);
-    EXPECT_NEAR(static_cast<double>(*got), expected, expected * 0.01 + 1024); // other writers may be at work
+INSTANTIATE_TEST_SUITE_P(InMemory, DosDriveCases, ::testing::Values(&MemoryTestFolder::make));
+
+// A disk that fills up or breaks under a save: the old file stays, and the
+// failure is the critical error the file routines look for.
+TEST(DosFilesInMemory, AFullOrBrokenDiskKeepsTheOldFileAndSetsTheCriticalErrorFlag) {
+    struct Case {
+        const char* what;
+        void (*breakDisk)(MemoryFolder&);
+    };
+    const Case cases[] = {
+        {"full", [](MemoryFolder& f) { f.setCapacityBytes(5); }},
+        {"writes fail", [](MemoryFolder& f) { f.failWrites(true); }},
+        {"the name cannot be taken", [](MemoryFolder& f) { f.failCommits(true); }},
+    };
+    for (const Case& c : cases) {
+        MemoryFolder folder;
+        folder.putFile("OLD.PIC", {1, 2, 3});
+        DosDrives::Roots roots{};
+        roots[DriveC] = std::make_shared<MemoryFolder>(folder);
+        DosDrives drives(roots);
+        DosFiles files(drives);
+        c.breakDisk(folder);
+        const uint16_t handle = files.create("OLD.PIC");
+        ASSERT_NE(handle, 0) << c.what;
+        const std::vector<uint8_t> picture(40, 7);
+        const bool written = files.write(handle, picture) == picture.size();
+        const bool closed = files.close(handle);
+        EXPECT_FALSE(written && closed) << c.what;
+        EXPECT_EQ(files.criticalErrorFlag, 1) << c.what;
+        EXPECT_EQ(folder.file("OLD.PIC"), (std::vector<uint8_t>{1, 2, 3})) << c.what;
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"OLD.PIC"}) << c.what;
+    }
+}
+
+TEST(DosFilesInMemory, FreeSpaceIsTheStoragesRoomInKilobytes) {
+    MemoryFolder folder;
+    folder.setCapacityBytes(10 * 1024);
+    folder.putFile("FOUR.PIC", std::vector<uint8_t>(4 * 1024, 0));
+    DosDrives::Roots roots{};
+    roots[DriveC] = std::make_shared<MemoryFolder>(folder);
+    DosDrives drives(roots);
+    EXPECT_EQ(drives.freeKilobytes(DriveC), 6u);
 }
 
 } // namespace
-} // namespace miravelt
+} // namespace miravelt::test

@@ -133,5 +133,25 @@ TEST(DisplayFile, AMarksFileThatIsNoFileIsRefusedAndLeftAlone) {
     EXPECT_TRUE(again.open(dir / "d.mem", error)) << error;
 }
 
+TEST(DisplayFile, NewFileIsZerosAndAWrongSizeIsRefused) {
+    test::ScratchDir dir;
+    std::string error;
+    {
+        DisplayFile file;
+        ASSERT_TRUE(file.open(dir / "sub" / "d.mem", error)) << error;
+        ASSERT_EQ(file.bytes().size(), DisplayMemoryBytes);
+        for (uint8_t b : file.bytes()) ASSERT_EQ(b, 0);
+        file.bytes()[7] = 0x42;
+        DisplayFile second;
+        EXPECT_FALSE(second.open(dir / "sub" / "d.mem", error));
+        EXPECT_NE(error.find("in use"), std::string::npos);
+    }
+    EXPECT_EQ(test::readBytes(dir / "sub" / "d.mem")[7], 0x42);
+    test::writeBytes(dir / "small.mem", std::vector<uint8_t>(10, 1));
+    DisplayFile small;
+    EXPECT_FALSE(small.open(dir / "small.mem", error));
+    EXPECT_EQ(test::readBytes(dir / "small.mem"), std::vector<uint8_t>(10, 1));
+}
+
 } // namespace
 } // namespace miravelt

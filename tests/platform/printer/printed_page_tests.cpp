@@ -1,8 +1,6 @@
-// The page a printer stream would make, and its PNG.
+// The page a printer stream would make.
 
-#include "platform/host/printed_page_png.h"
-#include "support/png_reading.h"
-#include "support/scenario.h"
+#include "platform/printer/printed_page.h"
 
 #include <gtest/gtest.h>
 
@@ -95,27 +93,6 @@ TEST(PrintedPage, BytesOutsideTheSubsetAreRefusedWithTheirOffset) {
     }
 }
 
-TEST(PrintedPage, ThePngIsBlackOnWhiteAt120By72DotsAnInch) {
-    test::ScratchDir dir;
-    const PrintedPageResult r = interpretPrinterStream(Bytes{0x20} + bitImage({0xAA, 0x00, 0x81}));
-    ASSERT_TRUE(r.page);
-    std::string error;
-    ASSERT_TRUE(writePrintedPagePng(dir / "page.png", *r.page, error)) << error;
-    const auto image = test::readPng(dir / "page.png");
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, 15);
-    EXPECT_EQ(image->height, 8);
-    EXPECT_EQ(image->pixelsPerMetreX, 4724u); // 120 an inch
-    EXPECT_EQ(image->pixelsPerMetreY, 2835u); // 72 an inch
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 15; ++x) {
-            const bool dot = r.page->dot(x, y);
-            EXPECT_EQ(image->at(x, y), dot ? 0x000000u : 0xFFFFFFu) << x << "," << y;
-        }
-    EXPECT_TRUE(r.page->dot(12, 0) && r.page->dot(12, 2) && r.page->dot(14, 7) && !r.page->dot(13, 0));
-    EXPECT_FALSE(writePrintedPagePng(dir / "no-such-folder" / "page.png", *r.page, error));
-}
-
 TEST(PrintedPage, TheWidestPageOnTheLongestPaperIsMadeRowByRowAndWritten) {
     // 282 feeds of 255/72 inch and one of 60, then a band across the whole carriage.
     Bytes band(1632, 0x81);
@@ -136,16 +113,6 @@ TEST(PrintedPage, TheWidestPageOnTheLongestPaperIsMadeRowByRowAndWritten) {
     EXPECT_EQ(row(top), Bytes(PageRowBytes, 0xFF));
     EXPECT_EQ(row(top + 1), Bytes(PageRowBytes, 0x00));
     EXPECT_TRUE(page.row(top + 8).empty());
-
-    std::string error;
-    const auto png = encodePrintedPagePng(page, error);
-    ASSERT_TRUE(png) << error;
-    ASSERT_GT(png->size(), 24u);
-    auto bigEndian = [&](std::size_t at) {
-        return (*png)[at] << 24 | (*png)[at + 1] << 16 | (*png)[at + 2] << 8 | (*png)[at + 3];
-    };
-    EXPECT_EQ(bigEndian(16), PageMaxWidth) << "the header's width";
-    EXPECT_EQ(bigEndian(20), top + 8) << "and height";
 }
 
 } // namespace

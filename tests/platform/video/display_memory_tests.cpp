@@ -1,7 +1,5 @@
-#include "platform/host/display_file.h"
 #include "platform/machine.h"
 #include "platform/video/display_memory.h"
-#include "support/scenario.h"
 
 #include <gtest/gtest.h>
 
@@ -68,26 +66,6 @@ TEST(SerialPorts, BytesReachOnlyAnInstalledUnmaskedVector) {
     EXPECT_FALSE(ports.receive(2, bytes)); // not fitted
     EXPECT_FALSE(ports.receive(9, bytes));
     EXPECT_EQ(ports.configurationWord(), 0x0500);
-}
-
-TEST(DisplayFile, NewFileIsZerosAndAWrongSizeIsRefused) {
-    test::ScratchDir dir;
-    std::string error;
-    {
-        DisplayFile file;
-        ASSERT_TRUE(file.open(dir / "sub" / "d.mem", error)) << error;
-        ASSERT_EQ(file.bytes().size(), DisplayMemoryBytes);
-        for (uint8_t b : file.bytes()) ASSERT_EQ(b, 0);
-        file.bytes()[7] = 0x42;
-        DisplayFile second;
-        EXPECT_FALSE(second.open(dir / "sub" / "d.mem", error));
-        EXPECT_NE(error.find("in use"), std::string::npos);
-    }
-    EXPECT_EQ(test::readBytes(dir / "sub" / "d.mem")[7], 0x42);
-    test::writeBytes(dir / "small.mem", std::vector<uint8_t>(10, 1));
-    DisplayFile small;
-    EXPECT_FALSE(small.open(dir / "small.mem", error));
-    EXPECT_EQ(test::readBytes(dir / "small.mem"), std::vector<uint8_t>(10, 1));
 }
 
 } // namespace

@@ -1,11 +1,12 @@
-// A save that fails never costs the user the older file of that name.
+// A save that fails on a real disk (a folder that refuses the file, a size
+// limit reached midway) never costs the user the older file of that name.
 
 #include "core/block_buffer.h"
 #include "core/cursor.h"
 #include "files/block_file.h"
 #include "files/pattern_file.h"
 #include "files/picture_file.h"
-#include "support/file_rig.h"
+#include "support/disk_file_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,24 @@
 namespace miravelt {
 namespace {
 
-using test::FileRig;
+using test::DiskFileRig;
 
 struct Kind {
     const char* name;
-    void (*prepare)(FileRig&);
+    void (*prepare)(DiskFileRig&);
     bool (*save)(Context&, std::string_view);
     rlim_t midwayLimitBytes; // smaller than the new file, larger than its first write
 };
 
 const Kind Kinds[] = {
-    {"OLD.PIC", [](FileRig& rig) { rig.paintNoise(9); },
+    {"OLD.PIC", [](DiskFileRig& rig) { rig.paintNoise(9); },
      [](Context& ctx, std::string_view name) {
          savePicture(ctx, name);
-         return ctx.files.criticalErrorFlag == 0;
+         return ctx.machine.files.criticalErrorFlag == 0;
      },
      3 * TransferChunkBytes},
     {"OLD.BLK",
-     [](FileRig& rig) {
+     [](DiskFileRig& rig) {
          rig.paintNoise(10);
          rig.ctx.input.anchor = {15, 160};
          rig.ctx.input.cursor = {287, 11};
@@ -41,7 +42,7 @@ const Kind Kinds[] = {
          captureBlock(rig.ctx);
      },
      [](Context& ctx, std::string_view name) { return writeBlockFile(ctx, name, 272, 149); }, 6000},
-    {"OLD.PAT", [](FileRig& rig) { rig.ctx.pattern.paintPattern = mixPattern(2, 5); },
+    {"OLD.PAT", [](DiskFileRig& rig) { rig.ctx.pattern.paintPattern = mixPattern(2, 5); },
      [](Context& ctx, std::string_view name) { return writePatternFile(ctx, name); }, 100},
 };
 
@@ -49,7 +50,7 @@ const std::vector<uint8_t> OldBytes = {'o', 'l', 'd', 0, 1, 2, 3, 0xFF};
 
 TEST(FailedSave, ReadOnlyFolderKeepsTheOldFile) {
     for (const Kind& kind : Kinds) {
-        FileRig rig;
+        DiskFileRig rig;
         kind.prepare(rig);
         test::writeBytes(rig.dir / kind.name, OldBytes);
         chmod(rig.dir.path().c_str(), 0555);
@@ -63,7 +64,7 @@ TEST(FailedSave, ReadOnlyFolderKeepsTheOldFile) {
 
 TEST(FailedSave, FileSizeLimitMidwayKeepsTheOldFileAndLeavesNoTemporaryFile) {
     for (const Kind& kind : Kinds) {
-        FileRig rig;
+        DiskFileRig rig;
         kind.prepare(rig);
         test::writeBytes(rig.dir / kind.name, OldBytes);
         const int saved = test::inChild([&] {

@@ -1,0 +1,67 @@
+// The printed page as a PNG: black dots on white at the printer's pitch.
+
+#include "platform/host/printed_page_png.h"
+#include "support/png_reading.h"
+#include "support/scenario.h"
+
+#include <gtest/gtest.h>
+
+namespace miravelt {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes bitImage(std::initializer_list<uint8_t> columns) {
+    Bytes s = {0x1B, 0x4C, static_cast<uint8_t>(columns.size() % 256),
+               static_cast<uint8_t>(columns.size() / 256)};
+    for (uint8_t c : columns) s.push_back(c);
+    return s;
+}
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(PrintedPage, ThePngIsBlackOnWhiteAt120By72DotsAnInch) {
+    test::ScratchDir dir;
+    const PrintedPageResult r = interpretPrinterStream(Bytes{0x20} + bitImage({0xAA, 0x00, 0x81}));
+    ASSERT_TRUE(r.page);
+    std::string error;
+    ASSERT_TRUE(writePrintedPagePng(dir / "page.png", *r.page, error)) << error;
+    const auto image = test::readPng(dir / "page.png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 15);
+    EXPECT_EQ(image->height, 8);
+    EXPECT_EQ(image->pixelsPerMetreX, 4724u); // 120 an inch
+    EXPECT_EQ(image->pixelsPerMetreY, 2835u); // 72 an inch
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 15; ++x) {
+            const bool dot = r.page->dot(x, y);
+            EXPECT_EQ(image->at(x, y), dot ? 0x000000u : 0xFFFFFFu) << x << "," << y;
+        }
+    EXPECT_TRUE(r.page->dot(12, 0) && r.page->dot(12, 2) && r.page->dot(14, 7) && !r.page->dot(13, 0));
+    EXPECT_FALSE(writePrintedPagePng(dir / "no-such-folder" / "page.png", *r.page, error));
+}
+
+TEST(PrintedPage, TheWidestPageOnTheLongestPaperMakesAWholePng) {
+    // 282 feeds of 255/72 inch and one of 60, then a band across the whole carriage.
+    Bytes band(1632, 0x81);
+    const Bytes stream = Bytes{0x1B, 0x41, 0xFF} + Bytes(282, 0x0A) + Bytes{0x1B, 0x41, 0x3C, 0x0A} +
+                         Bytes{0x1B, 0x4C, 0x60, 0x06} + band;
+    const PrintedPageResult r = interpretPrinterStream(stream);
+    ASSERT_TRUE(r.page) << r.error;
+    const PrintedPage& page = *r.page;
+    const int top = 282 * 255 + 60;
+    std::string error;
+    const auto png = encodePrintedPagePng(page, error);
+    ASSERT_TRUE(png) << error;
+    ASSERT_GT(png->size(), 24u);
+    auto bigEndian = [&](std::size_t at) {
+        return (*png)[at] << 24 | (*png)[at + 1] << 16 | (*png)[at + 2] << 8 | (*png)[at + 3];
+    };
+    EXPECT_EQ(bigEndian(16), PageMaxWidth) << "the header's width";
+    EXPECT_EQ(bigEndian(20), top + 8) << "and height";
+}
+
+} // namespace
+} // namespace miravelt
