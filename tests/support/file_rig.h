@@ -1,6 +1,7 @@
 #pragma once
 // A fresh machine and program state whose drive C: is a scratch folder of
-// the test's own, with the BlockBuffer allocated as at start-up.
+// the test's own (and each further drive a folder of that letter inside it),
+// with the BlockBuffer allocated as at start-up.
 
 #include "core/context.h"
 #include "support/scenario.h"
@@ -10,24 +11,34 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace miravelt::test {
 
-inline MachineConfig configWithDriveC(const std::filesystem::path& folder) {
+inline MachineConfig configWithDriveC(const std::filesystem::path& folder,
+                                      std::string_view otherDrives = "") {
     MachineConfig config;
     config.driveFolders[DriveC] = folder;
+    for (char letter : otherDrives) {
+        const std::filesystem::path drive = folder / std::string(1, letter);
+        std::filesystem::create_directory(drive);
+        config.driveFolders[static_cast<std::size_t>(letter - 'A')] = drive;
+    }
     return config;
 }
 
 struct FileRig {
     ScratchDir dir;
-    Machine machine{configWithDriveC(dir.path())};
+    Machine machine;
     Context ctx{machine};
 
-    FileRig() { ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0); }
+    // otherDrives: capital letters, as "D".
+    explicit FileRig(std::string_view otherDrives = "") : machine(configWithDriveC(dir.path(), otherDrives)) {
+        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
+    }
 
     void keys(std::initializer_list<uint16_t> codes) {
         for (uint16_t c : codes) machine.keyboardBuffer().put(c);
