@@ -173,6 +173,63 @@ TEST(BlockSubMenus, TheSmallBlockIsMarkedWhileScaleWaits) {
     EXPECT_EQ(rig.difference(), "");
 }
 
+TEST(BlockSubMenus, TheMarkRunsAlongTheSmallBlocksTopRowAndLeftColumn) {
+    // The block from (x0, y0) to (x1, y1) as the even-size rule leaves it; its
+    // small block starts at (x0 + a, y0 + b). The mark is its top row up to
+    // x1 - 1 and its left column from y0 + b + 1 down to y1 - 1, both short of
+    // the outline; none while the anchor lies outside the drawable area.
+    struct Case {
+        const char* what;
+        Point cursor;
+        std::vector<uint16_t> keys; // after Scale Enlarge
+        int x0, y0, x1, y1;
+        bool marked;
+        StripPositionKind strip = StripPositionKind::BottomHidden;
+    };
+    using namespace key;
+    const Case cases[] = {
+        {"the first block, 18 x 10", {360, 150}, {}, 343, 150, 360, 159, true},
+        {"moved with the cursor", {360, 150}, {FineRight, FineUp}, 344, 149, 361, 158, true},
+        {"a column more: 20 wide", {360, 150}, {Insert, FineRight}, 343, 150, 362, 159, true},
+        {"a row more: 12 high", {360, 150}, {Insert, FineUp}, 343, 148, 360, 159, true},
+        {"4 x 4: one pixel", {360, 150}, {Insert, Left, Down, FineRight, FineUp}, 343, 156, 346, 159, true},
+        {"2 x 2: no room", {360, 150}, {Insert, Left, Down}, 343, 158, 344, 159, false},
+        // The anchor clipped to the Canvas or to the rows above the strip.
+        {"anchor left of column 0", {10, 150}, {}, 0, 150, 10, 159, false},
+        {"anchor under the strip", {360, 260}, {}, 343, 260, 360, 263, false},
+        // With the strip at the top the rule raises the top edge onto row 35, under the strip.
+        {"top on row 35", {360, 37}, {Insert, FineUp}, 343, 35, 360, 46, false, StripPositionKind::TopHidden},
+    };
+    for (const Case& c : cases) {
+        SubMenuRig rig(c.strip);
+        rig.ctx.input.cursor = c.cursor;
+        test::DisplayPacedHost host{rig.ctx, rig.colors};
+        host.keys = {'S', 'E'};
+        host.keys.insert(host.keys.end(), c.keys.begin(), c.keys.end());
+        const std::size_t wait = host.keys.size();
+        rig.machine.attachHost(&host);
+        blockCommand(rig.ctx);
+        ASSERT_GT(host.displays.size(), wait) << c.what;
+
+        // The planes as the Scale menu left them, the Block icon inverted in the strip.
+        PlaneModel expected = PlaneModel::of(DisplayMemory(host.displays[1]));
+        for (int x = c.x0; x <= c.x1; ++x) {
+            expected.invert(x, c.y0);
+            expected.invert(x, c.y1);
+        }
+        for (int y = c.y0 + 1; y < c.y1; ++y) {
+            expected.invert(c.x0, y);
+            expected.invert(c.x1, y);
+        }
+        if (c.marked) {
+            const int cx = c.x0 + (c.x1 - c.x0 + 1) / 2, cy = c.y0 + (c.y1 - c.y0 + 1) / 2;
+            for (int x = cx; x < c.x1; ++x) expected.invert(x, cy);
+            for (int y = cy + 1; y < c.y1; ++y) expected.invert(cx, y);
+        }
+        EXPECT_EQ(firstDifference(expected, DisplayMemory(host.displays[wait])), "") << c.what;
+    }
+}
+
 TEST(BlockSubMenus, BlocksThatDoNotFitAreOutOfBoundsForScaleAndClockwiseOnly) {
     struct FitCase {
         const char* what;

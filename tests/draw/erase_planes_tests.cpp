@@ -15,13 +15,15 @@ TEST(ErasePlane, AWhitePictureLosesRedThenBlue) {
     for (auto [x, y] : {std::pair{0, 0}, {719, 299}, {360, 150}}) EXPECT_EQ(rig.pixel(x, y), 5); // cyan
     erasePlane(rig.machine.display, Plane::Blue);
     for (auto [x, y] : {std::pair{0, 0}, {719, 299}, {360, 150}}) EXPECT_EQ(rig.pixel(x, y), 4); // green
-    // The strip save area goes with the plane; the window's last bytes and the green plane stay.
+    // The first 16,100 words go: the Canvas, the strip save area after it and
+    // the unused bytes up to 32,200. The window's last 568 bytes and the green plane stay.
+    constexpr std::size_t ErasedBytes = 32200;
     for (Plane p : {Plane::Blue, Plane::Red}) {
         const auto bytes = rig.machine.display.planeBytes(p);
         EXPECT_TRUE(
-            std::all_of(bytes.begin(), bytes.begin() + PlaneEraseBytes, [](uint8_t b) { return b == 0; }));
+            std::all_of(bytes.begin(), bytes.begin() + ErasedBytes, [](uint8_t b) { return b == 0; }));
         EXPECT_TRUE(
-            std::all_of(bytes.begin() + PlaneEraseBytes, bytes.end(), [](uint8_t b) { return b == 0xFF; }));
+            std::all_of(bytes.begin() + ErasedBytes, bytes.end(), [](uint8_t b) { return b == 0xFF; }));
     }
     const auto green = rig.machine.display.planeBytes(Plane::Green);
     EXPECT_TRUE(std::all_of(green.begin(), green.end(), [](uint8_t b) { return b == 0xFF; }));

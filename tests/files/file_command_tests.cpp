@@ -51,7 +51,7 @@ class KeyHost : public InputHost {
 };
 
 struct CommandRig : FileRig {
-    CommandRig() { paintNoise(20); }
+    explicit CommandRig(std::string_view otherDrives = "") : FileRig(otherDrives) { paintNoise(20); }
     // Runs the File command on these keys, one a wait, until it is left.
     std::vector<test::WaitSnapshot> run(std::vector<uint16_t> keys) {
         KeyHost host(std::move(keys));
@@ -282,7 +282,7 @@ TEST(FileCommand, ABlockSavedRightOfItsAnchorComesBackToTheLeftOfTheCursor) {
 }
 
 TEST(FileCommand, DriveEntryRefusesADriveWithNoDiskAndTheRootsParent) {
-    CommandRig rig;
+    CommandRig rig("D");
     rig.driveC.makeFolder("sub");
     // The path text (at most "C:\SUB" here) taken away, the text typed, Enter.
     auto changeTo = [&](std::string_view text) {
@@ -294,6 +294,11 @@ TEST(FileCommand, DriveEntryRefusesADriveWithNoDiskAndTheRootsParent) {
     };
     EXPECT_TRUE(changeTo("b:\\"));
     EXPECT_EQ(rig.machine.drives.currentDrive(), DriveC);
+    // D: has a disk, so it is selected before its directory is found missing.
+    EXPECT_TRUE(changeTo("d:\\nope"));
+    EXPECT_EQ(rig.machine.drives.currentDrive(), DriveC);
+    EXPECT_FALSE(changeTo("d:\\"));
+    EXPECT_EQ(rig.machine.drives.currentDrive(), DriveC + 1);
     EXPECT_FALSE(changeTo("c:\\sub"));
     EXPECT_EQ(rig.machine.drives.currentDirectory(DriveC), "SUB");
     EXPECT_FALSE(changeTo(".."));
@@ -304,6 +309,32 @@ TEST(FileCommand, DriveEntryRefusesADriveWithNoDiskAndTheRootsParent) {
     EXPECT_EQ(rig.machine.drives.currentDirectory(DriveC), "");
     const auto waits = rig.run({'d', key::Esc});
     EXPECT_EQ(waits[1].bottomRow, row("Directory: C:\\\xDC"));
+}
+
+TEST(FileCommand, DriveEntryTakesCapitalsAndStopsAtColumnSeventyOne) {
+    // After the label the path runs from column 11 to column 71 at most, with the mark after it.
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> typed; // after the path text "C:\"
+        std::string shown;
+    };
+    const std::vector<uint16_t> seventy(70, 'x');
+    const Case cases[] = {
+        {"letters as capitals", {'a', 'b', '1'}, "Directory: C:\\AB1\xDC"},
+        {"Backspace stops at the label",
+         {key::Backspace, key::Backspace, key::Backspace, key::Backspace, key::Left, 'q'},
+         "Directory: Q\xDC"},
+        {"the 58th character after C:\\ is the last", seventy,
+         "Directory: C:\\" + std::string(58, 'X') + "\xDC"},
+    };
+    for (const Case& c : cases) {
+        CommandRig rig;
+        std::vector<uint16_t> keys = {'d'};
+        keys.insert(keys.end(), c.typed.begin(), c.typed.end());
+        const auto waits = rig.run(keys);
+        ASSERT_GT(waits.size(), keys.size()) << c.what;
+        EXPECT_EQ(waits[keys.size()].bottomRow, row(c.shown)) << c.what;
+    }
 }
 
 } // namespace

@@ -1,16 +1,20 @@
 #pragma once
 // A fresh machine and program state whose drive C: is a folder in memory of
-// the test's own, with the BlockBuffer allocated as at start-up.
+// the test's own (and each further drive asked for one of its own), with the
+// BlockBuffer allocated as at start-up.
 
 #include "core/context.h"
+#include "platform/dos/dos_names.h"
 #include "platform/memory/memory_folder.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace miravelt::test {
@@ -21,13 +25,14 @@ inline MachineConfig configWithDriveC(std::shared_ptr<HostFolder> folder) {
     return config;
 }
 
-// What the file rigs share, over whatever drive C: stands on.
+// What the file rigs share, over whatever drives the config gives.
 struct RigOverDriveC {
     Machine machine;
     Context ctx{machine};
 
     explicit RigOverDriveC(std::shared_ptr<HostFolder> driveC)
-        : machine(configWithDriveC(std::move(driveC))) {
+        : RigOverDriveC(configWithDriveC(std::move(driveC))) {}
+    explicit RigOverDriveC(MachineConfig config) : machine(std::move(config)) {
         ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
     }
 
@@ -61,11 +66,27 @@ struct RigOverDriveC {
     }
 };
 
-struct FileRig : RigOverDriveC {
-    // Shares its tree with the machine's drive C:.
+// Made before the machine, so that its drives have their folders.
+struct MemoryDrives {
+    // Each shares its tree with the machine's drive of that letter.
     MemoryFolder driveC;
+    std::array<std::optional<MemoryFolder>, DosDriveCount> others{};
 
-    FileRig() : FileRig(MemoryFolder{}) {}
+    MachineConfig config(std::string_view otherDrives) {
+        MachineConfig c = configWithDriveC(std::make_shared<MemoryFolder>(driveC));
+        for (char letter : otherDrives) {
+            const auto d = static_cast<std::size_t>(letter - 'A');
+            others[d].emplace();
+            c.drives[d] = std::make_shared<MemoryFolder>(*others[d]);
+        }
+        return c;
+    }
+};
+
+struct FileRig : MemoryDrives, RigOverDriveC {
+    // otherDrives: capital letters, as "D", each a folder of its own besides C:.
+    explicit FileRig(std::string_view otherDrives = "") : RigOverDriveC(config(otherDrives)) {}
+    MemoryFolder& drive(char letter) { return *others[static_cast<std::size_t>(letter - 'A')]; }
 
     void putFile(const std::string& hostName, std::vector<uint8_t> bytes) {
         driveC.putFile(hostName, std::move(bytes));
@@ -80,10 +101,6 @@ struct FileRig : RigOverDriveC {
     }
     // The host names in the folder, sorted.
     std::vector<std::string> hostNames() const { return driveC.names(); }
-
-  private:
-    explicit FileRig(MemoryFolder folder)
-        : RigOverDriveC(std::make_shared<MemoryFolder>(folder)), driveC(std::move(folder)) {}
 };
 
 } // namespace miravelt::test

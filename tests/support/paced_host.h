@@ -60,6 +60,19 @@ class PacedHost : public InputHost {
     const std::vector<uint8_t>& picture_;
 };
 
+// A PacedHost that also keeps the whole display memory as it was at every wait.
+class DisplayPacedHost : public PacedHost {
+  public:
+    using PacedHost::PacedHost;
+    std::vector<std::vector<uint8_t>> displays;
+
+    void waitForInput(Machine& machine) override {
+        const auto bytes = machine.display.bytes();
+        displays.emplace_back(bytes.begin(), bytes.end());
+        PacedHost::waitForInput(machine);
+    }
+};
+
 // The colour of every Canvas pixel, row by row.
 inline std::vector<uint8_t> canvasColors(const DisplayMemory& display) {
     std::vector<uint8_t> colors(static_cast<std::size_t>(CanvasWidth) * CanvasHeight);

@@ -17,6 +17,23 @@ bool isBlank(const Glyph& glyph) {
     return std::all_of(glyph.begin(), glyph.end(), [](uint16_t row) { return row == 0; });
 }
 
+TEST(TextFont, GlyphsAsDrawnPixelForPixel) {
+    // Bit 8 is the leftmost pixel, row 0 the top: F shows both orders, g its descender.
+    struct Case {
+        char code;
+        Glyph rows;
+    };
+    const Case cases[] = {
+        {'F',
+         {0b000000000, 0b011111110, 0b011000000, 0b011000000, 0b011111100, 0b011000000, 0b011000000,
+          0b011000000, 0b011000000, 0b000000000, 0b000000000, 0b000000000}},
+        {'g',
+         {0b000000000, 0b000000000, 0b000000000, 0b001111110, 0b011000110, 0b011000110, 0b011000110,
+          0b011000110, 0b001111110, 0b000000110, 0b001111100, 0b000000000}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(textFont()[static_cast<unsigned char>(c.code)], c.rows) << c.code;
+}
+
 TEST(TextFont, BlocksFillExactlyTheirPartOfTheCell) {
     const auto& font = textFont();
     for (int r = 0; r < GlyphHeight; ++r) {
