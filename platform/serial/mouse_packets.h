@@ -1,5 +1,5 @@
 #pragma once
-// Mouse Systems packets (layout in platform/mouse_packet_layout.h), as a host
+// Mouse Systems packets (layout in platform/serial/mouse_packet_layout.h), as a host
 // turns pointer motion and buttons into bytes for the mouse's serial line.
 
 #include "platform/serial/mouse_packet_layout.h"
