@@ -3,7 +3,7 @@
 
 #include "app/program.h"
 #include "hosts/headless/script.h"
-#include "platform/host/host_file.h"
+#include "platform/host/host_files.h"
 #include "platform/machine.h"
 #include "platform/video/screen_renderer.h"
 

@@ -1,6 +1,6 @@
 #include "platform/host/png_writer.h"
 
-#include "platform/host/host_file.h"
+#include "platform/host/host_files.h"
 
 #include <png.h>
 
