@@ -26,12 +26,13 @@ std::optional<Point> fatPixelUnder(const ZoomState& zoom, Point p) {
 }
 
 // The three planes, reached directly: every word the window touches lies on
-// the Canvas (the frames are clipped to it).
+// the Canvas (the frames are clipped to it). The window, its frames and its
+// box are marks: the picture under them is put back when it closes.
 struct Planes {
     std::array<uint8_t*, 3> bytes;
     explicit Planes(DisplayMemory& display)
-        : bytes{display.planeBytes(Plane::Blue).data(), display.planeBytes(Plane::Red).data(),
-                display.planeBytes(Plane::Green).data()} {}
+        : bytes{display.markPlaneBytes(Plane::Blue).data(), display.markPlaneBytes(Plane::Red).data(),
+                display.markPlaneBytes(Plane::Green).data()} {}
     void invert(int x, int y) const {
         const PixelAddress a = pixelAddress(x, y);
         for (uint8_t* plane : bytes)
@@ -127,7 +128,7 @@ bool openZoomWindow(Context& ctx) {
     markOn(ctx, MarkKind::ZoomWindow);
     const int offset = savedAreaOffset(zoom);
     for (Plane p : AllPlanes) {
-        uint8_t* plane = ctx.display.planeBytes(p).data();
+        uint8_t* plane = ctx.display.markPlaneBytes(p).data();
         uint8_t* saved = savedPlane(ctx, p);
         for (int row = 0; row < ZoomSavedRows; ++row) {
             uint8_t* piece = plane + offset + row * RowBytes;
@@ -144,7 +145,7 @@ void closeZoomWindow(Context& ctx) {
     toggleZoomFrames(ctx);
     const int offset = savedAreaOffset(ctx.zoom);
     for (Plane p : AllPlanes) {
-        uint8_t* plane = ctx.display.planeBytes(p).data();
+        uint8_t* plane = ctx.display.markPlaneBytes(p).data();
         const uint8_t* saved = savedPlane(ctx, p);
         for (int row = 0; row < ZoomSavedRows; ++row)
             std::memcpy(plane + offset + row * RowBytes, saved + row * ZoomSavedRowBytes, ZoomSavedRowBytes);

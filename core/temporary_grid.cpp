@@ -25,7 +25,7 @@ void toggleGrid(Context& ctx) {
     // One test for the whole lattice, none per dot: a placed grid always fits.
     if (!latticeFits(g, {0, CanvasHeight - 1})) return;
     uint8_t* planes[3];
-    for (Plane p : AllPlanes) planes[static_cast<int>(p)] = ctx.display.planeBytes(p).data();
+    for (Plane p : AllPlanes) planes[static_cast<int>(p)] = ctx.display.markPlaneBytes(p).data();
     const int rowStride = g.stepY * RowBytes;
     toggleMark(ctx, MarkKind::TemporaryGrid, [&] {
         for (int i = 0; i < g.countX; ++i) {
