@@ -9,6 +9,8 @@
 #include "app/program.h"
 #include "files/picture_format.h"
 #include "hosts/headless/headless_host.h"
+#include "platform/host/posix_folder.h"
+#include "platform/memory/memory_folder.h"
 #include "platform/video/marks_record.h"
 #include "soak/soak_script.h"
 #include "support/scenario.h"
@@ -38,9 +40,9 @@ class WatchingHost : public InputHost {
         script_.waitForInput(machine);
     }
     void pollInput(Machine& machine) override { script_.pollInput(machine); }
-    bool waitForInputUntil(Machine& machine, std::chrono::steady_clock::time_point deadline) override {
+    bool waitForPacketRest(Machine& machine) override {
         note(machine);
-        return script_.waitForInputUntil(machine, deadline);
+        return script_.waitForPacketRest(machine);
     }
     const std::vector<uint64_t>& seen() const { return seen_; }
 
@@ -84,13 +86,13 @@ Watched watch(const std::string& script, std::vector<uint8_t> picture, bool keep
               const std::vector<DriveFile>& files) {
     ParsedScript parsed = parseScript(script);
     EXPECT_FALSE(parsed.error) << parsed.error->message;
-    test::ScratchDir driveC;
-    for (const DriveFile& f : files) test::writeBytes(driveC / f.name, f.bytes);
+    MemoryFolder driveC;
+    for (const DriveFile& f : files) driveC.putFile(f.name, f.bytes);
     picture.resize(DisplayMemoryBytes);
     MachineConfig config;
     config.displayBytes = picture;
-    config.programDataFolder = DataFolder;
-    config.driveFolders[2] = driveC.path();
+    config.programData = openPosixFolder(DataFolder);
+    config.drives[DriveC] = std::make_shared<MemoryFolder>(driveC);
     config.textOutput = [](const std::string&) {};
     config.problemOutput = [](const std::string&) {};
     config.printerReport = [](const std::string&) {};
