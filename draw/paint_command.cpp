@@ -51,9 +51,10 @@ ItemEnd fillAtPoints(Context& ctx, FillMode mode) {
             return handOver(ctx);
         case PointTaken::Point:
             ctx.paint.fillMode = mode;
-            toggleGrid(ctx);
-            fillArea(ctx);
-            toggleGrid(ctx);
+            {
+                GridAside grid(ctx);
+                fillArea(ctx);
+            }
             break;
         }
     }
@@ -93,11 +94,11 @@ ItemEnd sprayItem(Context& ctx) {
             return std::nullopt;
         case PointTaken::Command:
             return handOver(ctx);
-        case PointTaken::Point:
-            toggleGrid(ctx);
+        case PointTaken::Point: {
+            GridAside grid(ctx);
             normaliseBlock(ctx);
             sprayBlock(ctx);
-            toggleGrid(ctx);
+        }
             rearmEnterLatch(ctx);
             break;
         }
@@ -146,10 +147,11 @@ ItemEnd patternItem(Context& ctx) {
                 checkBlockBounds(ctx);
                 break;
             }
-            toggleGrid(ctx);
-            leaveBlockMode(ctx);
-            capturePattern(ctx);
-            toggleGrid(ctx);
+            {
+                GridAside grid(ctx);
+                leaveBlockMode(ctx);
+                capturePattern(ctx);
+            }
             drawPaintBox(ctx);
             return std::nullopt;
         }

@@ -53,9 +53,10 @@ ItemEnd loadItem(Context& ctx) {
     case PointTaken::Point:
         break;
     }
-    toggleGrid(ctx);
-    pasteBlock(ctx);
-    toggleGrid(ctx);
+    {
+        GridAside grid(ctx);
+        pasteBlock(ctx);
+    }
     leaveBlockMode(in);
     return std::nullopt;
 }
@@ -77,9 +78,11 @@ ItemEnd saveItem(Context& ctx) {
     case PointTaken::Point:
         break;
     }
-    toggleGrid(ctx);
-    const bool captured = captureBlock(ctx);
-    toggleGrid(ctx);
+    bool captured = false;
+    {
+        GridAside grid(ctx);
+        captured = captureBlock(ctx);
+    }
     leaveBlockMode(in);
     if (!captured || !writeBlockFile(ctx, *name, in.cursor.x - in.anchor.x, in.anchor.y - in.cursor.y))
         showFileError(ctx);

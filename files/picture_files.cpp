@@ -22,10 +22,12 @@ constexpr FileKind Kind = FileKind::Picture;
 ItemEnd loadItem(Context& ctx) {
     const auto name = chooseFileToLoad(ctx, Kind);
     if (!name) return std::nullopt;
-    // The temporary grid stays over the loaded picture and out of the planes' words.
-    toggleGrid(ctx);
-    const FileRead read = loadPicture(ctx, *name, ctx.files.loadMode);
-    toggleGrid(ctx);
+    FileRead read = FileRead::NotOpened;
+    {
+        // The temporary grid stays over the loaded picture and out of the planes' words.
+        GridAside grid(ctx);
+        read = loadPicture(ctx, *name, ctx.files.loadMode);
+    }
     if (read == FileRead::Refused) showFileError(ctx);
     return std::nullopt;
 }
@@ -33,9 +35,10 @@ ItemEnd loadItem(Context& ctx) {
 ItemEnd saveItem(Context& ctx) {
     const auto name = chooseNameToSave(ctx, Kind);
     if (!name) return std::nullopt;
-    toggleGrid(ctx);
-    savePicture(ctx, *name);
-    toggleGrid(ctx);
+    {
+        GridAside grid(ctx);
+        savePicture(ctx, *name);
+    }
     if (ctx.files.criticalErrorFlag) showFileError(ctx);
     return std::nullopt;
 }

@@ -73,9 +73,8 @@ ItemEnd permanentGrid(Context& ctx) {
             checkBlockBounds(ctx);
             continue;
         }
-        toggleGrid(ctx);
+        GridAside grid(ctx);
         drawPermanentGrid(ctx, in.anchor, in.cursor);
-        toggleGrid(ctx);
     }
 }
 
@@ -87,8 +86,7 @@ void endTemporaryRectangle(Context& ctx) {
 ItemEnd temporaryGrid(Context& ctx) {
     InteractionState& in = ctx.input;
     // Until a new grid is placed there is none; Esc leaves it so.
-    toggleGrid(ctx);
-    ctx.grid.temporary.shown = false;
+    removeTemporaryGrid(ctx);
     placeFirstRectangle(ctx, "Temporary grid");
     in.anchorMode = AnchorModeKind::AnchorFollows;
     // The strip stays where it is, so no dot can come to lie under it.
