@@ -1,8 +1,7 @@
 #include "core/block_anchor.h"
 
 #include "core/context.h"
-
-#include <algorithm>
+#include "display/geometry.h"
 
 namespace miravelt {
 
@@ -11,8 +10,6 @@ constexpr int FirstAnchorLeft = 17;
 constexpr int FirstAnchorDown = 9;
 constexpr int MaxSourceColumnsApart = 272;
 constexpr int MaxSourceRowsApart = 149;
-
-int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 } // namespace
 
 void placeBlockFirstAnchor(Context& ctx) {

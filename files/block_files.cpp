@@ -6,12 +6,12 @@
 #include "core/menu_command.h"
 #include "core/take_point.h"
 #include "core/temporary_grid.h"
+#include "display/geometry.h"
 #include "files/block_file.h"
 #include "files/directory_page.h"
 #include "files/file_dialogs.h"
 #include "files/file_menus.h"
 
-#include <algorithm>
 #include <array>
 
 namespace miravelt {
@@ -21,8 +21,6 @@ using namespace file_menus;
 namespace {
 
 constexpr FileKind Kind = FileKind::Block;
-
-int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 void leaveBlockMode(InteractionState& in) {
     in.anchorMode = AnchorModeKind::AnchorNone;
