@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/menu_strip.h"
 #include "core/temporary_grid.h"
+#include "display/palette.h"
 #include "support/scenario.h"
 #include "support/test_rig.h"
 
@@ -76,10 +77,7 @@ struct HelpRig {
     explicit HelpRig(const std::filesystem::path& helpFile = ShippedHelpFile) : machine(config(helpFile)) {
         ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
         ctx.help.fileHandle = machine.files.openRead(helpFile.filename().string());
-        for (PaletteGun g : {PaletteGun::Blue, PaletteGun::Red, PaletteGun::Green})
-            machine.display.writePalette(g, g == PaletteGun::Blue  ? 0xAA
-                                            : g == PaletteGun::Red ? 0xCC
-                                                                   : 0xF0);
+        setPalette(machine.display, NormalPalette);
         machine.attachHost(&host);
         test::paintTestPattern(machine.display);
         saveMenuStrip(ctx);
