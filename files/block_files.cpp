@@ -8,9 +8,9 @@
 #include "core/temporary_grid.h"
 #include "display/geometry.h"
 #include "files/block_file.h"
-#include "files/directory_page.h"
 #include "files/file_dialogs.h"
 #include "files/file_menus.h"
+#include "files/kind_items.h"
 
 #include <array>
 
@@ -87,18 +87,9 @@ ItemEnd saveItem(Context& ctx) {
     return std::nullopt;
 }
 
-ItemEnd directoryItem(Context& ctx) {
-    showDirectory(ctx, Kind, filesOfKind(ctx, Kind));
-    return std::nullopt;
-}
-
-ItemEnd removeItem(Context& ctx) {
-    removeChosenFile(ctx, Kind);
-    return std::nullopt;
-}
-
 // Block file menu item i is handled by entry i - 1.
-constexpr std::array<ItemHandler, 4> BlockItemHandlers = {loadItem, saveItem, directoryItem, removeItem};
+constexpr std::array<ItemHandler, 4> BlockItemHandlers = {loadItem, saveItem, directoryItem<Kind>,
+                                                          removeItem<Kind>};
 
 } // namespace
 

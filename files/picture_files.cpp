@@ -4,9 +4,9 @@
 #include "core/menu_command.h"
 #include "core/menu_line.h"
 #include "core/temporary_grid.h"
-#include "files/directory_page.h"
 #include "files/file_dialogs.h"
 #include "files/file_menus.h"
+#include "files/kind_items.h"
 #include "files/picture_file.h"
 
 #include <array>
@@ -43,16 +43,6 @@ ItemEnd saveItem(Context& ctx) {
     return std::nullopt;
 }
 
-ItemEnd directoryItem(Context& ctx) {
-    showDirectory(ctx, Kind, filesOfKind(ctx, Kind));
-    return std::nullopt;
-}
-
-ItemEnd removeItem(Context& ctx) {
-    removeChosenFile(ctx, Kind);
-    return std::nullopt;
-}
-
 ItemEnd modeItem(Context& ctx) {
     ctx.menu.currentItem = static_cast<uint16_t>(static_cast<int>(ctx.files.loadMode) + 1);
     if (const uint16_t mode = showAndChoose(ctx, LoadModeMenu); mode != 0)
@@ -61,8 +51,8 @@ ItemEnd modeItem(Context& ctx) {
 }
 
 // Picture menu item i is handled by entry i - 1.
-constexpr std::array<ItemHandler, 5> PictureItemHandlers = {loadItem, saveItem, directoryItem, removeItem,
-                                                            modeItem};
+constexpr std::array<ItemHandler, 5> PictureItemHandlers = {loadItem, saveItem, directoryItem<Kind>,
+                                                            removeItem<Kind>, modeItem};
 
 } // namespace
 
