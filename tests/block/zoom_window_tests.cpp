@@ -1,8 +1,7 @@
 #include "block/zoom_window.h"
 #include "core/menu_strip.h"
-#include "core/state/block_buffer_state.h"
 #include "support/canvas_model.h"
-#include "support/test_rig.h"
+#include "support/picture_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +13,16 @@ namespace {
 using test::firstDifference;
 using test::PlaneModel;
 
-// A patterned picture with the strip shown, as the source step leaves it.
-struct ZoomRig : test::Rig {
-    explicit ZoomRig(bool stripAtTop = false) {
-        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
-        test::paintTestPattern(machine.display);
-        if (stripAtTop) ctx.strip.stripPosition = StripPositionKind::TopHidden;
-        saveMenuStrip(ctx);
-        before = PlaneModel::of(machine.display);
-    }
+// The strip shown, as the source step leaves it.
+struct ZoomRig : test::PictureRig {
+    explicit ZoomRig(bool stripAtTop = false)
+        : PictureRig(stripAtTop ? StripPositionKind::TopHidden : StripPositionKind::BottomHidden) {}
     bool openAt(int x, int y) {
         ctx.input.cursor = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
         if (!zoomWindowFits(ctx)) return false;
         window.emplace(ctx);
         return true;
     }
-    PlaneModel before;
     std::optional<ZoomWindow> window;
 };
 
