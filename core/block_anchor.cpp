@@ -28,4 +28,11 @@ void keepSourceSize(Context& ctx) {
     if (dy < -MaxSourceRowsApart) in.anchor.y = toCoordinate(in.cursor.y - MaxSourceRowsApart);
 }
 
+void endBlockPlacement(Context& ctx) {
+    InteractionState& in = ctx.input;
+    in.anchorMode = AnchorModeKind::AnchorNone;
+    in.blockOutlineMode = false;
+    in.pointCallback = nullptr;
+}
+
 } // namespace miravelt

@@ -22,12 +22,6 @@ namespace {
 
 constexpr FileKind Kind = FileKind::Block;
 
-void leaveBlockMode(InteractionState& in) {
-    in.anchorMode = AnchorModeKind::AnchorNone;
-    in.blockOutlineMode = false;
-    in.pointCallback = nullptr;
-}
-
 ItemEnd loadItem(Context& ctx) {
     const auto name = chooseFileToLoad(ctx, Kind);
     if (!name) return std::nullopt;
@@ -44,7 +38,7 @@ ItemEnd loadItem(Context& ctx) {
     in.pointPrompt = PlaceBlockPrompt;
     switch (takeFittingBlock(ctx)) {
     case PointTaken::Esc:
-        leaveBlockMode(in);
+        endBlockPlacement(ctx);
         return std::nullopt;
     case PointTaken::Command:
         return handOver(ctx);
@@ -55,7 +49,7 @@ ItemEnd loadItem(Context& ctx) {
         GridAside grid(ctx);
         pasteBlock(ctx);
     }
-    leaveBlockMode(in);
+    endBlockPlacement(ctx);
     return std::nullopt;
 }
 
@@ -69,7 +63,7 @@ ItemEnd saveItem(Context& ctx) {
     in.anchorMode = AnchorModeKind::AnchorFollows;
     switch (takeFittingBlock(ctx)) {
     case PointTaken::Esc:
-        leaveBlockMode(in);
+        endBlockPlacement(ctx);
         return std::nullopt;
     case PointTaken::Command:
         return handOver(ctx);
@@ -81,7 +75,7 @@ ItemEnd saveItem(Context& ctx) {
         GridAside grid(ctx);
         captured = captureBlock(ctx);
     }
-    leaveBlockMode(in);
+    endBlockPlacement(ctx);
     if (!captured || !writeBlockFile(ctx, *name, in.cursor.x - in.anchor.x, in.anchor.y - in.cursor.y))
         showFileError(ctx);
     return std::nullopt;

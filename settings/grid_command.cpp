@@ -1,5 +1,6 @@
 #include "settings/grid_command.h"
 
+#include "core/block_anchor.h"
 #include "core/block_bounds.h"
 #include "core/context.h"
 #include "core/cursor.h"
@@ -42,13 +43,6 @@ void placeFirstRectangle(Context& ctx, std::string_view prompt) {
     in.blockOutlineMode = true;
 }
 
-void endRectangle(Context& ctx) {
-    InteractionState& in = ctx.input;
-    in.blockOutlineMode = false;
-    in.anchorMode = AnchorModeKind::AnchorNone;
-    in.pointCallback = nullptr;
-}
-
 ItemEnd permanentGrid(Context& ctx) {
     InteractionState& in = ctx.input;
     placeFirstRectangle(ctx, "Permanent grid");
@@ -59,11 +53,11 @@ ItemEnd permanentGrid(Context& ctx) {
         in.anchorMode = AnchorModeKind::AnchorFollows;
         switch (takePoint(ctx)) {
         case PointTaken::Esc:
-            endRectangle(ctx);
+            endBlockPlacement(ctx);
             in.widthInUse = false;
             return std::nullopt;
         case PointTaken::Command:
-            endRectangle(ctx);
+            endBlockPlacement(ctx);
             return handOver(ctx);
         case PointTaken::Point:
             break;
@@ -80,7 +74,7 @@ ItemEnd permanentGrid(Context& ctx) {
 
 void endTemporaryRectangle(Context& ctx) {
     ctx.input.stripToggleEnabled = true;
-    endRectangle(ctx);
+    endBlockPlacement(ctx);
 }
 
 ItemEnd temporaryGrid(Context& ctx) {
