@@ -94,14 +94,15 @@ ItemEnd sprayItem(Context& ctx) {
             return std::nullopt;
         case PointTaken::Command:
             return handOver(ctx);
-        case PointTaken::Point: {
+        case PointTaken::Point:
+            break;
+        }
+        {
             GridAside grid(ctx);
             normaliseBlock(ctx);
             sprayBlock(ctx);
         }
-            rearmEnterLatch(ctx);
-            break;
-        }
+        rearmEnterLatch(ctx);
     }
 }
 
