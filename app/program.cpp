@@ -10,6 +10,7 @@
 #include "core/text_record.h"
 #include "core/undo.h"
 #include "core/version.h"
+#include "display/palette.h"
 #include "settings/mouse_port.h"
 #include "settings/undo_switch.h"
 
@@ -43,12 +44,6 @@ constexpr std::array<std::string_view, 14> BannerLines = {
 constexpr int BannerFirstRow = 6;
 constexpr int BannerColumn = 18;
 constexpr int BannerVersionLine = 6;
-
-void setPalette(Machine& m, uint8_t blue, uint8_t red, uint8_t green) {
-    m.display.writePalette(PaletteGun::Blue, blue);
-    m.display.writePalette(PaletteGun::Red, red);
-    m.display.writePalette(PaletteGun::Green, green);
-}
 
 bool allocateMemory(Context& ctx) {
     DosMemory& dos = ctx.machine.memory;
@@ -131,7 +126,7 @@ int runProgram(Machine& machine, const ProgramStart& start) {
         return 0;
     }
     ctx.help.fileHandle = machine.files.openProgramFile("MIRAVELT.HLP");
-    setPalette(machine, 0, 0, 0);
+    setPalette(machine.display, BlankPalette);
     machine.clearTextScreen();
     machine.setTextCursorShape(0x2000);
     selectColor(ctx, 1);
@@ -140,7 +135,7 @@ int runProgram(Machine& machine, const ProgramStart& start) {
     machine.flushKeys();
     machine.readKey();
     machine.clearTextScreen();
-    setPalette(machine, 0xAA, 0xCC, 0xF0);
+    setPalette(machine.display, NormalPalette);
     applyStartSettings(ctx, start);
     return mainLoop(ctx);
 }

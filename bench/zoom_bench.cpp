@@ -30,8 +30,8 @@ struct ZoomBench {
 void BM_ZoomOpenAndClose(benchmark::State& state) {
     ZoomBench b;
     for (auto _ : state) {
-        openZoomWindow(b.ctx);
-        closeZoomWindow(b.ctx);
+        ZoomWindow window(b.ctx);
+        window.close();
         benchmark::ClobberMemory();
     }
 }

@@ -8,6 +8,8 @@
 #include "core/temporary_grid.h"
 #include "core/undo.h"
 
+#include <optional>
+
 namespace miravelt {
 
 namespace {
@@ -52,6 +54,16 @@ EditEnd editPixels(Context& ctx) {
     }
 }
 
+// The window over the source and the pixel edit in it, the temporary grid out
+// of the picture meanwhile. Nothing where the window does not fit: the fitting
+// block lies on the Canvas, so this does not happen, and the source step asks again.
+std::optional<EditEnd> zoomAtSource(Context& ctx) {
+    GridAside grid(ctx);
+    if (!zoomWindowFits(ctx)) return std::nullopt;
+    ZoomWindow window(ctx);
+    return editPixels(ctx);
+}
+
 } // namespace
 
 Next zoomCommand(Context& ctx) {
@@ -67,17 +79,10 @@ Next zoomCommand(Context& ctx) {
         case PointTaken::Point:
             break;
         }
-        toggleGrid(ctx);
-        if (!openZoomWindow(ctx)) {
-            // The fitting block lies on the Canvas, so this does not happen; the source step asks again.
-            toggleGrid(ctx);
-            continue;
-        }
-        const EditEnd end = editPixels(ctx);
-        closeZoomWindow(ctx);
-        toggleGrid(ctx);
+        const std::optional<EditEnd> end = zoomAtSource(ctx);
+        if (!end) continue;
         ctx.zoom.active = false;
-        if (end == EditEnd::Command) return handOver(ctx);
+        if (*end == EditEnd::Command) return handOver(ctx);
     }
 }
 

@@ -80,6 +80,26 @@ void showStripIfHidden(Context& ctx) {
     if (!stripIsShown(ctx)) saveMenuStrip(ctx);
 }
 
+StripAside::StripAside(Context& ctx, Then then) : ctx_(ctx), showAtEnd_(then == Then::Shown) {
+    if (!stripIsShown(ctx_)) return;
+    restoreMenuStrip(ctx_);
+    showAtEnd_ = true;
+}
+
+void StripAside::end() {
+    if (!showAtEnd_) return;
+    showAtEnd_ = false;
+    saveMenuStrip(ctx_);
+}
+
+StripShown::StripShown(Context& ctx) : ctx_(ctx), hideAtEnd_(!stripIsShown(ctx)) {
+    if (hideAtEnd_) saveMenuStrip(ctx_);
+}
+
+StripShown::~StripShown() {
+    if (hideAtEnd_) restoreMenuStrip(ctx_);
+}
+
 void setIconBarPixel(Context& ctx, int x, int row, uint8_t color) {
     if (x < 0 || x >= 736 || row < 0 || row >= IconBarRows) return;
     const PixelAddress a = pixelAddress(x, row);
@@ -128,11 +148,10 @@ void toggleCommandIcon(Context& ctx) {
 
 void iconsCommand(Context& ctx) {
     if (ctx.grid.temporary.shown || ctx.zoom.active) return;
-    if (stripIsShown(ctx)) restoreMenuStrip(ctx);
+    StripAside aside(ctx); // shown again at the other edge
     ctx.strip.stripPosition = ctx.strip.stripPosition == StripPositionKind::TopHidden
                                   ? StripPositionKind::BottomHidden
                                   : StripPositionKind::TopHidden;
-    saveMenuStrip(ctx);
 }
 
 } // namespace miravelt

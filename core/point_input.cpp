@@ -50,6 +50,17 @@ void callBack(Context& ctx) {
     if (ctx.input.pointCallback) ctx.input.pointCallback(ctx);
 }
 
+// The cursor and the preview lie in the picture only for the wait.
+InputEvent waitShowingCursor(Context& ctx) {
+    HeldMark pass(ctx, MarkKind::PointPass);
+    callBack(ctx);
+    toggleCursor(ctx);
+    const InputEvent event = readInputEvent(ctx);
+    toggleCursor(ctx);
+    callBack(ctx);
+    return event;
+}
+
 PassResult returnWith(Context& ctx, uint16_t enterFlag) {
     ctx.input.enterFlag = enterFlag;
     return PassResult::Return;
@@ -215,14 +226,7 @@ void pointInput(Context& ctx) {
         in.chosenIndex = CommandIndex::None;
         in.zone = zoneOf(ctx);
         updateMenuRow(ctx);
-        // The cursor and the preview lie in the picture only for the wait.
-        markOn(ctx, MarkKind::PointPass);
-        callBack(ctx);
-        toggleCursor(ctx);
-        const InputEvent event = readInputEvent(ctx);
-        toggleCursor(ctx);
-        callBack(ctx);
-        markOff(ctx, MarkKind::PointPass);
+        const InputEvent event = waitShowingCursor(ctx);
 
         uint16_t code = event.code;
         if (code >= 'a' && code <= 'z') code = static_cast<uint16_t>(code - 0x20);

@@ -15,7 +15,7 @@ static_assert(menuLineIsConsistent(QuitMenu));
 } // namespace
 
 void endProgram(Context& ctx) {
-    toggleGrid(ctx);
+    removeTemporaryGrid(ctx);
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
     removeMouse(ctx);
     ctx.machine.clearTextScreen();

@@ -42,6 +42,11 @@ void toggleGrid(Context& ctx) {
     });
 }
 
+void removeTemporaryGrid(Context& ctx) {
+    toggleGrid(ctx);
+    ctx.grid.temporary.shown = false;
+}
+
 bool placeTemporaryGrid(Context& ctx) {
     const Point anchor = ctx.input.anchor, cursor = ctx.input.cursor;
     const GridLattice l = gridLattice(ctx.grid.settings, cursor.x - anchor.x, anchor.y - cursor.y);

@@ -66,9 +66,10 @@ ItemEnd place(Context& ctx, const Figure& figure) {
             break;
         }
         ctx.conics.figureMode = LineMode::Final;
-        toggleGrid(ctx);
-        figure.routine(ctx);
-        toggleGrid(ctx);
+        {
+            GridAside grid(ctx);
+            figure.routine(ctx);
+        }
         ctx.conics.figureMode = LineMode::Preview;
         rearmEnterLatch(ctx);
     }

@@ -47,10 +47,11 @@ ItemEnd eraseBlocks(Context& ctx) {
             break;
         }
         // A block reaching off the drawing area is pulled in and that part erased.
-        toggleGrid(ctx);
-        normaliseBlock(ctx);
-        fillBlock(ctx, 0);
-        toggleGrid(ctx);
+        {
+            GridAside grid(ctx);
+            normaliseBlock(ctx);
+            fillBlock(ctx, 0);
+        }
         rearmEnterLatch(ctx);
     }
 }
@@ -58,11 +59,9 @@ ItemEnd eraseBlocks(Context& ctx) {
 // Work on the whole picture: the strip's rows put back first, the temporary
 // grid taken out of the picture around it, and the strip shown again.
 template <typename Work> void onWholePicture(Context& ctx, Work work) {
-    restoreMenuStrip(ctx);
-    toggleGrid(ctx);
+    StripAside strip(ctx);
+    GridAside grid(ctx);
     work();
-    toggleGrid(ctx);
-    saveMenuStrip(ctx);
 }
 
 // The Screen menu: All ends the command, Esc goes back to the Erase menu, a

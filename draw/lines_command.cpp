@@ -24,9 +24,8 @@ static_assert(menuLineIsConsistent(WidthMenu));
 // A Final segment, with the temporary grid put aside so that it never becomes
 // part of the picture.
 void drawFinal(Context& ctx, Point from, Point to) {
-    toggleGrid(ctx);
+    GridAside grid(ctx);
     drawLine(ctx, from, to, LineMode::Final);
-    toggleGrid(ctx);
 }
 
 void rubberBand(Context& ctx) { drawLine(ctx, ctx.input.anchor, ctx.input.cursor, LineMode::Preview); }

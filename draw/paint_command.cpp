@@ -51,9 +51,10 @@ ItemEnd fillAtPoints(Context& ctx, FillMode mode) {
             return handOver(ctx);
         case PointTaken::Point:
             ctx.paint.fillMode = mode;
-            toggleGrid(ctx);
-            fillArea(ctx);
-            toggleGrid(ctx);
+            {
+                GridAside grid(ctx);
+                fillArea(ctx);
+            }
             break;
         }
     }
@@ -94,13 +95,14 @@ ItemEnd sprayItem(Context& ctx) {
         case PointTaken::Command:
             return handOver(ctx);
         case PointTaken::Point:
-            toggleGrid(ctx);
-            normaliseBlock(ctx);
-            sprayBlock(ctx);
-            toggleGrid(ctx);
-            rearmEnterLatch(ctx);
             break;
         }
+        {
+            GridAside grid(ctx);
+            normaliseBlock(ctx);
+            sprayBlock(ctx);
+        }
+        rearmEnterLatch(ctx);
     }
 }
 
@@ -146,10 +148,11 @@ ItemEnd patternItem(Context& ctx) {
                 checkBlockBounds(ctx);
                 break;
             }
-            toggleGrid(ctx);
-            leaveBlockMode(ctx);
-            capturePattern(ctx);
-            toggleGrid(ctx);
+            {
+                GridAside grid(ctx);
+                leaveBlockMode(ctx);
+                capturePattern(ctx);
+            }
             drawPaintBox(ctx);
             return std::nullopt;
         }

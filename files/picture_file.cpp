@@ -17,23 +17,6 @@ struct TransferChunk {
     std::span<uint8_t> bytes;
 };
 
-// Hides a shown strip for as long as it lives.
-class StripAway {
-  public:
-    explicit StripAway(Context& ctx) : ctx_(ctx), wasShown_(stripIsShown(ctx)) {
-        if (wasShown_) restoreMenuStrip(ctx_);
-    }
-    ~StripAway() {
-        if (wasShown_) saveMenuStrip(ctx_);
-    }
-    StripAway(const StripAway&) = delete;
-    StripAway& operator=(const StripAway&) = delete;
-
-  private:
-    Context& ctx_;
-    bool wasShown_;
-};
-
 ChunkReader fileReader(DosFiles& files, uint16_t handle, std::span<uint8_t> chunk) {
     return ChunkReader(chunk, [&files, handle](std::span<uint8_t> into) { return files.read(handle, into); });
 }
@@ -51,7 +34,7 @@ void savePicture(Context& ctx, std::string_view name) {
     TransferChunk chunk(ctx.blockBuffer);
     bool saved = false;
     {
-        StripAway away(ctx);
+        StripAside aside(ctx, StripAside::Then::AsItWas);
         ChunkWriter out(chunk.bytes, [&](std::span<const uint8_t> bytes) {
             return files.write(handle, bytes) == bytes.size();
         });
@@ -80,7 +63,7 @@ FileRead loadPicture(Context& ctx, std::string_view name, LoadMode mode) {
     TransferChunk chunk(ctx.blockBuffer);
     PictureCheck applied;
     {
-        StripAway away(ctx);
+        StripAside aside(ctx, StripAside::Then::AsItWas);
         if (mode == LoadMode::Replace) ctx.machine.clearGraphicsPlanes();
         DisplayMemory& display = ctx.display;
         ChunkReader in = fileReader(files, handle, chunk.bytes);

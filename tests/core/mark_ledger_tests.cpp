@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +71,26 @@ TEST(MarkLedger, TheCheckpointComesWithTheFirstMarkAndGoesWithTheLast) {
     markOff(rig.ctx, MarkKind::PointPass);
     EXPECT_FALSE(record.marked());
     EXPECT_EQ(loadPlaneWord(record.bytes().data() + MarksKindsOffset), 0);
+}
+
+TEST(MarkLedger, AHeldMarkLetsGoOnceAtItsEndOrAtTheEndOfItsScope) {
+    test::Rig rig;
+    const MarksRecord& record = rig.machine.marks;
+    {
+        HeldMark held(rig.ctx, MarkKind::PointPass);
+        EXPECT_TRUE(record.marked());
+    }
+    EXPECT_FALSE(record.marked());
+
+    std::optional<HeldMark> early;
+    early.emplace(rig.ctx, MarkKind::TextPreview);
+    early->end();
+    EXPECT_FALSE(record.marked());
+    // The same kind held again is not let go by the first one's scope.
+    HeldMark again(rig.ctx, MarkKind::TextPreview);
+    early.reset();
+    EXPECT_TRUE(record.marked());
+    EXPECT_TRUE(markShown(rig.ctx, MarkKind::TextPreview));
 }
 
 TEST(MarkLedger, FinalDrawingWhileMarkedReachesTheCheckpointToo) {
@@ -249,13 +270,13 @@ void bringMarksForEver(SharedMemory& shared, const std::function<void()>& ready)
         toggleGrid(ctx);
         ctx.grid.temporary.shown = false;
         ctx.input.cursor = {200, 120};
-        if (!openZoomWindow(ctx)) std::abort();
+        if (!zoomWindowFits(ctx)) std::abort();
         {
+            ZoomWindow window(ctx);
             ctx.input.anchorMode = AnchorModeKind::AnchorNone;
             ctx.input.cursor = {170, 130};
             ctx.input.pointCallback = toggleZoomBox;
             pointInput(ctx);
-            closeZoomWindow(ctx);
         }
         if (round % 4 == 0) printPicture(ctx, PrintOrientation::Upright);
     }

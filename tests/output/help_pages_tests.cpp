@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/menu_strip.h"
 #include "core/temporary_grid.h"
+#include "display/palette.h"
 #include "platform/memory/memory_folder.h"
 #include "support/fixture_file.h"
 #include "support/test_rig.h"
@@ -82,10 +83,7 @@ struct HelpRig {
         if (bytes) driveC.putFile(name, std::move(*bytes));
         ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
         ctx.help.fileHandle = machine.files.openRead(name);
-        for (PaletteGun g : {PaletteGun::Blue, PaletteGun::Red, PaletteGun::Green})
-            machine.display.writePalette(g, g == PaletteGun::Blue  ? 0xAA
-                                            : g == PaletteGun::Red ? 0xCC
-                                                                   : 0xF0);
+        setPalette(machine.display, NormalPalette);
         machine.attachHost(&host);
         test::paintTestPattern(machine.display);
         saveMenuStrip(ctx);
