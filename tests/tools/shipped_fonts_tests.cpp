@@ -46,6 +46,13 @@ TEST(ShippedFonts, TheFolderHoldsTheConvertersFonts) {
     EXPECT_EQ(inFolder, inTable);
 }
 
+// The Font item lists the shipped fonts in name order: the first is a plain
+// Latin one, so that text typed with the first font offered reads as typed.
+TEST(ShippedFonts, TheFirstInNameOrderIsThePlainRoman) {
+    const auto first = std::ranges::min(ShippedFonts, {}, &ShippedFont::fontName);
+    EXPECT_EQ(first.jhfName, "rowmans.jhf") << first.fontName;
+}
+
 // The middle of a glyph's strokes, from its leftmost to its rightmost point,
 // lies near the middle of its 16-unit cell: a glyph placed by the wrong
 // margins sits a half cell off, where italics and scripts lean by 3.5 units at

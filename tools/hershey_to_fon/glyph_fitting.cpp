@@ -110,7 +110,7 @@ GlyphStrokes strokesOf(const std::vector<std::vector<Real>>& paths, double toler
     return strokes;
 }
 
-// The glyph's margins; where they leave it no width (ROMANT's "J" has both at
+// The glyph's margins; where they leave it no width (the "J" of rowmant.jhf has both at
 // -8, left of its strokes), the left and right ends of its strokes instead.
 std::pair<double, double> margins(const HersheyGlyph& glyph) {
     std::vector<int> xs;
