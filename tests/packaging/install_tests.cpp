@@ -1,75 +1,25 @@
 // The program installed as a desktop program: cmake --install into a scratch
-// DESTDIR, checked with the desktop's own tools, and the Debian package.
+// DESTDIR, checked with the desktop's own tools.
 
+#include "packaging/package_support.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <memory>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace miravelt {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CommandRun;
+using test::expectedFiles;
+using test::filesUnder;
+using test::haveTool;
+using test::readText;
 using test::ScratchDir;
-
-struct CommandRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs a shell command in `dir` (paths here are the tests' own) and keeps what it printed.
-CommandRun shell(const fs::path& dir, const std::string& command) {
-    const std::string full = "cd '" + dir.string() + "' && { " + command + "; } >'" +
-                             (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() +
-                             "' </dev/null";
-    const int raw = std::system(full.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(dir / "out.txt"), readText(dir / "err.txt")};
-}
-
-bool haveTool(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::vector<std::string> filesUnder(const fs::path& root) {
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), root).string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// What an install of the program holds below its prefix, the shipped data files included.
-std::vector<std::string> expectedFiles() {
-    std::vector<std::string> files = {
-        "bin/miravelt",
-        "share/applications/miravelt.desktop",
-        "share/doc/miravelt/copyright",
-        "share/doc/miravelt/README.md",
-        "share/icons/hicolor/scalable/apps/miravelt.svg",
-        "share/man/man1/miravelt.1.gz",
-        "share/mime/packages/miravelt.xml",
-    };
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
-                        "/apps/miravelt.png");
-    const fs::path data = fs::path(MIRAVELT_SOURCE_DIR) / "data";
-    for (const std::string& file : filesUnder(data))
-        if (fs::path(file).filename() != "README.md") files.push_back("share/miravelt/" + file);
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using test::shell;
 
 // One install into a scratch DESTDIR under the prefix /usr, shared by the tests below.
 class Installed : public testing::Test {
@@ -157,36 +107,6 @@ TEST_F(Installed, TheManualPageHasNoWarnings) {
     for (const char* heading : {"SYNOPSIS", "OPTIONS", "COMMANDS", "KEYS", "HEADLESS SCRIPTS", "FILES",
                                 "EXIT STATUS", "--display", "--headless"})
         EXPECT_NE(man.out.find(heading), std::string::npos) << heading;
-}
-
-TEST(DebianPackage, NamedByVersionWithItsFilesAndDependencies) {
-    if (!haveTool("dpkg-deb") || !haveTool("dpkg-shlibdeps")) GTEST_SKIP() << "dpkg-dev is not installed";
-    ScratchDir dir;
-    const CommandRun cpack = shell(dir.path(), "'" MIRAVELT_CPACK "' -G DEB --config '" MIRAVELT_BUILD_DIR
-                                               "/CPackConfig.cmake' -B '" +
-                                                   dir.path().string() + "'");
-    ASSERT_EQ(cpack.status, 0) << cpack.out << cpack.err;
-    // miravelt_<version>_<arch>.deb, the version the program prints.
-    const std::string printed = shell(dir.path(), "'" MIRAVELT_BINARY "' --version").out;
-    const std::string version =
-        printed.substr(printed.rfind(' ') + 1, printed.size() - printed.rfind(' ') - 2);
-    const std::string arch = shell(dir.path(), "dpkg --print-architecture").out;
-    const fs::path deb = dir / ("miravelt_" + version + "_" + arch.substr(0, arch.size() - 1) + ".deb");
-    ASSERT_TRUE(fs::exists(deb)) << cpack.out;
-
-    const CommandRun contents = shell(dir.path(), "dpkg-deb -c '" + deb.string() + "'");
-    ASSERT_EQ(contents.status, 0) << contents.err;
-    for (const std::string& file : expectedFiles())
-        EXPECT_NE(contents.out.find(" ./usr/" + file + "\n"), std::string::npos) << file;
-
-    const CommandRun fields =
-        shell(dir.path(), "dpkg-deb -f '" + deb.string() + "' Package Version Section Depends");
-    ASSERT_EQ(fields.status, 0) << fields.err;
-    EXPECT_NE(fields.out.find("Package: miravelt\n"), std::string::npos) << fields.out;
-    EXPECT_NE(fields.out.find("Version: " + version + "\n"), std::string::npos) << fields.out;
-    EXPECT_NE(fields.out.find("Section: graphics\n"), std::string::npos) << fields.out;
-    for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libc6", "libstdc++6"})
-        EXPECT_NE(fields.out.find(library), std::string::npos) << fields.out;
 }
 
 } // namespace

@@ -20,7 +20,8 @@ namespace {
 
 using namespace miravelt;
 
-constexpr std::string_view Sample = "Sphinx of black quartz, judge my vow!";
+// Every letter, and a capital J beside lower-case ones.
+constexpr std::string_view Sample = "Judge my vow, sphinx of black quartz!";
 constexpr int LabelColumns = 14;
 constexpr int TextRowPixels = 12;
 // Each sample stands on a line of two text rows, its baseline 3 pixels above
