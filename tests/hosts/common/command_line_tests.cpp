@@ -138,7 +138,8 @@ TEST(CommandLine, DrivesAndConversions) {
     EXPECT_TRUE(d->drives[2].empty()) << "C: stays the current directory";
     const auto png = parseCommandLine({"--from-png", "in.png", "OUT.PIC"}).options;
     EXPECT_EQ(png->conversion, Conversion::FromPng);
-    EXPECT_EQ(png->convertFrom, "in.png");
+    ASSERT_EQ(png->convertInputs.size(), 1u);
+    EXPECT_EQ(png->convertInputs[0], "in.png");
     EXPECT_EQ(png->convertTo, "OUT.PIC");
 }
 
