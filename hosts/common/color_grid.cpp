@@ -70,9 +70,17 @@ std::optional<ColorGrid> pictureGrid(std::span<const uint8_t> file, std::string&
     }
     ColorGrid grid{CanvasWidth, CanvasHeight, {}, {}};
     grid.colors.resize(static_cast<std::size_t>(CanvasWidth) * CanvasHeight);
+    // A plane word at a time: 16 pixels, the leftmost in bit 15.
+    uint8_t* out = grid.colors.data();
     for (int y = 0; y < CanvasHeight; ++y)
-        for (int x = 0; x < CanvasWidth; ++x)
-            grid.colors[static_cast<std::size_t>(y) * CanvasWidth + x] = pixelColor(display, x, y);
+        for (int x = 0; x < CanvasWidth; x += 16) {
+            const int offset = pixelAddress(x, y).offset;
+            uint16_t words[3];
+            for (int p = 0; p < 3; ++p) words[p] = loadPlaneWord(planes[static_cast<std::size_t>(p)].data() + offset);
+            for (int bit = 15; bit >= 0; --bit)
+                *out++ = static_cast<uint8_t>((words[0] >> bit & 1) | (words[1] >> bit & 1) << 1 |
+                                              (words[2] >> bit & 1) << 2);
+        }
     return grid;
 }
 

@@ -31,7 +31,7 @@ std::optional<std::vector<uint8_t>> thumbnailPng(const ColorGrid& grid, int size
     request.place = {0, 0, shown.w, shown.h};
     const auto pixels = resampleImage(request, error);
     if (!pixels) return {};
-    auto png = encodePng(*pixels, shown.w, shown.h);
+    auto png = encodePng(*pixels, shown.w, shown.h, PngEffort::Quickest);
     if (!png) error = "cannot encode the thumbnail";
     return png;
 }

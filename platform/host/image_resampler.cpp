@@ -29,9 +29,12 @@ void fillRect(pixman_image_t* image, uint32_t rgb, int x, int y, int w, int h) {
 // The smoothing filter for a step of `scaleX` x `scaleY` image pixels a target pixel.
 bool setSmoothFilter(pixman_image_t* image, double scaleX, double scaleY) {
     int count = 0;
+    // Shrinking, each target pixel averages the image pixels it covers (a box
+    // reconstruction sampled by a box); enlarging, it interpolates linearly.
+    auto reconstruction = [](double scale) { return scale > 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_LINEAR; };
     pixman_fixed_t* params = pixman_filter_create_separable_convolution(
-        &count, pixman_double_to_fixed(scaleX), pixman_double_to_fixed(scaleY), PIXMAN_KERNEL_LINEAR,
-        PIXMAN_KERNEL_LINEAR, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+        &count, pixman_double_to_fixed(scaleX), pixman_double_to_fixed(scaleY), reconstruction(scaleX),
+        reconstruction(scaleY), PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
     if (!params) return false;
     const bool ok = pixman_image_set_filter(image, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count);
     std::free(params);

@@ -1,8 +1,7 @@
 #pragma once
 // An image scaled into a place of another, through pixman: smoothed by a
-// separable convolution (a linear reconstruction sampled by a box as wide as
-// the step, so that shrinking averages and enlarging interpolates), or one
-// for one.
+// separable convolution (shrinking, each target pixel the average of the
+// image pixels it covers; enlarging, interpolated linearly), or one for one.
 
 #include <cstdint>
 #include <optional>
