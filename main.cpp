@@ -44,11 +44,11 @@ int main(int argc, char** argv) {
     if (options.conversion == Conversion::Thumbnail)
         return runThumbnail(options.convertInputs.front(), options.convertTo, options.thumbnailSize, stderr);
     if (options.conversion != Conversion::None)
-        return runConversion({options.conversion == Conversion::ToPng ? ConvertDirection::ToPng
-                                                                      : ConvertDirection::FromPng,
-                              options.convertInputs, options.convertTo, options.outFolder, options.pngExport,
-                              options.pngImport},
-                             stdout, stderr);
+        return runConversion(
+            {options.conversion == Conversion::ToPng ? ConvertDirection::ToPng : ConvertDirection::FromPng,
+             options.convertInputs, options.convertTo, options.outFolder, options.pngExport,
+             options.pngImport},
+            stdout, stderr);
 
     std::string error;
 

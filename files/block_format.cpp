@@ -89,7 +89,8 @@ std::optional<std::vector<uint8_t>> blockFileBytes(const BlockFileHeader& header
             const uint8_t color = colors[static_cast<std::size_t>(y) * width + x];
             for (int p = 0; p < 3; ++p) {
                 uint8_t* word = &file[BlockFileHeaderBytes + p * std::size_t{header.planeBytes} + at.word];
-                if (color & (1 << p)) storePlaneWord(word, static_cast<uint16_t>(loadPlaneWord(word) | at.mask));
+                if (color & (1 << p))
+                    storePlaneWord(word, static_cast<uint16_t>(loadPlaneWord(word) | at.mask));
             }
         }
     if (checkBlockFile(file) != BlockFileCheck::Complete) return {};

@@ -76,7 +76,8 @@ std::optional<ColorGrid> pictureGrid(std::span<const uint8_t> file, std::string&
         for (int x = 0; x < CanvasWidth; x += 16) {
             const int offset = pixelAddress(x, y).offset;
             uint16_t words[3];
-            for (int p = 0; p < 3; ++p) words[p] = loadPlaneWord(planes[static_cast<std::size_t>(p)].data() + offset);
+            for (int p = 0; p < 3; ++p)
+                words[p] = loadPlaneWord(planes[static_cast<std::size_t>(p)].data() + offset);
             for (int bit = 15; bit >= 0; --bit)
                 *out++ = static_cast<uint8_t>((words[0] >> bit & 1) | (words[1] >> bit & 1) << 1 |
                                               (words[2] >> bit & 1) << 2);
@@ -198,8 +199,8 @@ std::optional<std::vector<uint8_t>> fileOfGrid(FileKind kind, const ColorGrid& g
         return blockFileBytes(blockFileHeader(c.dx, c.dy, c.words), grid.colors);
     }
     case FileKind::Pattern:
-        return patternFileBytes({static_cast<uint16_t>(grid.width), static_cast<uint16_t>(grid.height),
-                                 grid.colors});
+        return patternFileBytes(
+            {static_cast<uint16_t>(grid.width), static_cast<uint16_t>(grid.height), grid.colors});
     }
     return {};
 }
@@ -237,13 +238,14 @@ struct TextFields {
 } // namespace
 
 std::string gridText(FileKind kind, const ColorGrid& grid) {
-    std::string text = std::string(kindWord(kind)) + " " + std::to_string(grid.width) + " x " +
-                       std::to_string(grid.height);
+    std::string text =
+        std::string(kindWord(kind)) + " " + std::to_string(grid.width) + " x " + std::to_string(grid.height);
     if (kind == FileKind::Block) {
         const BlockCorners c = grid.corners && cornersFit(*grid.corners, grid.width, grid.height)
                                    ? *grid.corners
                                    : defaultCorners(grid.width, grid.height);
-        text += " dx " + std::to_string(c.dx) + " dy " + std::to_string(c.dy) + " words " + std::to_string(c.words);
+        text += " dx " + std::to_string(c.dx) + " dy " + std::to_string(c.dy) + " words " +
+                std::to_string(c.words);
     }
     return text;
 }
@@ -251,10 +253,14 @@ std::string gridText(FileKind kind, const ColorGrid& grid) {
 std::optional<GridText> gridOfText(std::string_view text) {
     TextFields f{text};
     GridText g;
-    if (f.word("picture ")) g.kind = FileKind::Picture;
-    else if (f.word("block ")) g.kind = FileKind::Block;
-    else if (f.word("pattern ")) g.kind = FileKind::Pattern;
-    else return {};
+    if (f.word("picture "))
+        g.kind = FileKind::Picture;
+    else if (f.word("block "))
+        g.kind = FileKind::Block;
+    else if (f.word("pattern "))
+        g.kind = FileKind::Pattern;
+    else
+        return {};
     if (!f.number(g.width) || !f.word(" x ") || !f.number(g.height)) return {};
     if (g.kind == FileKind::Block) {
         BlockCorners c;
@@ -264,8 +270,8 @@ std::optional<GridText> gridOfText(std::string_view text) {
         g.corners = c;
     }
     const GridLimits limits = gridLimits(g.kind);
-    if (!f.text.empty() || g.width < 1 || g.height < 1 || g.width > limits.width || g.height > limits.height ||
-        (limits.fixed && (g.width != limits.width || g.height != limits.height)))
+    if (!f.text.empty() || g.width < 1 || g.height < 1 || g.width > limits.width ||
+        g.height > limits.height || (limits.fixed && (g.width != limits.width || g.height != limits.height)))
         return {};
     return g;
 }

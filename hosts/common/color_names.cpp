@@ -8,7 +8,8 @@
 namespace miravelt {
 
 namespace {
-constexpr std::array<const char*, 8> Names = {"black", "blue", "red", "magenta", "green", "cyan", "yellow", "white"};
+constexpr std::array<const char*, 8> Names = {"black", "blue", "red",    "magenta",
+                                              "green", "cyan", "yellow", "white"};
 } // namespace
 
 const char* colorName(int colorNumber) {

@@ -67,7 +67,8 @@ std::string helpText(const DefaultPaths& paths) {
     addRow(out, "--headless", "run without a window, input from the script");
     addRow(out, "--script FILE", "the script of a headless run");
     addRow(out, "--print-preview", "draw a printer file as a PNG in the page's proportions, 120 dpi");
-    addRow(out, "--to-png FILE PNG", "write a picture (.PIC), block (.BLK) or pattern (.PAT) as a PNG, then end");
+    addRow(out, "--to-png FILE PNG",
+           "write a picture (.PIC), block (.BLK) or pattern (.PAT) as a PNG, then end");
     addRow(out, "--png-scale N", "the PNG in the screen's 4:3 shape, N pixels wide a picture pixel,");
     addRow(out, "", "1 to 10 (default 1: 720 x 540 for a picture)");
     addRow(out, "--png-exact", "one PNG pixel a picture pixel (720 x 300), the 5:9 pixel in pHYs;");
@@ -222,14 +223,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             given.importOption = arg;
         } else if (arg == "--background") {
             const auto rgb = value(text) ? rgbOfName(text) : std::nullopt;
-            if (!rgb) return fail("--background takes a colour: black, blue, red, magenta, green, cyan, "
-                                  "yellow, white, 0 to 7 or #RRGGBB");
+            if (!rgb)
+                return fail("--background takes a colour: black, blue, red, magenta, green, cyan, "
+                            "yellow, white, 0 to 7 or #RRGGBB");
             options.pngImport.background = *rgb;
             given.importOption = arg;
         } else if (arg == "--bars") {
             const auto number = value(text) ? colorNumberOfName(text) : std::nullopt;
-            if (!number) return fail("--bars takes one of the eight colours: black, blue, red, magenta, green, "
-                                     "cyan, yellow, white or 0 to 7");
+            if (!number)
+                return fail("--bars takes one of the eight colours: black, blue, red, magenta, green, "
+                            "cyan, yellow, white or 0 to 7");
             options.pngImport.bars = *number;
             given.importOption = arg;
         } else if (arg == "--scale") {
@@ -275,14 +278,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                     std::to_string(options.mousePort) + "=DEVICE: the port is not installed");
     if (options.conversion != Conversion::None && (options.headless || !options.previewStream.empty()))
         return fail("a conversion runs on its own");
-    const bool convertsFiles = options.conversion == Conversion::ToPng || options.conversion == Conversion::FromPng;
+    const bool convertsFiles =
+        options.conversion == Conversion::ToPng || options.conversion == Conversion::FromPng;
     if (convertsFiles) {
         const std::string name = options.conversion == Conversion::ToPng ? "--to-png" : "--from-png";
         if (options.outFolder.empty()) {
             if (options.convertInputs.size() != 2)
-                return fail(name + (options.conversion == Conversion::ToPng ? " needs FILE OUT.png"
-                                                                             : " needs IN.png FILE") +
-                            ", or any number of inputs with --out DIR");
+                return fail(
+                    name +
+                    (options.conversion == Conversion::ToPng ? " needs FILE OUT.png" : " needs IN.png FILE") +
+                    ", or any number of inputs with --out DIR");
             options.convertTo = options.convertInputs.back();
             options.convertInputs.pop_back();
         } else if (options.convertInputs.empty()) {

@@ -16,8 +16,9 @@ int roundedRatio(int64_t numerator, int64_t denominator) {
 // The grid of an image of eight colours read at the given shape, when every
 // image pixel has the colour of the picture pixel the nearest rule gives it.
 std::optional<ColorGrid> gridAtShape(const std::vector<int>& colors, int imageWidth, int imageHeight,
-                                      int columns, int rows) {
-    std::vector<int> columnOf(static_cast<std::size_t>(imageWidth)), rowOf(static_cast<std::size_t>(imageHeight));
+                                     int columns, int rows) {
+    std::vector<int> columnOf(static_cast<std::size_t>(imageWidth)),
+        rowOf(static_cast<std::size_t>(imageHeight));
     for (int x = 0; x < imageWidth; ++x) columnOf[x] = nearestSourcePixel(x, imageWidth, columns);
     for (int y = 0; y < imageHeight; ++y) rowOf[y] = nearestSourcePixel(y, imageHeight, rows);
     ColorGrid grid{columns, rows, std::vector<uint8_t>(static_cast<std::size_t>(columns) * rows, 0xFF), {}};
@@ -25,8 +26,10 @@ std::optional<ColorGrid> gridAtShape(const std::vector<int>& colors, int imageWi
         for (int x = 0; x < imageWidth; ++x) {
             const int c = colors[static_cast<std::size_t>(y) * imageWidth + x];
             uint8_t& cell = grid.colors[static_cast<std::size_t>(rowOf[y]) * columns + columnOf[x]];
-            if (cell == 0xFF) cell = static_cast<uint8_t>(c);
-            else if (cell != c) return {};
+            if (cell == 0xFF)
+                cell = static_cast<uint8_t>(c);
+            else if (cell != c)
+                return {};
         }
     // Every picture pixel is shown at a scale of 1 or more, so none is left out.
     if (std::ranges::find(grid.colors, uint8_t{0xFF}) != grid.colors.end()) return {};
@@ -42,7 +45,8 @@ int eightColorNumber(uint32_t rgb) {
 }
 
 ImageSize screenShapeSize(int columns, int rows, int scale) {
-    return {columns * scale, std::max(1, roundedRatio(int64_t{rows} * PixelShapeDown * scale, PixelShapeAcross))};
+    return {columns * scale,
+            std::max(1, roundedRatio(int64_t{rows} * PixelShapeDown * scale, PixelShapeAcross))};
 }
 
 ImageSize fittedScreenSize(int columns, int rows, int longest) {
@@ -58,7 +62,8 @@ std::vector<uint8_t> gridAtSize(const ColorGrid& grid, ImageSize size) {
     for (int x = 0; x < size.w; ++x) columnOf[x] = nearestSourcePixel(x, size.w, grid.width);
     for (int y = 0; y < size.h; ++y) {
         const int row = nearestSourcePixel(y, size.h, grid.height);
-        for (int x = 0; x < size.w; ++x) out[static_cast<std::size_t>(y) * size.w + x] = grid.at(columnOf[x], row);
+        for (int x = 0; x < size.w; ++x)
+            out[static_cast<std::size_t>(y) * size.w + x] = grid.at(columnOf[x], row);
     }
     return out;
 }
@@ -71,8 +76,9 @@ std::optional<ColorGrid> recogniseExport(const PngPixels& image, FileKind kind) 
         if (t.keyword == GridTextKeyword && (said = gridOfText(t.text))) break;
     if (said && said->kind != kind) return {};
     const GridLimits limits = gridLimits(kind);
-    const bool pixelShape = image.pixelsPerUnitX * PixelShapeAcross == image.pixelsPerUnitY * PixelShapeDown &&
-                            image.pixelsPerUnitX != 0;
+    const bool pixelShape =
+        image.pixelsPerUnitX * PixelShapeAcross == image.pixelsPerUnitY * PixelShapeDown &&
+        image.pixelsPerUnitX != 0;
     int columns = 0, rows = 0;
     if (said) {
         columns = said->width;

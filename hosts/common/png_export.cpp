@@ -6,8 +6,8 @@
 
 namespace miravelt {
 
-std::optional<std::vector<uint8_t>> exportPng(FileKind kind, const ColorGrid& grid, const ExportOptions& options,
-                                              std::string& error) {
+std::optional<std::vector<uint8_t>> exportPng(FileKind kind, const ColorGrid& grid,
+                                              const ExportOptions& options, std::string& error) {
     if (options.scale < 1 || options.scale > LargestPngScale) {
         error = "the scale is 1 to 10";
         return {};

@@ -18,7 +18,7 @@ struct ExportOptions {
     bool exact = false;
 };
 
-std::optional<std::vector<uint8_t>> exportPng(FileKind kind, const ColorGrid& grid, const ExportOptions& options,
-                                              std::string& error);
+std::optional<std::vector<uint8_t>> exportPng(FileKind kind, const ColorGrid& grid,
+                                              const ExportOptions& options, std::string& error);
 
 } // namespace miravelt

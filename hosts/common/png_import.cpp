@@ -54,8 +54,9 @@ Layout fitted(const PngPixels& image, const GridLimits& limits) {
     double scale = std::min(roomWidth / shownWidth, roomHeight / shownHeight);
     if (!limits.fixed) scale = std::min(scale, 1.0);
     const int w = std::clamp(static_cast<int>(std::lround(shownWidth * scale)), 1, limits.width);
-    const int h = std::clamp(
-        static_cast<int>(std::lround(shownHeight * scale * PixelShapeAcross / PixelShapeDown)), 1, limits.height);
+    const int h =
+        std::clamp(static_cast<int>(std::lround(shownHeight * scale * PixelShapeAcross / PixelShapeDown)), 1,
+                   limits.height);
     if (!limits.fixed) return {w, h, {0, 0, w, h}};
     return {limits.width, limits.height, {(limits.width - w) / 2, (limits.height - h) / 2, w, h}};
 }
@@ -96,18 +97,21 @@ ImportResult importPng(std::span<const uint8_t> png, FileKind kind, const Import
 
     // The part of the grid the image covers is dithered; the rest is the bars.
     const int left = layout.place.x, top = layout.place.y;
-    const int w = std::min(layout.place.w, layout.columns - left), h = std::min(layout.place.h, layout.rows - top);
+    const int w = std::min(layout.place.w, layout.columns - left),
+              h = std::min(layout.place.h, layout.rows - top);
     std::vector<uint32_t> covered(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         std::copy_n(target->begin() + static_cast<std::ptrdiff_t>(top + y) * layout.columns + left, w,
                     covered.begin() + static_cast<std::ptrdiff_t>(y) * w);
-    const Dither dither = options.dither != Dither::Auto           ? options.dither
+    const Dither dither = options.dither != Dither::Auto                ? options.dither
                           : eightColorsOnly(*image, options.background) ? Dither::Nearest
                                                                         : Dither::FloydSteinberg;
     const std::vector<uint8_t> colors = ditherToEightColors(covered, w, h, dither);
 
-    ColorGrid grid{layout.columns, layout.rows,
-                   std::vector<uint8_t>(static_cast<std::size_t>(layout.columns) * layout.rows, options.bars), {}};
+    ColorGrid grid{layout.columns,
+                   layout.rows,
+                   std::vector<uint8_t>(static_cast<std::size_t>(layout.columns) * layout.rows, options.bars),
+                   {}};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * w + x;
@@ -115,20 +119,22 @@ ImportResult importPng(std::span<const uint8_t> png, FileKind kind, const Import
             result.changed += (colorRgb(colors[i]) & 0xFFFFFF) != (covered[i] & 0xFFFFFF);
         }
 
-    const uint64_t total = uint64_t{static_cast<uint32_t>(layout.columns)} * static_cast<uint32_t>(layout.rows);
+    const uint64_t total =
+        uint64_t{static_cast<uint32_t>(layout.columns)} * static_cast<uint32_t>(layout.rows);
     result.padded = total - uint64_t{static_cast<uint32_t>(w)} * static_cast<uint32_t>(h);
     const std::string bars = std::string(colorName(options.bars));
     if (options.crop) {
-        result.cropped = uint64_t{static_cast<uint32_t>(image->width)} * static_cast<uint32_t>(image->height) -
-                         uint64_t{static_cast<uint32_t>(w)} * static_cast<uint32_t>(h);
+        result.cropped =
+            uint64_t{static_cast<uint32_t>(image->width)} * static_cast<uint32_t>(image->height) -
+            uint64_t{static_cast<uint32_t>(w)} * static_cast<uint32_t>(h);
         if (result.cropped)
-            result.warnings.push_back("the image's " + sizeText(image->width, image->height) + " pixels cut to " +
-                                      sizeText(w, h) + " from the top-left: " + withCommas(result.cropped) +
-                                      " pixels cropped");
+            result.warnings.push_back(
+                "the image's " + sizeText(image->width, image->height) + " pixels cut to " + sizeText(w, h) +
+                " from the top-left: " + withCommas(result.cropped) + " pixels cropped");
         if (result.padded)
             result.warnings.push_back("the image covers " + sizeText(w, h) + " of " +
-                                      sizeText(layout.columns, layout.rows) + ": " + withCommas(result.padded) +
-                                      " pixels padded with " + bars);
+                                      sizeText(layout.columns, layout.rows) + ": " +
+                                      withCommas(result.padded) + " pixels padded with " + bars);
     } else if (w != image->width || h != image->height || result.padded) {
         std::string text = "scaled from " + sizeText(image->width, image->height) + " to " + sizeText(w, h) +
                            " picture pixels";

@@ -13,7 +13,8 @@ namespace {
 constexpr std::uintmax_t MaxStreamBytes = 256u << 20;
 } // namespace
 
-int runPrintPreview(const std::filesystem::path& stream, const std::filesystem::path& image, PageShape shape) {
+int runPrintPreview(const std::filesystem::path& stream, const std::filesystem::path& image,
+                    PageShape shape) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(stream, ec);
     if (ec || size > MaxStreamBytes) {

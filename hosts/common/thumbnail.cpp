@@ -36,7 +36,8 @@ std::optional<std::vector<uint8_t>> thumbnailPng(const ColorGrid& grid, int size
     return png;
 }
 
-int runThumbnail(const std::filesystem::path& file, const std::filesystem::path& png, int size, std::FILE* err) {
+int runThumbnail(const std::filesystem::path& file, const std::filesystem::path& png, int size,
+                 std::FILE* err) {
     std::string error;
     const auto kind = fileKindOfName(file);
     std::optional<std::vector<uint8_t>> bytes;
@@ -46,8 +47,10 @@ int runThumbnail(const std::filesystem::path& file, const std::filesystem::path&
         error = "cannot tell from the name " + file.string() +
                 " what kind of file it is: a picture .PIC, a block .BLK or a pattern .PAT";
     } else if ((bytes = readHostFile(file, largestFileBytes(*kind), error))) {
-        if (!(grid = gridOfFile(*kind, *bytes, error))) error = file.string() + " is " + error;
-        else if ((image = thumbnailPng(*grid, size, error)) && writeHostFile(png, *image, error)) return 0;
+        if (!(grid = gridOfFile(*kind, *bytes, error)))
+            error = file.string() + " is " + error;
+        else if ((image = thumbnailPng(*grid, size, error)) && writeHostFile(png, *image, error))
+            return 0;
     }
     std::fprintf(err, "miravelt: %s\n", error.c_str());
     return 2;

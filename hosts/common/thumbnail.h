@@ -20,6 +20,7 @@ inline constexpr int LargestThumbnailSize = 4096;
 std::optional<std::vector<uint8_t>> thumbnailPng(const ColorGrid& grid, int size, std::string& error);
 
 // The exit status: 0, or 2 with a message on `err` and no output file.
-int runThumbnail(const std::filesystem::path& file, const std::filesystem::path& png, int size, std::FILE* err);
+int runThumbnail(const std::filesystem::path& file, const std::filesystem::path& png, int size,
+                 std::FILE* err);
 
 } // namespace miravelt

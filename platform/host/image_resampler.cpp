@@ -49,14 +49,16 @@ std::optional<std::vector<uint32_t>> resampleImage(const ResampleRequest& r, std
     constexpr int Largest = 32767;
     if (r.width <= 0 || r.height <= 0 || r.width > Largest || r.height > Largest || r.targetWidth <= 0 ||
         r.targetHeight <= 0 || r.targetWidth > Largest || r.targetHeight > Largest || r.place.w <= 0 ||
-        r.place.h <= 0 || r.argb.size() < static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height)) {
+        r.place.h <= 0 ||
+        r.argb.size() < static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height)) {
         error = "no image to scale";
         return {};
     }
-    std::vector<uint32_t> target(static_cast<std::size_t>(r.targetWidth) * static_cast<std::size_t>(r.targetHeight));
+    std::vector<uint32_t> target(static_cast<std::size_t>(r.targetWidth) *
+                                 static_cast<std::size_t>(r.targetHeight));
     // pixman only reads the source image.
-    Image source(pixman_image_create_bits(PIXMAN_a8r8g8b8, r.width, r.height, const_cast<uint32_t*>(r.argb.data()),
-                                          r.width * 4));
+    Image source(pixman_image_create_bits(PIXMAN_a8r8g8b8, r.width, r.height,
+                                          const_cast<uint32_t*>(r.argb.data()), r.width * 4));
     Image dest(pixman_image_create_bits(PIXMAN_a8r8g8b8, r.targetWidth, r.targetHeight, target.data(),
                                         r.targetWidth * 4));
     if (!source || !dest) return {};
@@ -67,7 +69,8 @@ std::optional<std::vector<uint32_t>> resampleImage(const ResampleRequest& r, std
     fillRect(dest.get(), r.fill, 0, 0, r.targetWidth, r.targetHeight);
     // The part of the place inside the target.
     const int left = std::max(r.place.x, 0), top = std::max(r.place.y, 0);
-    const int right = std::min(r.place.x + w, r.targetWidth), bottom = std::min(r.place.y + h, r.targetHeight);
+    const int right = std::min(r.place.x + w, r.targetWidth),
+              bottom = std::min(r.place.y + h, r.targetHeight);
     if (right <= left || bottom <= top) return target;
     fillRect(dest.get(), r.background, left, top, right - left, bottom - top);
 
@@ -76,7 +79,8 @@ std::optional<std::vector<uint32_t>> resampleImage(const ResampleRequest& r, std
     } else {
         const double scaleX = static_cast<double>(r.width) / w, scaleY = static_cast<double>(r.height) / h;
         pixman_transform_t transform;
-        pixman_transform_init_scale(&transform, pixman_double_to_fixed(scaleX), pixman_double_to_fixed(scaleY));
+        pixman_transform_init_scale(&transform, pixman_double_to_fixed(scaleX),
+                                    pixman_double_to_fixed(scaleY));
         if (!pixman_image_set_transform(source.get(), &transform) ||
             !setSmoothFilter(source.get(), scaleX, scaleY))
             return {};

@@ -55,8 +55,8 @@ bool sizeWithinLimits(std::span<const uint8_t> file, std::string& error) {
     if (file.size() < 24 || std::memcmp(file.data() + 12, "IHDR", 4) != 0) return true; // libpng says why
     const uint32_t width = bigEndian32(file.data() + 16), height = bigEndian32(file.data() + 20);
     if (width > static_cast<uint32_t>(PngLargestSide) || height > static_cast<uint32_t>(PngLargestSide)) {
-        error = "the image is " + withCommas(width) + " x " + withCommas(height) +
-                " pixels: at most " + withCommas(PngLargestSide) + " either way are taken";
+        error = "the image is " + withCommas(width) + " x " + withCommas(height) + " pixels: at most " +
+                withCommas(PngLargestSide) + " either way are taken";
         return false;
     }
     if (uint64_t{width} * height > PngLargestPixels) {
@@ -187,7 +187,8 @@ std::optional<PngPixels> decodePng(std::span<const uint8_t> file, std::string& e
         image.width = layout.width;
         image.height = layout.height;
         // The rows land in the pixels' own memory, four bytes a pixel, and are turned into words in place.
-        image.argb.assign(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height), 0);
+        image.argb.assign(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height),
+                          0);
         ok = readRows(png, info, &layout, reinterpret_cast<uint8_t*>(image.argb.data()));
     }
     if (ok) {

@@ -1,7 +1,8 @@
 #include "platform/host/printed_page_png.h"
 
 #include "platform/host/host_files.h"
-#include "platform/video/screen_scaler.h"
+
+#include <algorithm>
 
 #include <png.h>
 
@@ -22,14 +23,19 @@ bool writePage(png_structp png, png_infop info, const PrintedPage* page, PageSha
     const bool dotsOnly = shape == PageShape::Dots;
     const int height = dotsOnly ? page->height() : trueProportionRows(page->height());
     png_set_IHDR(png, info, static_cast<png_uint_32>(page->width()), static_cast<png_uint_32>(height), 1,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     // Pixels a metre, rounded: 120 an inch across, and 72 or 120 down.
     png_set_pHYs(png, info, 4724, dotsOnly ? 2835 : 4724, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         // Grey 1 is white: a dot clears its bit, and the bits past the width stay white.
-        const std::span<const uint8_t> dots =
-            page->row(dotsOnly ? y : nearestSourcePixel(y, height, page->height()));
+        // The dot row under the pixel's middle, (y + 1/2) / 120 inch down.
+        const int dotRow = dotsOnly ? y
+                                    : std::min(page->height() - 1,
+                                               static_cast<int>((2 * int64_t{y} + 1) * PageDotsPerInchDown /
+                                                                (2 * PageDotsPerInchAcross)));
+        const std::span<const uint8_t> dots = page->row(dotRow);
         for (std::size_t i = 0; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(~dots[i]);
         png_write_row(png, row);
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The printed page as a PNG file, black dots on white, one bit a pixel. In
 // its true proportions (the default) every pixel is 1/120 inch square: a dot
-// position across, and each row of dots 1/72 inch down as 5/3 rows of pixels
-// by the nearest rule (rows of 2, 2 and 1). Dots: one pixel a dot position,
+// position across, and down the dot row under the pixel's middle, so that
+// each row of dots 1/72 inch apart takes 5/3 rows of pixels (2, 2 and 1). Dots: one pixel a dot position,
 // the pitch of 120 x 72 dots an inch only recorded in pHYs.
 
 #include "platform/printer/printed_page.h"
@@ -19,7 +19,8 @@ enum class PageShape : uint8_t { TrueProportions, Dots };
 
 // The height in pixels of a page of `rows` dot rows drawn in its true proportions.
 constexpr int trueProportionRows(int rows) {
-    return static_cast<int>((int64_t{rows} * PageDotsPerInchAcross + PageDotsPerInchDown / 2) / PageDotsPerInchDown);
+    return static_cast<int>((int64_t{rows} * PageDotsPerInchAcross + PageDotsPerInchDown / 2) /
+                            PageDotsPerInchDown);
 }
 
 // The PNG file's bytes, or nothing and a message.

@@ -23,7 +23,8 @@ std::vector<ScreenScaler::Tap> ScreenScaler::taps(int viewSize, int screenSize, 
     for (int64_t d = 0; d < viewSize; ++d) {
         Tap& tap = taps[static_cast<std::size_t>(d)];
         if (filter == ScreenFilter::Nearest) {
-            const auto at = static_cast<uint16_t>(nearestSourcePixel(static_cast<int>(d), viewSize, screenSize));
+            const auto at =
+                static_cast<uint16_t>(nearestSourcePixel(static_cast<int>(d), viewSize, screenSize));
             tap = {at, at, 0};
             continue;
         }

@@ -1,6 +1,11 @@
 // The program installed as a desktop program: cmake --install into a scratch
 // DESTDIR, checked with the desktop's own tools, and the Debian package.
 
+#include "display/pixel.h"
+#include "files/block_format.h"
+#include "files/pattern_format.h"
+#include "files/picture_format.h"
+#include "support/png_reading.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +65,7 @@ std::vector<std::string> expectedFiles() {
         "share/icons/hicolor/scalable/apps/miravelt.svg",
         "share/man/man1/miravelt.1.gz",
         "share/mime/packages/miravelt.xml",
+        "share/thumbnailers/miravelt.thumbnailer",
     };
     for (const int size : {16, 32, 48, 64, 128, 256})
         files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
@@ -140,8 +146,76 @@ TEST_F(Installed, TheDesktopEntryAndTheMimeTypePassTheDesktopsTools) {
         shell(scratch_->path(), "update-mime-database '" + (usr() / "share/mime").string() + "'");
     ASSERT_EQ(mime.status, 0) << mime.err;
     const std::string globs = readText(usr() / "share/mime/globs2");
-    EXPECT_NE(globs.find(":image/x-miravelt-picture:*.pic"), std::string::npos) << globs;
-    EXPECT_NE(globs.find(":image/x-miravelt-picture:*.PIC"), std::string::npos) << globs;
+    for (const char* glob : {":image/x-miravelt-picture:*.pic", ":image/x-miravelt-picture:*.PIC",
+                             ":image/x-miravelt-block:*.blk", ":image/x-miravelt-block:*.BLK",
+                             ":image/x-miravelt-pattern:*.pat", ":image/x-miravelt-pattern:*.PAT"})
+        EXPECT_NE(globs.find(glob), std::string::npos) << glob << "\n" << globs;
+}
+
+// The thumbnailer entry's Exec line run as a file manager's thumbnailer runs it: %i the file, %o the
+// thumbnail to write, %s its size; the installed program in place of the bare name.
+CommandRun runThumbnailer(const fs::path& root, const fs::path& dir, const std::string& exec,
+                          const fs::path& in, const fs::path& out, int size) {
+    std::string command;
+    std::istringstream words(exec);
+    for (std::string word; words >> word;) {
+        if (word == "miravelt")
+            word = (root / "bin/miravelt").string();
+        else if (word == "%i")
+            word = in.string();
+        else if (word == "%o")
+            word = out.string();
+        else if (word == "%s")
+            word = std::to_string(size);
+        command += (command.empty() ? "'" : " '") + word + "'";
+    }
+    return shell(dir, command);
+}
+
+TEST_F(Installed, TheThumbnailerEntryDrawsAPictureABlockAndAPattern) {
+    const std::string entry = readText(usr() / "share/thumbnailers/miravelt.thumbnailer");
+    EXPECT_EQ(entry.substr(0, 19), "[Thumbnailer Entry]");
+    EXPECT_NE(entry.find("\nTryExec=miravelt\n"), std::string::npos) << entry;
+    EXPECT_NE(
+        entry.find("\nMimeType=image/x-miravelt-picture;image/x-miravelt-block;image/x-miravelt-pattern;\n"),
+        std::string::npos)
+        << entry;
+    const std::size_t exec = entry.find("\nExec=");
+    ASSERT_NE(exec, std::string::npos) << entry;
+    const std::string line = entry.substr(exec + 6, entry.find('\n', exec + 1) - exec - 6);
+
+    ScratchDir files;
+    std::vector<uint8_t> memory(DisplayMemoryBytes, 0);
+    DisplayMemory display(memory);
+    for (int x = 100; x < 600; ++x) setPixel(display, x, 150, 6);
+    test::writeBytes(files / "GARDEN.PIC",
+                     encodePictureBytes({display.planeBytes(Plane::Blue), display.planeBytes(Plane::Red),
+                                         display.planeBytes(Plane::Green)}));
+    test::writeBytes(files / "tree.blk",
+                     *blockFileBytes(blockFileHeader(40, 20, 3), std::vector<uint8_t>(41 * 21, 4)));
+    test::writeBytes(files / "MIX.PAT", patternFileBytes({2, 2, std::vector<uint8_t>{1, 2, 3, 4}}));
+    test::writeBytes(files / "BROKEN.PIC", {1, 0});
+    struct Case {
+        const char* file;
+        int size;
+        int width, height; // the screen's shape within the size
+    };
+    for (const Case c : {Case{"GARDEN.PIC", 256, 256, 192}, Case{"GARDEN.PIC", 128, 128, 96},
+                         Case{"tree.blk", 128, 128, 118}, Case{"MIX.PAT", 256, 142, 256}}) {
+        const fs::path out = files / "thumb.png";
+        const CommandRun run = runThumbnailer(usr(), files.path(), line, files / c.file, out, c.size);
+        ASSERT_EQ(run.status, 0) << c.file << ": " << run.err;
+        const auto png = test::readPng(out);
+        ASSERT_TRUE(png) << c.file;
+        EXPECT_EQ(png->width, c.width) << c.file;
+        EXPECT_EQ(png->height, c.height) << c.file;
+        fs::remove(out);
+    }
+    const CommandRun broken =
+        runThumbnailer(usr(), files.path(), line, files / "BROKEN.PIC", files / "t.png", 128);
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("BROKEN.PIC"), std::string::npos) << broken.err;
+    EXPECT_FALSE(fs::exists(files / "t.png"));
 }
 
 TEST_F(Installed, TheManualPageHasNoWarnings) {
@@ -185,7 +259,7 @@ TEST(DebianPackage, NamedByVersionWithItsFilesAndDependencies) {
     EXPECT_NE(fields.out.find("Package: miravelt\n"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("Version: " + version + "\n"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("Section: graphics\n"), std::string::npos) << fields.out;
-    for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libc6", "libstdc++6"})
+    for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libpixman-1-0", "libc6", "libstdc++6"})
         EXPECT_NE(fields.out.find(library), std::string::npos) << fields.out;
 }
 

@@ -5,6 +5,7 @@
 // colour key, interlaced or not, any pHYs. Beside the bytes: the pixels a
 // reader should give, 8 bits a channel and premultiplied as 0xAARRGGBB.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,41 @@ struct PngFixture {
     std::vector<uint8_t> bytes;
     std::vector<uint32_t> expected; // what a reader gives
 };
+
+// libpng may leave this by longjmp: it keeps nothing of its own that a jump would skip.
+inline void writeFixture(std::vector<uint8_t>& out, const PngKind& kind, int width, int height,
+                         std::vector<std::vector<uint8_t>>& rows, const std::vector<png_color>* colors,
+                         const std::vector<png_byte>* alphas, png_color_16* key, uint32_t pixelsPerUnitX,
+                         uint32_t pixelsPerUnitY) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        out.clear();
+        return;
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + n);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), kind.bitDepth,
+                 kind.colorType, kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (colors) png_set_PLTE(png, info, colors->data(), static_cast<int>(colors->size()));
+    if (alphas) png_set_tRNS(png, info, alphas->data(), static_cast<int>(alphas->size()), nullptr);
+    if (key) png_set_tRNS(png, info, nullptr, 0, key);
+    if (pixelsPerUnitX) png_set_pHYs(png, info, pixelsPerUnitX, pixelsPerUnitY, PNG_RESOLUTION_UNKNOWN);
+    png_write_info(png, info);
+    if (kind.bitDepth < 8) png_set_packing(png);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (auto& row : rows) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+}
 
 inline PngFixture makePngFixture(const PngKind& kind, int width, int height,
                                  const std::function<Rgba16(int, int)>& pixel, uint32_t pixelsPerUnitX = 0,
@@ -68,12 +104,14 @@ inline PngFixture makePngFixture(const PngKind& kind, int width, int height,
                 const uint32_t rgba = r << 24 | g << 16 | b << 8 | a;
                 auto [at, added] = paletteIndex.try_emplace(rgba, static_cast<int>(colors.size()));
                 if (added) {
-                    colors.push_back({static_cast<png_byte>(r), static_cast<png_byte>(g), static_cast<png_byte>(b)});
+                    colors.push_back(
+                        {static_cast<png_byte>(r), static_cast<png_byte>(g), static_cast<png_byte>(b)});
                     alphas.push_back(static_cast<png_byte>(a));
                 }
                 row.push_back(static_cast<uint8_t>(at->second)); // packed by libpng below 8 bits
             } else {
-                const uint32_t qr = quantised(p.r), qg = quantised(p.g), qb = quantised(p.b), qa = quantised(p.a);
+                const uint32_t qr = quantised(p.r), qg = quantised(p.g), qb = quantised(p.b),
+                               qa = quantised(p.a);
                 put(qr);
                 if (!grey) put(qg), put(qb);
                 if (alpha) put(qa);
@@ -91,37 +129,10 @@ inline PngFixture makePngFixture(const PngKind& kind, int width, int height,
         }
     }
 
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(
-        png, &fixture.bytes,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            out->insert(out->end(), data, data + n);
-        },
-        [](png_structp) {});
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth, kind.colorType,
-                 kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (palette) {
-        png_set_PLTE(png, info, colors.data(), static_cast<int>(colors.size()));
-        bool anyAlpha = false;
-        for (png_byte a : alphas) anyAlpha = anyAlpha || a != 0xFF;
-        if (anyAlpha) png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
-    }
-    if (keySet) png_set_tRNS(png, info, nullptr, 0, &key);
-    if (pixelsPerUnitX) png_set_pHYs(png, info, pixelsPerUnitX, pixelsPerUnitY, PNG_RESOLUTION_UNKNOWN);
-    png_write_info(png, info);
-    if (depth < 8) png_set_packing(png);
-    const int passes = png_set_interlace_handling(png);
-    for (int pass = 0; pass < passes; ++pass)
-        for (auto& row : rows) png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    const bool anyAlpha = std::any_of(alphas.begin(), alphas.end(), [](png_byte a) { return a != 0xFF; });
+    writeFixture(fixture.bytes, kind, width, height, rows, palette ? &colors : nullptr,
+                 palette && anyAlpha ? &alphas : nullptr, keySet ? &key : nullptr, pixelsPerUnitX,
+                 pixelsPerUnitY);
     return fixture;
 }
 

@@ -125,7 +125,8 @@ TEST(PngConvert, EveryKindRoundTripsBitForBitInBothShapes) {
             EXPECT_EQ(png->pixelsPerMetreX, shape.exact ? 9u : 0u) << what;
             EXPECT_EQ(png->pixelsPerMetreY, shape.exact ? 5u : 0u) << what;
 
-            const std::string back = std::string("BACK") + std::filesystem::path(file.name).extension().string();
+            const std::string back =
+                std::string("BACK") + std::filesystem::path(file.name).extension().string();
             const ConvertOutcome in = convertFromPng(dir / "out.png", dir / back, {});
             ASSERT_TRUE(in.done) << what << ": " << in.error;
             EXPECT_TRUE(in.warnings.empty()) << what << ": " << in.warnings.front();
@@ -161,7 +162,8 @@ TEST(PngConvert, ACircleDrawnInTheEditorIsRoundInTheExport) {
     for (const int radius : {9, 45, 90, 135}) {
         test::Rig rig;
         rig.ctx.input.cursor = {360, 150};
-        rig.ctx.input.anchor = {static_cast<int16_t>(360 - radius), static_cast<int16_t>(150 + radius * 5 / 9)};
+        rig.ctx.input.anchor = {static_cast<int16_t>(360 - radius),
+                                static_cast<int16_t>(150 + radius * 5 / 9)};
         rig.ctx.conics.figureMode = LineMode::Final;
         rig.ctx.input.currentColor = 7;
         drawCircle(rig.ctx);
@@ -200,8 +202,8 @@ TEST(PngConvert, CropKeepsTheTopLeftAndMapsColoursToTheNearest) {
         int width, height;
         uint64_t cropped, padded;
     };
-    for (const Case size : {Case{800, 320, 800 * 320 - 216000, 0}, Case{100, 50, 0, 216000 - 5000},
-                            Case{720, 300, 0, 0}}) {
+    for (const Case size :
+         {Case{800, 320, 800 * 320 - 216000, 0}, Case{100, 50, 0, 216000 - 5000}, Case{720, 300, 0, 0}}) {
         IndexedImage image;
         image.width = size.width;
         image.height = size.height;
@@ -223,11 +225,13 @@ TEST(PngConvert, CropKeepsTheTopLeftAndMapsColoursToTheNearest) {
         EXPECT_EQ(result.padded, size.padded);
         EXPECT_EQ(result.changed, uint64_t(std::min(size.width, 720)) * std::min(size.height, 300));
         EXPECT_EQ(result.warnings.size(), 1u + (size.cropped > 0) + (size.padded > 0));
-        const uint8_t nearest[4] = {2, 5, 0, 7}; // red; cyan (red 127 is nearer 0, 128 nearer 255); black; white
+        const uint8_t nearest[4] = {2, 5, 0,
+                                    7}; // red; cyan (red 127 is nearer 0, 128 nearer 255); black; white
         for (int y = 0; y < CanvasHeight; ++y)
             for (int x = 0; x < CanvasWidth; ++x) {
                 const uint8_t want = x < size.width && y < size.height ? nearest[(x + y) % 4] : 1;
-                ASSERT_EQ(result.grid->at(x, y), want) << size.width << "x" << size.height << " at " << x << "," << y;
+                ASSERT_EQ(result.grid->at(x, y), want)
+                    << size.width << "x" << size.height << " at " << x << "," << y;
             }
     }
 }
@@ -297,7 +301,8 @@ TEST(PngConvert, ManyFilesIntoAFolderReportEachAndGoOnPastAFailure) {
                         "out/C.PAT.png -> back/C.PAT\nout/photo.png -> back/photo.PIC\n");
     for (const char* name : {"A.PIC", "B.BLK", "C.PAT"})
         EXPECT_EQ(readBytes(dir / "back" / name), readBytes(dir / name)) << name;
-    EXPECT_NE(from.err.find("out/photo.png: scaled from 40 x 30 to 720 x 300"), std::string::npos) << from.err;
+    EXPECT_NE(from.err.find("out/photo.png: scaled from 40 x 30 to 720 x 300"), std::string::npos)
+        << from.err;
     EXPECT_NE(from.err.find("changed in colour (bayer)"), std::string::npos) << from.err;
 
     // Two inputs that would land on one output; a folder that is not there.
