@@ -73,7 +73,7 @@ std::string helpText(const DefaultPaths& paths) {
     addRow(out, "", "1 to 10 (default 1: 720 x 540 for a picture)");
     addRow(out, "--png-exact", "one PNG pixel a picture pixel (720 x 300), the 5:9 pixel in pHYs;");
     addRow(out, "", "with --print-preview one pixel a dot position");
-    addRow(out, "--from-png PNG FILE", "make a picture, block or pattern of a PNG image, then end:");
+    addRow(out, "--from-png IN OUT", "make a picture, block or pattern of a PNG image, then end:");
     addRow(out, "", "scaled to fit, centred between bars");
     addRow(out, "--crop, --no-scale", "pixels one for one from the top-left instead");
     addRow(out, "--dither D", "floyd-steinberg, bayer or nearest (default nearest for an image");
