@@ -150,6 +150,35 @@ TEST_F(Installed, TheDesktopEntryAndTheMimeTypePassTheDesktopsTools) {
                              ":image/x-miravelt-block:*.blk", ":image/x-miravelt-block:*.BLK",
                              ":image/x-miravelt-pattern:*.pat", ":image/x-miravelt-pattern:*.PAT"})
         EXPECT_NE(globs.find(glob), std::string::npos) << glob << "\n" << globs;
+
+    // As a file manager tells them apart (GIO): a pattern by its name and its first bytes, and a
+    // GIMP pattern, which also ends in .pat, still GIMP's.
+    if (!haveTool("gio") || !fs::exists("/usr/share/mime/packages/freedesktop.org.xml")) return;
+    fs::copy_file("/usr/share/mime/packages/freedesktop.org.xml",
+                  usr() / "share/mime/packages/freedesktop.org.xml", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(
+        shell(scratch_->path(), "update-mime-database '" + (usr() / "share/mime").string() + "'").status, 0);
+    ScratchDir files;
+    test::writeBytes(files / "MIX.PAT", patternFileBytes({2, 2, std::vector<uint8_t>{1, 2, 3, 4}}));
+    test::writeBytes(files / "mix.pat", patternFileBytes({32, 20, std::vector<uint8_t>(640, 5)}));
+    std::vector<uint8_t> gimp(40, 1);
+    std::copy_n("GPAT", 4, gimp.begin() + 20);
+    test::writeBytes(files / "stone.pat", gimp);
+    test::writeBytes(files / "TREE.BLK", {0, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0});
+    test::writeBytes(files / "GARDEN.PIC", {1, 0, 0, 0});
+    const std::pair<const char*, const char*> types[] = {
+        {"MIX.PAT", "image/x-miravelt-pattern"},    {"mix.pat", "image/x-miravelt-pattern"},
+        {"stone.pat", "image/x-gimp-pat"},          {"TREE.BLK", "image/x-miravelt-block"},
+        {"GARDEN.PIC", "image/x-miravelt-picture"},
+    };
+    for (const auto& [file, type] : types) {
+        const CommandRun gio = shell(files.path(), "XDG_DATA_DIRS='" + (usr() / "share").string() +
+                                                       "' XDG_DATA_HOME=/nonexistent gio info -a "
+                                                       "standard::content-type " +
+                                                       file);
+        EXPECT_NE(gio.out.find(std::string("standard::content-type: ") + type), std::string::npos)
+            << file << ": " << gio.out << gio.err;
+    }
 }
 
 // The thumbnailer entry's Exec line run as a file manager's thumbnailer runs it: %i the file, %o the
