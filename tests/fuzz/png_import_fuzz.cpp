@@ -22,7 +22,8 @@ using namespace miravelt;
 
 namespace {
 
-// Only images of at most this many pixels go through every kind and way; larger ones only as a fitted picture.
+// Only images of at most this many pixels go through every kind and way; larger ones only as a fitted
+// picture.
 constexpr uint64_t EveryWayPixels = 512 * 512;
 constexpr uint64_t ComparedPixels = 2048 * 2048;
 
@@ -32,7 +33,8 @@ FUZZ_CHECKER bool sameGrid(const ColorGrid& a, const ColorGrid& b) {
 
 FUZZ_CHECKER bool gridFitsItsKind(const ColorGrid& grid, FileKind kind) {
     const GridLimits limits = gridLimits(kind);
-    if (grid.width < 1 || grid.height < 1 || grid.width > limits.width || grid.height > limits.height) return false;
+    if (grid.width < 1 || grid.height < 1 || grid.width > limits.width || grid.height > limits.height)
+        return false;
     if (limits.fixed && (grid.width != limits.width || grid.height != limits.height)) return false;
     if (grid.colors.size() != static_cast<std::size_t>(grid.width) * grid.height) return false;
     for (uint8_t c : grid.colors)
