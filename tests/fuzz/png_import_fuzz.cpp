@@ -23,8 +23,10 @@ using namespace miravelt;
 namespace {
 
 // Only images of at most this many pixels go through every kind and way; larger ones only as a fitted
-// picture.
+// picture. Those the reader takes above the last limit (it takes up to 64 Mi pixels) are left out:
+// they need more memory than a fuzzing run has, and their size is all they add.
 constexpr uint64_t EveryWayPixels = 512 * 512;
+constexpr uint64_t FuzzedPixels = uint64_t{1} << 24;
 constexpr uint64_t ComparedPixels = 2048 * 2048;
 
 FUZZ_CHECKER bool sameGrid(const ColorGrid& a, const ColorGrid& b) {
@@ -102,6 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                    data[at + 3];
         };
         pixels = uint64_t{word(16)} * word(20);
+        const bool taken =
+            word(16) <= PngLargestSide && word(20) <= PngLargestSide && pixels <= PngLargestPixels;
+        if (taken && pixels > FuzzedPixels) return 0;
     }
     if (pixels > EveryWayPixels) {
         importEachWay(file, FileKind::Picture, false, nullptr);
