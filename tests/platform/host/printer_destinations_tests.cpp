@@ -14,9 +14,13 @@ using test::readBytes;
 using test::ScratchDir;
 
 struct Reports {
-    std::vector<std::string> lines;
-    std::function<void(const std::string&)> sink() {
-        return [this](const std::string& m) { lines.push_back(m); };
+    std::vector<std::string> lines;     // the messages for standard error
+    std::vector<std::string> summaries; // the words for a window's title
+    PrinterReport sink() {
+        return [this](const PrinterNotice& n) {
+            if (!n.message.empty()) lines.push_back(n.message);
+            summaries.push_back(n.summary);
+        };
     }
     bool mention(const std::string& text) const {
         return std::ranges::any_of(lines,
@@ -51,7 +55,7 @@ PrinterPort portFor(const std::string& option, Reports& reports, std::filesystem
     auto setting = option.empty() ? PrinterSetting{} : parsePrinterSetting(option, error);
     EXPECT_TRUE(setting) << error;
     setting->folder = std::move(folder);
-    return PrinterPort(printerSinkFactory(*setting, reports.sink()), reports.sink());
+    return PrinterPort(printerSinkFactory(*setting), reports.sink());
 }
 
 TEST(PrinterSetting, TheOptionNamesADestination) {
@@ -184,14 +188,17 @@ TEST(PrinterPort, ABusyPrinterIsGivenUpWhenTheRunEnds) {
             taken = 0;
             return Outcome::Full;
         }
-        void finish(bool complete) override { finished = complete ? 1 : 0; }
+        PrinterNotice finish(bool complete) override {
+            finished = complete ? 1 : 0;
+            return {};
+        }
         int& finished;
         explicit NeverRoom(int& f) : finished(f) {}
     };
     int finished = -1;
     bool ending = false;
     Reports reports;
-    PrinterPort port([&](std::string&) { return std::make_unique<NeverRoom>(finished); }, reports.sink(),
+    PrinterPort port([&](PrinterNotice&) { return std::make_unique<NeverRoom>(finished); }, reports.sink(),
                      [&] { return ending; });
     port.beginPrintout();
     for (int i = 0; i < 4096; ++i) {
