@@ -19,8 +19,11 @@ namespace {
 constexpr double PointsAcross = 72.0 / PageDotsPerInchAcross;
 constexpr double PointsDown = 72.0 / PageDotsPerInchDown;
 constexpr int DotsInWholePoints = 5;
-// Rows drawn as one image: cairo's images are at most 32767 rows high, a page up to 72000.
-constexpr int StripRows = 8192;
+// Rows drawn as one image: cairo's images are at most 32767 rows high, a page
+// up to 72000 (the printout's pages are some hundreds). Where a longer page
+// is drawn in strips, a renderer that widens a mask to the next whole pixel
+// (pdftoppm does) may darken the first row of the next strip.
+constexpr int StripRows = 32767;
 
 struct SurfaceCloser {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
