@@ -131,8 +131,8 @@ TEST_F(Installed, TheDesktopEntryAndTheMimeTypePassTheDesktopsTools) {
     EXPECT_EQ(valid.out + valid.err, "");
     const std::string entry = readText(usr() / "share/applications/miravelt.desktop");
     for (const char* line :
-         {"Exec=miravelt --mouse 1 --undo %f\n", "Icon=miravelt\n", "MimeType=image/x-miravelt-picture;\n",
-          "GenericName=Pixel editor\n", "Terminal=false\n"})
+         {"Exec=miravelt --mouse 1 --undo --printer auto %f\n", "Icon=miravelt\n",
+          "MimeType=image/x-miravelt-picture;\n", "GenericName=Pixel editor\n", "Terminal=false\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line;
 
     if (!haveTool("update-mime-database")) GTEST_SKIP() << "update-mime-database is not installed";
@@ -185,7 +185,8 @@ TEST(DebianPackage, NamedByVersionWithItsFilesAndDependencies) {
     EXPECT_NE(fields.out.find("Package: miravelt\n"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("Version: " + version + "\n"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("Section: graphics\n"), std::string::npos) << fields.out;
-    for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libc6", "libstdc++6"})
+    for (const char* library :
+         {"libsdl2-2.0-0", "libpng16-16", "libcairo2", "libcups2", "libc6", "libstdc++6"})
         EXPECT_NE(fields.out.find(library), std::string::npos) << fields.out;
 }
 

@@ -1,5 +1,7 @@
 #include "support/loopback_cups.h"
 
+#include "support/child_process.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -9,12 +11,9 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace miravelt::test {
 
@@ -217,24 +216,6 @@ std::optional<std::vector<uint8_t>> LoopbackCups::nextJob(std::chrono::seconds l
 std::size_t LoopbackCups::jobsWaiting() {
     std::lock_guard lock(mutex_);
     return jobs_.size();
-}
-
-int runProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool pdftoppmInstalled() { return runProgram({"pdftoppm", "-v"}) == 0; }

@@ -77,8 +77,4 @@ bool pdftoppmInstalled();
 // size is not the paper's.
 int pageMisses(const PrintedPage& page, const PngImage& drawn);
 
-// Runs a program (found on PATH) with its arguments, without a shell; its exit status, -1 when it
-// cannot start or is killed.
-int runProgram(const std::vector<std::string>& args);
-
 } // namespace miravelt::test
