@@ -4,13 +4,16 @@
 // interpretPrinterStream refuses it, naming the offset of the byte, or gives
 // a page within a wide carriage and 1000 inches of paper; the page's PNG, as
 // the preview writes it, is made, and where it is small enough to compare
-// reads back at its size dot for dot.
+// reads back at its size dot for dot; its PDF, as the PDF file and CUPS
+// printers make it, is made whole.
 
 #include "fuzz_support.h"
 #include "platform/host/png_image.h"
+#include "platform/host/printed_page_pdf.h"
 #include "platform/host/printed_page_png.h"
 
 #include <string>
+#include <string_view>
 
 using namespace miravelt;
 
@@ -46,6 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string error;
     const auto png = encodePrintedPagePng(page, error);
     FUZZ_CHECK(png.has_value());
+    if (static_cast<long>(page.width()) * page.height() <= 16 * ComparedDots) {
+        const auto pdf = encodePrintedPagesPdf({&page, 1}, error);
+        FUZZ_CHECK(
+            pdf &&
+            std::string_view(reinterpret_cast<const char*>(pdf->data()), pdf->size()).starts_with("%PDF-"));
+    }
     if (static_cast<long>(page.width()) * page.height() > ComparedDots || page.height() > ReadableRows)
         return 0;
     const auto image = decodePng(*png, page.width(), page.height(), error);
