@@ -53,7 +53,9 @@ std::string helpText(const DefaultPaths& paths) {
     addRow(out, "--memory KB", "memory DOS has free for the program, 0 to 1024 (default 640)");
     addRow(out, "--data DIR", "the folder of the help file and the shipped fonts");
     addRow(out, "", "(default " + paths.dataFolder.string() + ")");
-    addRow(out, "--printer DEST", "where printouts go: PATH (appended), '|COMMAND' (through the shell)");
+    addRow(out, "--printer DEST", "where printouts go: PATH (appended), FILE.pdf (a page each), cups or");
+    addRow(out, "", "cups:QUEUE (a CUPS queue, each printout's page as a PDF at true size),");
+    addRow(out, "", "auto (the default CUPS queue, or else files), '|COMMAND' (through the shell)");
     addRow(out, "", "or none (default: a new MIRAVELT-YYYYmmdd-HHMMSS.PRN here, with a PNG)");
     addRow(out, "--drive X=DIR", "DOS drive X: is the folder DIR (default: C: is the current directory)");
     addRow(out, "--serial N=DEVICE", "serial port N (1 to 4) on a host tty, pseudo-terminal or FIFO");
@@ -138,7 +140,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(text) || text.empty()) return fail("--data needs a folder");
             options.dataFolder = text;
         } else if (arg == "--printer") {
-            if (!value(text)) return fail("--printer needs PATH, '|COMMAND' or none");
+            if (!value(text))
+                return fail("--printer needs PATH, FILE.pdf, cups, cups:QUEUE, auto, '|COMMAND' or none");
             std::string error;
             auto setting = parsePrinterSetting(text, error);
             if (!setting) return fail(error);
