@@ -1,5 +1,6 @@
 #include "hosts/headless/headless_host.h"
 
+#include "app/picture_history.h"
 #include "app/program.h"
 #include "platform/host/png_writer.h"
 #include "platform/host/signal_watcher.h"
@@ -31,7 +32,7 @@ bool HeadlessHost::deliverTypeahead(Machine& machine, bool poll) {
         // middle of the operation that looks (a fill, a printout).
         if (poll && next_ > 0 && std::holds_alternative<ScriptKill>(items_[next_]) &&
             std::holds_alternative<ScriptPolls>(items_[next_ - 1]))
-            killThisProcess();
+            kill();
     }
     bool delivered = false;
     while (next_ < items_.size()) {
@@ -45,6 +46,13 @@ bool HeadlessHost::deliverTypeahead(Machine& machine, bool poll) {
         delivered = true;
     }
     return delivered;
+}
+
+// What a kill at that moment leaves on the disk is decided by the script alone,
+// not by how far the history's writer got.
+void HeadlessHost::kill() {
+    if (history_) history_->store().settle();
+    killThisProcess();
 }
 
 void HeadlessHost::pollInput(Machine& machine) { deliverTypeahead(machine, true); }
@@ -106,12 +114,22 @@ void HeadlessHost::waitForInput(Machine& machine) {
             if (!bytes.empty() && machine.serial.receive(s->port, bytes)) return;
             continue;
         }
+        if (const auto* h = std::get_if<ScriptHistory>(&item)) {
+            // Skipped unless the program waits between commands; each step asked is one wait.
+            const bool taken = history_ && history_->request(machine, h->step);
+            if (++pressesTaken_ < h->count)
+                --next_;
+            else
+                pressesTaken_ = 0;
+            if (taken) return;
+            continue;
+        }
         if (std::holds_alternative<ScriptKill>(item)) {
             if (keysUnread(machine)) {
                 --next_;
                 return;
             }
-            killThisProcess();
+            kill();
         }
         writeOutput(machine, item);
     }
@@ -139,7 +157,7 @@ bool HeadlessHost::waitForPacketRest(Machine& machine) {
 
 int runHeadless(Machine& machine, std::vector<ScriptItem> items, const ProgramStart& start,
                 HeadlessOptions options) {
-    HeadlessHost host(std::move(items), options);
+    HeadlessHost host(std::move(items), options, start.history);
     // SIGTERM and SIGHUP end the run as the end of the script does.
     SignalWatcher signals([&machine] { machine.requestShutdown(); });
     machine.attachHost(&host);

@@ -21,8 +21,8 @@ struct HeadlessOptions {
 
 class HeadlessHost : public InputHost {
   public:
-    HeadlessHost(std::vector<ScriptItem> items, HeadlessOptions options)
-        : items_(std::move(items)), options_(options) {}
+    HeadlessHost(std::vector<ScriptItem> items, HeadlessOptions options, PictureHistory* history = nullptr)
+        : items_(std::move(items)), options_(options), history_(history) {}
 
     // Input arrives only when the program waits: one key or one mouse line at a time.
     void waitForInput(Machine& machine) override;
@@ -39,11 +39,14 @@ class HeadlessHost : public InputHost {
     bool deliverTypeahead(Machine& machine, bool poll);
     void writeOutput(Machine& machine, const ScriptItem& item);
     bool keysUnread(Machine& machine);
+    // Ends the run at once, as kill -9 would, once the history's states are on the disk.
+    [[noreturn]] void kill();
     // The next press of the key run at next_, moving on when the run is used up.
     uint16_t takePress(uint32_t count, uint16_t code);
 
     std::vector<ScriptItem> items_;
     HeadlessOptions options_;
+    PictureHistory* history_;
     std::size_t next_ = 0;
     uint32_t pressesTaken_ = 0; // of the key run at next_
     int pollsSeen_ = 0;         // of the polls line at next_

@@ -1,0 +1,511 @@
+#include "platform/host/history_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <utility>
+#include <zlib.h>
+
+namespace miravelt {
+
+namespace {
+
+constexpr std::size_t KindOffset = 0;
+constexpr std::size_t SizeOffset = 4;
+constexpr std::size_t NumberOffset = 8;
+constexpr std::size_t FollowsOffset = 16;
+constexpr std::size_t CrcOffset = 24;
+constexpr std::size_t VersionOffset = 8;
+// The file is written afresh once this much of it is records no longer needed, and a third of it.
+constexpr uint64_t LeastDeadBytes = uint64_t{1} << 20;
+
+void store32(uint8_t* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void store64(uint8_t* at, uint64_t v) {
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t load32(const uint8_t* at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | at[i];
+    return v;
+}
+uint64_t load64(const uint8_t* at) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | at[i];
+    return v;
+}
+
+uint32_t recordCrc(std::span<const uint8_t> head, std::span<const uint8_t> state) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, head.data(), static_cast<uInt>(CrcOffset));
+    if (!state.empty()) crc = crc32(crc, state.data(), static_cast<uInt>(state.size()));
+    return static_cast<uint32_t>(crc);
+}
+
+std::vector<uint8_t> makeRecord(HistoryRecordKind kind, uint64_t number, uint64_t follows,
+                                std::span<const uint8_t> state) {
+    std::vector<uint8_t> record(HistoryRecordHeadBytes + state.size(), 0);
+    record[KindOffset] = static_cast<uint8_t>(kind);
+    store32(&record[SizeOffset], static_cast<uint32_t>(state.size()));
+    store64(&record[NumberOffset], number);
+    store64(&record[FollowsOffset], follows);
+    if (!state.empty()) std::memcpy(&record[HistoryRecordHeadBytes], state.data(), state.size());
+    store32(&record[CrcOffset], recordCrc(record, state));
+    return record;
+}
+
+std::vector<uint8_t> makeHeader() {
+    std::vector<uint8_t> header(HistoryHeaderBytes, 0);
+    std::memcpy(header.data(), HistoryMagic, 8);
+    header[VersionOffset] = static_cast<uint8_t>(HistoryVersion);
+    header[VersionOffset + 1] = static_cast<uint8_t>(HistoryVersion >> 8);
+    return header;
+}
+
+// A record's head that keeps to the layout, before its CRC is checked.
+struct Head {
+    HistoryRecordKind kind;
+    std::size_t size;
+    uint64_t number;
+    uint64_t follows;
+    uint32_t crc;
+};
+std::optional<Head> parseHead(const uint8_t* head) {
+    const uint8_t kind = head[KindOffset];
+    if (kind < 1 || kind > 3) return std::nullopt;
+    if (head[1] || head[2] || head[3] || load32(head + 28) != 0) return std::nullopt;
+    const Head h{static_cast<HistoryRecordKind>(kind), load32(head + SizeOffset), load64(head + NumberOffset),
+                 load64(head + FollowsOffset), load32(head + CrcOffset)};
+    const bool isState = h.kind == HistoryRecordKind::State;
+    if (isState ? (h.size < 1 || h.size > HistoryStateMaxBytes) : (h.size != 0 || h.follows != 0))
+        return std::nullopt;
+    if (h.number == 0) return std::nullopt;
+    return h;
+}
+
+bool readAll(int fd, uint8_t* into, std::size_t count, uint64_t offset) {
+    while (count > 0) {
+        const ssize_t n = ::pread(fd, into, count, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        into += n;
+        count -= static_cast<std::size_t>(n);
+        offset += static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const uint8_t* bytes, std::size_t count, uint64_t offset) {
+    while (count > 0) {
+        const ssize_t n = ::pwrite(fd, bytes, count, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+        offset += static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
+// Applies one whole record to the history it rebuilds; false when the record
+// does not fit the history so far.
+template <class E> bool replay(HistoryList<E>& list, const Head& head, uint64_t offset) {
+    switch (head.kind) {
+    case HistoryRecordKind::State: {
+        const uint64_t at = list.empty() ? 0 : list[list.position()].number;
+        if (head.follows != at || list.find(head.number) != HistoryList<E>::NotFound) return false;
+        E entry{};
+        entry.number = head.number;
+        entry.size = head.size;
+        entry.offset = offset;
+        list.append(std::move(entry));
+        return true;
+    }
+    case HistoryRecordKind::Move:
+    case HistoryRecordKind::Drop: {
+        const std::size_t index = list.find(head.number);
+        if (index == HistoryList<E>::NotFound) return false;
+        if (head.kind == HistoryRecordKind::Move)
+            list.moveTo(index);
+        else
+            list.drop(index);
+        return true;
+    }
+    }
+    return false;
+}
+
+// The bytes the records of a history need at the least: its states, and a move when the position is not the
+// last.
+template <class E> uint64_t liveBytes(const HistoryList<E>& list) {
+    uint64_t bytes = list.bytes() + HistoryRecordHeadBytes * list.count();
+    if (!list.empty() && list.position() + 1 != list.count()) bytes += HistoryRecordHeadBytes;
+    return bytes;
+}
+
+std::string withReason(const std::string& what, int errorNumber) {
+    return what + ": " + std::strerror(errorNumber);
+}
+
+std::string temporaryNameOf(const std::filesystem::path& path) {
+    return "." + path.filename().string() + ".new";
+}
+
+// Writes a whole new file beside the old one, flushed, then renamed over it
+// and the rename flushed too. The temporary name is fixed: only the program
+// that holds the display file writes it.
+bool replaceWhole(int folderFd, const std::filesystem::path& path,
+                  const std::function<bool(int fd, uint64_t& end)>& fill, int& error) {
+    const std::string temporary = temporaryNameOf(path);
+    const int fd =
+        ::openat(folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    uint64_t end = 0;
+    bool ok = fill(fd, end);
+    if (!ok) error = errno ? errno : EIO;
+    if (ok && ::fsync(fd) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && ::renameat(folderFd, temporary.c_str(), folderFd, path.filename().c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlinkat(folderFd, temporary.c_str(), 0);
+        return false;
+    }
+    ::fsync(folderFd);
+    return true;
+}
+
+} // namespace
+
+std::filesystem::path HistoryFile::pathFor(const std::filesystem::path& display) {
+    std::filesystem::path history = display;
+    history += ".history";
+    return history;
+}
+
+HistoryFile::~HistoryFile() {
+    if (writer_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        writer_.join();
+    }
+    if (fd_ >= 0) ::close(fd_);
+    if (folderFd_ >= 0) ::close(folderFd_);
+}
+
+bool HistoryFile::open(const std::filesystem::path& path, std::string& error) {
+    path_ = path;
+    const std::string name = path.string();
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    folderFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0) {
+        error = withReason("cannot open the folder of history file " + name, errno);
+        return false;
+    }
+    const std::string leaf = path.filename().string();
+    // What a run killed while writing a new file left.
+    ::unlinkat(folderFd_, temporaryNameOf(path).c_str(), 0);
+    fd_ = ::openat(folderFd_, leaf.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd_ < 0 && errno == ENOENT) {
+        int failed = 0;
+        const std::vector<uint8_t> header = makeHeader();
+        const bool made = replaceWhole(
+            folderFd_, path,
+            [&](int fd, uint64_t& end) {
+                end = header.size();
+                return writeAll(fd, header.data(), header.size(), 0);
+            },
+            failed);
+        if (!made) {
+            error = withReason("cannot create history file " + name, failed);
+            return false;
+        }
+        fd_ = ::openat(folderFd_, leaf.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    }
+    if (fd_ < 0) {
+        error = withReason("cannot open history file " + name, errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "history file " + name + " is not a regular file; it was left alone";
+        return false;
+    }
+    const auto size = static_cast<uint64_t>(info.st_size);
+    uint8_t header[HistoryHeaderBytes];
+    if (size < HistoryHeaderBytes || !readAll(fd_, header, HistoryHeaderBytes, 0) ||
+        std::memcmp(header, makeHeader().data(), HistoryHeaderBytes) != 0) {
+        error = "history file " + name + " is not a MIRAVELT history of this version; it was left alone";
+        return false;
+    }
+    // The records, up to the first that is cut short, damaged or out of place.
+    uint64_t at = HistoryHeaderBytes;
+    uint64_t highest = 0;
+    std::vector<uint8_t> record;
+    while (at + HistoryRecordHeadBytes <= size) {
+        uint8_t headBytes[HistoryRecordHeadBytes];
+        if (!readAll(fd_, headBytes, HistoryRecordHeadBytes, at)) break;
+        const auto head = parseHead(headBytes);
+        if (!head || at + HistoryRecordHeadBytes + head->size > size) break;
+        record.resize(head->size);
+        if (head->size > 0 && !readAll(fd_, record.data(), head->size, at + HistoryRecordHeadBytes)) break;
+        if (recordCrc({headBytes, HistoryRecordHeadBytes}, record) != head->crc) break;
+        if (!replay(disk_, *head, at)) break;
+        highest = std::max(highest, head->number);
+        at += HistoryRecordHeadBytes + head->size;
+    }
+    if (at != size) {
+        // Only the end can be cut short by a kill; whatever follows the first bad record goes with it.
+        if (::ftruncate(fd_, static_cast<off_t>(at)) != 0) {
+            error = withReason("cannot drop the damaged end of history file " + name, errno);
+            return false;
+        }
+        notice_ = "history file " + name + ": its last " + std::to_string(size - at) +
+                  " bytes were cut short or damaged (a run ended while writing them) and were dropped";
+    }
+    fileEnd_ = at;
+    nextNumber_ = highest + 1;
+    for (const DiskEntry& d : disk_.entries()) list_.append({d.number, d.size, d.offset, nullptr});
+    list_.moveTo(disk_.position());
+    writer_ = std::thread([this] { writerLoop(); });
+    return true;
+}
+
+std::size_t HistoryFile::count() const {
+    std::lock_guard lock(mutex_);
+    return list_.count();
+}
+
+std::size_t HistoryFile::stateBytes() const {
+    std::lock_guard lock(mutex_);
+    return list_.bytes();
+}
+
+std::size_t HistoryFile::position() const {
+    std::lock_guard lock(mutex_);
+    return list_.position();
+}
+
+uint64_t HistoryFile::fileBytes() const {
+    std::lock_guard lock(mutex_);
+    return fileEnd_;
+}
+
+std::optional<std::vector<uint8_t>> HistoryFile::read(std::size_t index, std::string& problem) {
+    std::lock_guard lock(mutex_);
+    if (index >= list_.count()) {
+        problem = "no such state";
+        return std::nullopt;
+    }
+    const Entry& entry = list_[index];
+    if (entry.pending)
+        return std::vector<uint8_t>(entry.pending->begin() + HistoryRecordHeadBytes, entry.pending->end());
+    std::vector<uint8_t> record(HistoryRecordHeadBytes + entry.size);
+    if (!readAll(fd_, record.data(), record.size(), entry.offset)) {
+        problem = withReason("cannot read " + path_.string(), errno ? errno : EIO);
+        return std::nullopt;
+    }
+    const auto head = parseHead(record.data());
+    const std::span<const uint8_t> state(record.data() + HistoryRecordHeadBytes, entry.size);
+    if (!head || head->kind != HistoryRecordKind::State || head->number != entry.number ||
+        head->size != entry.size || recordCrc(record, state) != head->crc) {
+        problem = "its record in " + path_.string() + " is damaged";
+        return std::nullopt;
+    }
+    return std::vector<uint8_t>(state.begin(), state.end());
+}
+
+void HistoryFile::queue(HistoryRecordKind kind, uint64_t number, uint64_t follows,
+                        std::span<const uint8_t> state, Record* kept) {
+    auto record = std::make_shared<const std::vector<uint8_t>>(makeRecord(kind, number, follows, state));
+    if (kept) *kept = record;
+    jobs_.push_back({kind, number, std::move(record)});
+    wake_.notify_one();
+}
+
+bool HistoryFile::append(std::span<const uint8_t> state, std::string& problem) {
+    if (state.empty() || state.size() > HistoryStateMaxBytes) {
+        problem = "a state of " + std::to_string(state.size()) + " bytes";
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    const uint64_t follows = list_.empty() ? 0 : list_[list_.position()].number;
+    Entry entry{nextNumber_++, state.size(), 0, nullptr};
+    queue(HistoryRecordKind::State, entry.number, follows, state, &entry.pending);
+    list_.append(std::move(entry));
+    return true;
+}
+
+void HistoryFile::drop(std::size_t index) {
+    std::lock_guard lock(mutex_);
+    if (index >= list_.count()) return;
+    queue(HistoryRecordKind::Drop, list_[index].number, 0, {});
+    list_.drop(index);
+}
+
+void HistoryFile::moveTo(std::size_t index) {
+    std::lock_guard lock(mutex_);
+    if (index >= list_.count() || index == list_.position()) return;
+    queue(HistoryRecordKind::Move, list_[index].number, 0, {});
+    list_.moveTo(index);
+}
+
+std::string HistoryFile::takeProblem() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(problem_, {});
+}
+
+void HistoryFile::settle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return (jobs_.empty() && !busy_) || !writer_.joinable(); });
+}
+
+void HistoryFile::writerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+        if (jobs_.empty()) break; // stopping, with everything written
+        std::deque<Job> batch;
+        batch.swap(jobs_);
+        busy_ = true;
+        lock.unlock();
+        writeBatch(batch);
+        if (compactionDue()) compact();
+        lock.lock();
+        busy_ = false;
+        if (jobs_.empty()) idle_.notify_all();
+    }
+    busy_ = false;
+    idle_.notify_all();
+}
+
+// Every record of the batch in one write at the end, then one flush; the
+// states then lie on the disk and their bytes in memory can go.
+void HistoryFile::writeBatch(std::deque<Job>& batch) {
+    if (diskFailed_) return;
+    std::vector<uint8_t> bytes;
+    for (const Job& job : batch) bytes.insert(bytes.end(), job.record->begin(), job.record->end());
+    if (!writeAll(fd_, bytes.data(), bytes.size(), fileEnd_) || ::fdatasync(fd_) != 0) {
+        const int failed = errno ? errno : EIO;
+        // The file ends where its last whole batch ends; this run's history goes on in memory.
+        (void)::ftruncate(fd_, static_cast<off_t>(fileEnd_));
+        diskFailed_ = true;
+        std::lock_guard lock(mutex_);
+        problem_ = withReason("cannot write " + path_.string(), failed) +
+                   "; the states it holds are whole, the ones after them are kept for this run only";
+        return;
+    }
+    uint64_t at = fileEnd_;
+    std::unordered_map<uint64_t, uint64_t> written;
+    for (const Job& job : batch) {
+        const auto head = parseHead(job.record->data());
+        replay(disk_, *head, at);
+        if (job.kind == HistoryRecordKind::State) written[job.number] = at;
+        at += job.record->size();
+    }
+    std::lock_guard lock(mutex_);
+    fileEnd_ = at;
+    for (std::size_t i = 0; i < list_.count(); ++i) {
+        Entry& entry = list_[i];
+        if (!entry.pending) continue;
+        if (const auto found = written.find(entry.number); found != written.end()) {
+            entry.offset = found->second;
+            entry.pending.reset();
+        }
+    }
+}
+
+bool HistoryFile::compactionDue() const {
+    if (diskFailed_ || compactionFailed_) return false;
+    const uint64_t live = HistoryHeaderBytes + liveBytes(disk_);
+    const uint64_t dead = fileEnd_ - live;
+    return dead >= LeastDeadBytes && dead * 3 >= fileEnd_;
+}
+
+// The states still kept, written into a new file that replaces the old one
+// only once it is whole on the disk.
+void HistoryFile::compact() {
+    HistoryList<DiskEntry> fresh;
+    int failed = 0;
+    std::vector<uint8_t> record;
+    const bool made = replaceWhole(
+        folderFd_, path_,
+        [&](int fd, uint64_t& end) {
+            const std::vector<uint8_t> header = makeHeader();
+            if (!writeAll(fd, header.data(), header.size(), 0)) return false;
+            end = header.size();
+            uint64_t follows = 0;
+            for (const DiskEntry& d : disk_.entries()) {
+                record.resize(HistoryRecordHeadBytes + d.size);
+                if (!readAll(fd_, record.data(), record.size(), d.offset)) return false;
+                // A record damaged on the disk is not copied as if it were whole.
+                const std::span<const uint8_t> state(record.data() + HistoryRecordHeadBytes, d.size);
+                const auto head = parseHead(record.data());
+                if (!head || recordCrc(record, state) != head->crc) {
+                    errno = EIO;
+                    return false;
+                }
+                const std::vector<uint8_t> copy =
+                    makeRecord(HistoryRecordKind::State, d.number, follows, state);
+                if (!writeAll(fd, copy.data(), copy.size(), end)) return false;
+                fresh.append({d.number, d.size, end});
+                end += copy.size();
+                follows = d.number;
+            }
+            if (!disk_.empty() && disk_.position() + 1 != disk_.count()) {
+                const std::vector<uint8_t> move =
+                    makeRecord(HistoryRecordKind::Move, disk_[disk_.position()].number, 0, {});
+                if (!writeAll(fd, move.data(), move.size(), end)) return false;
+                fresh.moveTo(disk_.position());
+                end += move.size();
+            }
+            return true;
+        },
+        failed);
+    if (!made) {
+        // The old file stays whole and goes on growing.
+        compactionFailed_ = true;
+        return;
+    }
+    const int fd = ::openat(folderFd_, path_.filename().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        // The new file is in place but cannot be had: nothing more is written this run.
+        diskFailed_ = true;
+        std::lock_guard lock(mutex_);
+        problem_ = withReason("cannot open " + path_.string() + " again", errno);
+        return;
+    }
+    std::unordered_map<uint64_t, uint64_t> moved;
+    for (const DiskEntry& d : fresh.entries()) moved[d.number] = d.offset;
+    const uint64_t end = HistoryHeaderBytes + liveBytes(fresh);
+    std::lock_guard lock(mutex_);
+    ::close(fd_);
+    fd_ = fd;
+    fileEnd_ = end;
+    disk_ = std::move(fresh);
+    for (std::size_t i = 0; i < list_.count(); ++i)
+        if (const auto found = moved.find(list_[i].number); found != moved.end() && !list_[i].pending)
+            list_[i].offset = found->second;
+}
+
+} // namespace miravelt
