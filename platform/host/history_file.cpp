@@ -21,8 +21,6 @@ constexpr std::size_t NumberOffset = 8;
 constexpr std::size_t FollowsOffset = 16;
 constexpr std::size_t CrcOffset = 24;
 constexpr std::size_t VersionOffset = 8;
-// The file is written afresh once this much of it is records no longer needed, and a third of it.
-constexpr uint64_t LeastDeadBytes = uint64_t{1} << 20;
 
 void store32(uint8_t* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -439,7 +437,7 @@ bool HistoryFile::compactionDue() const {
     if (diskFailed_ || compactionFailed_) return false;
     const uint64_t live = HistoryHeaderBytes + liveBytes(disk_);
     const uint64_t dead = fileEnd_ - live;
-    return dead >= LeastDeadBytes && dead * 3 >= fileEnd_;
+    return dead >= rewriteDeadBytes_ && dead * 3 >= fileEnd_;
 }
 
 // The states still kept, written into a new file that replaces the old one

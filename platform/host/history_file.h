@@ -6,9 +6,9 @@
 // pays only for handing its state over; until a record is on the disk its
 // bytes stay in memory. A kill at any instant leaves whole records and at
 // most one cut short at the end, which the next opening drops. When the
-// records of states long dropped make up a third of the file, the thread
-// writes the states still kept into a new file beside it, flushes it and
-// renames it over the old one.
+// records of states long dropped make up a third of the file (and 1 MB), the
+// thread writes the states still kept into a new file beside it, flushes it
+// and renames it over the old one.
 //
 // Byte layout, little-endian:
 //
@@ -54,9 +54,13 @@ inline constexpr char HistoryMagic[9] = "MIRAHIST";
 inline constexpr uint16_t HistoryVersion = 1;
 enum class HistoryRecordKind : uint8_t { State = 1, Move = 2, Drop = 3 };
 
+// The file is written afresh once this many bytes of it, and a third of it, are records no longer needed.
+inline constexpr uint64_t HistoryRewriteDeadBytes = uint64_t{1} << 20;
+
 class HistoryFile final : public HistoryStore {
   public:
-    HistoryFile() = default;
+    explicit HistoryFile(uint64_t rewriteDeadBytes = HistoryRewriteDeadBytes)
+        : rewriteDeadBytes_(rewriteDeadBytes) {}
     // Everything handed over is written first.
     ~HistoryFile() override;
     HistoryFile(const HistoryFile&) = delete;
@@ -113,6 +117,7 @@ class HistoryFile final : public HistoryStore {
     bool compactionDue() const;
     void compact();
 
+    uint64_t rewriteDeadBytes_;
     std::filesystem::path path_;
     int folderFd_ = -1;
     std::string notice_;
