@@ -106,7 +106,9 @@ void PictureHistory::record(Context& ctx) {
     if (pictureIsCurrent()) return;
     const std::vector<uint8_t> file = encodePictureBytes(constPlanes(picture_));
     std::string problem;
-    if (!store_.append(file, problem)) {
+    const bool kept = store_.append(file, problem);
+    if (const std::string told = store_.takeProblem(); !told.empty()) report(ctx, told);
+    if (!kept) {
         report(ctx, "the picture could not be kept: " + problem);
         return;
     }

@@ -32,7 +32,7 @@ bool HeadlessHost::deliverTypeahead(Machine& machine, bool poll) {
         // middle of the operation that looks (a fill, a printout).
         if (poll && next_ > 0 && std::holds_alternative<ScriptKill>(items_[next_]) &&
             std::holds_alternative<ScriptPolls>(items_[next_ - 1]))
-            kill();
+            killThisProcess();
     }
     bool delivered = false;
     while (next_ < items_.size()) {
@@ -46,13 +46,6 @@ bool HeadlessHost::deliverTypeahead(Machine& machine, bool poll) {
         delivered = true;
     }
     return delivered;
-}
-
-// What a kill at that moment leaves on the disk is decided by the script alone,
-// not by how far the history's writer got.
-void HeadlessHost::kill() {
-    if (history_) history_->store().settle();
-    killThisProcess();
 }
 
 void HeadlessHost::pollInput(Machine& machine) { deliverTypeahead(machine, true); }
@@ -129,7 +122,7 @@ void HeadlessHost::waitForInput(Machine& machine) {
                 --next_;
                 return;
             }
-            kill();
+            killThisProcess();
         }
         writeOutput(machine, item);
     }

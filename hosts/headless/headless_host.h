@@ -39,8 +39,6 @@ class HeadlessHost : public InputHost {
     bool deliverTypeahead(Machine& machine, bool poll);
     void writeOutput(Machine& machine, const ScriptItem& item);
     bool keysUnread(Machine& machine);
-    // Ends the run at once, as kill -9 would, once the history's states are on the disk.
-    [[noreturn]] void kill();
     // The next press of the key run at next_, moving on when the run is used up.
     uint16_t takePress(uint32_t count, uint16_t code);
 

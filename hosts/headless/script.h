@@ -11,8 +11,7 @@
 //   dump PATH          the display memory, when the program next waits for input
 //   screenshot PATH    a PNG of the screen, when the program next waits for input
 //   kill               the program kills itself (SIGKILL) when it next waits for input with every
-//                      key read and the picture's history written; right after a polls line, at the
-//                      look that ends the polls
+//                      key read; right after a polls line, at the look that ends the polls
 //   history back [N]   N steps (default 1) back or forward through the picture's history, each
 //   history forward [N]  when the program next waits between commands; skipped at any other wait
 //   # ...              a comment; blank lines are skipped

@@ -199,13 +199,13 @@ std::filesystem::path HistoryFile::pathFor(const std::filesystem::path& display)
 }
 
 HistoryFile::~HistoryFile() {
-    if (writer_.joinable()) {
+    if (flusher_.joinable()) {
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
         wake_.notify_all();
-        writer_.join();
+        flusher_.join();
     }
     if (fd_ >= 0) ::close(fd_);
     if (folderFd_ >= 0) ::close(folderFd_);
@@ -259,16 +259,16 @@ bool HistoryFile::open(const std::filesystem::path& path, std::string& error) {
     // The records, up to the first that is cut short, damaged or out of place.
     uint64_t at = HistoryHeaderBytes;
     uint64_t highest = 0;
-    std::vector<uint8_t> record;
+    std::vector<uint8_t> state;
     while (at + HistoryRecordHeadBytes <= size) {
         uint8_t headBytes[HistoryRecordHeadBytes];
         if (!readAll(fd_, headBytes, HistoryRecordHeadBytes, at)) break;
         const auto head = parseHead(headBytes);
         if (!head || at + HistoryRecordHeadBytes + head->size > size) break;
-        record.resize(head->size);
-        if (head->size > 0 && !readAll(fd_, record.data(), head->size, at + HistoryRecordHeadBytes)) break;
-        if (recordCrc({headBytes, HistoryRecordHeadBytes}, record) != head->crc) break;
-        if (!replay(disk_, *head, at)) break;
+        state.resize(head->size);
+        if (head->size > 0 && !readAll(fd_, state.data(), head->size, at + HistoryRecordHeadBytes)) break;
+        if (recordCrc({headBytes, HistoryRecordHeadBytes}, state) != head->crc) break;
+        if (!replay(list_, *head, at)) break;
         highest = std::max(highest, head->number);
         at += HistoryRecordHeadBytes + head->size;
     }
@@ -283,9 +283,7 @@ bool HistoryFile::open(const std::filesystem::path& path, std::string& error) {
     }
     fileEnd_ = at;
     nextNumber_ = highest + 1;
-    for (const DiskEntry& d : disk_.entries()) list_.append({d.number, d.size, d.offset, nullptr});
-    list_.moveTo(disk_.position());
-    writer_ = std::thread([this] { writerLoop(); });
+    flusher_ = std::thread([this] { flusherLoop(); });
     return true;
 }
 
@@ -333,12 +331,23 @@ std::optional<std::vector<uint8_t>> HistoryFile::read(std::size_t index, std::st
     return std::vector<uint8_t>(state.begin(), state.end());
 }
 
-void HistoryFile::queue(HistoryRecordKind kind, uint64_t number, uint64_t follows,
-                        std::span<const uint8_t> state, Record* kept) {
-    auto record = std::make_shared<const std::vector<uint8_t>>(makeRecord(kind, number, follows, state));
-    if (kept) *kept = record;
-    jobs_.push_back({kind, number, std::move(record)});
+// Whole or not at all: a write that fails is taken back, and from then on
+// this run keeps its history in memory.
+bool HistoryFile::writeRecord(const std::vector<uint8_t>& record, uint64_t& offset) {
+    if (diskFailed_) return false;
+    if (!writeAll(fd_, record.data(), record.size(), fileEnd_)) {
+        const int failed = errno ? errno : EIO;
+        (void)::ftruncate(fd_, static_cast<off_t>(fileEnd_));
+        diskFailed_ = true;
+        problem_ = withReason("cannot write " + path_.string(), failed) +
+                   "; the states it holds are whole, the ones after them are kept for this run only";
+        return false;
+    }
+    offset = fileEnd_;
+    fileEnd_ += record.size();
+    unflushed_ = true;
     wake_.notify_one();
+    return true;
 }
 
 bool HistoryFile::append(std::span<const uint8_t> state, std::string& problem) {
@@ -349,7 +358,9 @@ bool HistoryFile::append(std::span<const uint8_t> state, std::string& problem) {
     std::lock_guard lock(mutex_);
     const uint64_t follows = list_.empty() ? 0 : list_[list_.position()].number;
     Entry entry{nextNumber_++, state.size(), 0, nullptr};
-    queue(HistoryRecordKind::State, entry.number, follows, state, &entry.pending);
+    auto record = std::make_shared<const std::vector<uint8_t>>(
+        makeRecord(HistoryRecordKind::State, entry.number, follows, state));
+    if (!writeRecord(*record, entry.offset)) entry.pending = std::move(record);
     list_.append(std::move(entry));
     return true;
 }
@@ -357,14 +368,16 @@ bool HistoryFile::append(std::span<const uint8_t> state, std::string& problem) {
 void HistoryFile::drop(std::size_t index) {
     std::lock_guard lock(mutex_);
     if (index >= list_.count()) return;
-    queue(HistoryRecordKind::Drop, list_[index].number, 0, {});
+    uint64_t offset = 0;
+    writeRecord(makeRecord(HistoryRecordKind::Drop, list_[index].number, 0, {}), offset);
     list_.drop(index);
 }
 
 void HistoryFile::moveTo(std::size_t index) {
     std::lock_guard lock(mutex_);
     if (index >= list_.count() || index == list_.position()) return;
-    queue(HistoryRecordKind::Move, list_[index].number, 0, {});
+    uint64_t offset = 0;
+    writeRecord(makeRecord(HistoryRecordKind::Move, list_[index].number, 0, {}), offset);
     list_.moveTo(index);
 }
 
@@ -375,135 +388,134 @@ std::string HistoryFile::takeProblem() {
 
 void HistoryFile::settle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return (jobs_.empty() && !busy_) || !writer_.joinable(); });
+    idle_.wait(lock, [this] { return (!unflushed_ && !busy_) || !flusher_.joinable(); });
 }
 
-void HistoryFile::writerLoop() {
+void HistoryFile::flusherLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
-        if (jobs_.empty()) break; // stopping, with everything written
-        std::deque<Job> batch;
-        batch.swap(jobs_);
+        wake_.wait(lock, [this] { return unflushed_ || stopping_; });
+        if (!unflushed_) break; // stopping, with everything flushed
+        unflushed_ = false;
         busy_ = true;
+        const int fd = fd_;
         lock.unlock();
-        writeBatch(batch);
-        if (compactionDue()) compact();
+        const bool flushed = ::fdatasync(fd) == 0;
+        const int failed = errno;
         lock.lock();
+        if (!flushed && !diskFailed_) {
+            diskFailed_ = true;
+            problem_ = withReason("cannot flush " + path_.string(), failed) +
+                       "; the states after its last flush are kept for this run only";
+        }
+        if (rewriteDue()) {
+            lock.unlock();
+            rewrite();
+            lock.lock();
+        }
         busy_ = false;
-        if (jobs_.empty()) idle_.notify_all();
+        if (!unflushed_) idle_.notify_all();
     }
     busy_ = false;
     idle_.notify_all();
 }
 
-// Every record of the batch in one write at the end, then one flush; the
-// states then lie on the disk and their bytes in memory can go.
-void HistoryFile::writeBatch(std::deque<Job>& batch) {
-    if (diskFailed_) return;
-    std::vector<uint8_t> bytes;
-    for (const Job& job : batch) bytes.insert(bytes.end(), job.record->begin(), job.record->end());
-    if (!writeAll(fd_, bytes.data(), bytes.size(), fileEnd_) || ::fdatasync(fd_) != 0) {
-        const int failed = errno ? errno : EIO;
-        // The file ends where its last whole batch ends; this run's history goes on in memory.
-        (void)::ftruncate(fd_, static_cast<off_t>(fileEnd_));
-        diskFailed_ = true;
-        std::lock_guard lock(mutex_);
-        problem_ = withReason("cannot write " + path_.string(), failed) +
-                   "; the states it holds are whole, the ones after them are kept for this run only";
-        return;
-    }
-    uint64_t at = fileEnd_;
-    std::unordered_map<uint64_t, uint64_t> written;
-    for (const Job& job : batch) {
-        const auto head = parseHead(job.record->data());
-        replay(disk_, *head, at);
-        if (job.kind == HistoryRecordKind::State) written[job.number] = at;
-        at += job.record->size();
-    }
-    std::lock_guard lock(mutex_);
-    fileEnd_ = at;
-    for (std::size_t i = 0; i < list_.count(); ++i) {
-        Entry& entry = list_[i];
-        if (!entry.pending) continue;
-        if (const auto found = written.find(entry.number); found != written.end()) {
-            entry.offset = found->second;
-            entry.pending.reset();
-        }
-    }
-}
-
-bool HistoryFile::compactionDue() const {
-    if (diskFailed_ || compactionFailed_) return false;
-    const uint64_t live = HistoryHeaderBytes + liveBytes(disk_);
-    const uint64_t dead = fileEnd_ - live;
+bool HistoryFile::rewriteDue() const {
+    if (diskFailed_ || rewriteFailed_) return false;
+    const uint64_t dead = fileEnd_ - (HistoryHeaderBytes + liveBytes(list_));
     return dead >= rewriteDeadBytes_ && dead * 3 >= fileEnd_;
 }
 
 // The states still kept, written into a new file that replaces the old one
-// only once it is whole on the disk.
-void HistoryFile::compact() {
-    HistoryList<DiskEntry> fresh;
-    int failed = 0;
-    std::vector<uint8_t> record;
-    const bool made = replaceWhole(
-        folderFd_, path_,
-        [&](int fd, uint64_t& end) {
-            const std::vector<uint8_t> header = makeHeader();
-            if (!writeAll(fd, header.data(), header.size(), 0)) return false;
-            end = header.size();
-            uint64_t follows = 0;
-            for (const DiskEntry& d : disk_.entries()) {
-                record.resize(HistoryRecordHeadBytes + d.size);
-                if (!readAll(fd_, record.data(), record.size(), d.offset)) return false;
-                // A record damaged on the disk is not copied as if it were whole.
-                const std::span<const uint8_t> state(record.data() + HistoryRecordHeadBytes, d.size);
-                const auto head = parseHead(record.data());
-                if (!head || recordCrc(record, state) != head->crc) {
-                    errno = EIO;
-                    return false;
-                }
-                const std::vector<uint8_t> copy =
-                    makeRecord(HistoryRecordKind::State, d.number, follows, state);
-                if (!writeAll(fd, copy.data(), copy.size(), end)) return false;
-                fresh.append({d.number, d.size, end});
-                end += copy.size();
-                follows = d.number;
-            }
-            if (!disk_.empty() && disk_.position() + 1 != disk_.count()) {
-                const std::vector<uint8_t> move =
-                    makeRecord(HistoryRecordKind::Move, disk_[disk_.position()].number, 0, {});
-                if (!writeAll(fd, move.data(), move.size(), end)) return false;
-                fresh.moveTo(disk_.position());
-                end += move.size();
-            }
-            return true;
-        },
-        failed);
-    if (!made) {
-        // The old file stays whole and goes on growing.
-        compactionFailed_ = true;
-        return;
-    }
-    const int fd = ::openat(folderFd_, path_.filename().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        // The new file is in place but cannot be had: nothing more is written this run.
-        diskFailed_ = true;
+// only once it is whole on the disk. The program goes on meanwhile: what it
+// adds to the old file is copied over at the end, under the lock.
+void HistoryFile::rewrite() {
+    std::vector<Entry> kept;
+    std::size_t position = 0;
+    uint64_t copiedUpTo = 0;
+    int oldFd = -1;
+    {
         std::lock_guard lock(mutex_);
-        problem_ = withReason("cannot open " + path_.string() + " again", errno);
+        kept = list_.entries();
+        position = list_.position();
+        copiedUpTo = fileEnd_;
+        oldFd = fd_;
+    }
+    const std::string temporary = temporaryNameOf(path_);
+    const int fd =
+        ::openat(folderFd_, temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        rewriteFailed_ = true;
         return;
     }
-    std::unordered_map<uint64_t, uint64_t> moved;
-    for (const DiskEntry& d : fresh.entries()) moved[d.number] = d.offset;
-    const uint64_t end = HistoryHeaderBytes + liveBytes(fresh);
-    std::lock_guard lock(mutex_);
-    ::close(fd_);
+    HistoryList<Entry> fresh;
+    uint64_t end = 0;
+    std::vector<uint8_t> record;
+    // A record from the old file, checked, then its copy at the new file's end.
+    auto copy =
+        [&](uint64_t from, std::size_t size,
+            const std::function<std::vector<uint8_t>(const Head&, std::span<const uint8_t>)>& remake) {
+            record.resize(HistoryRecordHeadBytes + size);
+            if (!readAll(oldFd, record.data(), record.size(), from)) return false;
+            const auto head = parseHead(record.data());
+            const std::span<const uint8_t> state(record.data() + HistoryRecordHeadBytes, size);
+            if (!head || head->size != size || recordCrc(record, state) != head->crc) return false;
+            const std::vector<uint8_t> made = remake(*head, state);
+            const auto madeHead = parseHead(made.data());
+            if (!madeHead || !replay(fresh, *madeHead, end) || !writeAll(fd, made.data(), made.size(), end))
+                return false;
+            end += made.size();
+            return true;
+        };
+    bool ok = true;
+    {
+        const std::vector<uint8_t> header = makeHeader();
+        ok = writeAll(fd, header.data(), header.size(), 0);
+        end = header.size();
+    }
+    uint64_t follows = 0;
+    for (const Entry& e : kept) {
+        if (!ok || e.pending) {
+            ok = false;
+            break;
+        }
+        ok = copy(e.offset, e.size, [&](const Head& h, std::span<const uint8_t> state) {
+            return makeRecord(HistoryRecordKind::State, h.number, follows, state);
+        });
+        follows = e.number;
+    }
+    if (ok && !kept.empty() && position + 1 != kept.size()) {
+        const std::vector<uint8_t> move = makeRecord(HistoryRecordKind::Move, kept[position].number, 0, {});
+        const auto head = parseHead(move.data());
+        ok = replay(fresh, *head, end) && writeAll(fd, move.data(), move.size(), end);
+        end += move.size();
+    }
+    ok = ok && ::fsync(fd) == 0;
+    std::unique_lock lock(mutex_);
+    // What came meanwhile, record by record as the old file has it.
+    while (ok && copiedUpTo < fileEnd_) {
+        uint8_t headBytes[HistoryRecordHeadBytes];
+        const auto head = readAll(oldFd, headBytes, HistoryRecordHeadBytes, copiedUpTo) ? parseHead(headBytes)
+                                                                                        : std::nullopt;
+        ok = head &&
+             copy(copiedUpTo, head->size, [&](const Head&, std::span<const uint8_t>) { return record; });
+        if (head) copiedUpTo += HistoryRecordHeadBytes + head->size;
+    }
+    if (!ok || ::renameat(folderFd_, temporary.c_str(), folderFd_, path_.filename().c_str()) != 0) {
+        ::close(fd);
+        ::unlinkat(folderFd_, temporary.c_str(), 0);
+        rewriteFailed_ = true;
+        return;
+    }
     fd_ = fd;
     fileEnd_ = end;
-    disk_ = std::move(fresh);
     for (std::size_t i = 0; i < list_.count(); ++i)
-        if (const auto found = moved.find(list_[i].number); found != moved.end() && !list_[i].pending)
-            list_[i].offset = found->second;
+        if (const std::size_t at = fresh.find(list_[i].number); at != HistoryList<Entry>::NotFound)
+            list_[i].offset = fresh[at].offset;
+    unflushed_ = true;
+    lock.unlock();
+    ::close(oldFd);
+    ::fsync(folderFd_);
 }
 
 } // namespace miravelt

@@ -1,14 +1,15 @@
 #pragma once
 // The picture's history on the disk: one file, `<display file>.history`
 // beside the display file, that only ever grows at its end by whole records,
-// each with its length and a CRC-32. A thread of its own writes them and
-// flushes them to the disk (fdatasync) a batch at a time, so that a command
-// pays only for handing its state over; until a record is on the disk its
-// bytes stay in memory. A kill at any instant leaves whole records and at
-// most one cut short at the end, which the next opening drops. When the
-// records of states long dropped make up a third of the file (and 1 MB), the
-// thread writes the states still kept into a new file beside it, flushes it
-// and renames it over the old one.
+// each with its length and a CRC-32. Each record is written into the file
+// when it is made, as the picture is into the display file, so that a kill
+// or a crash of the program right after loses none; a thread of its own then
+// flushes the file to the disk (fdatasync), as many records at a time as
+// came meanwhile, so that a command never waits for the disk. A kill at any
+// instant leaves whole records and at most one cut short at the end, which
+// the next opening drops. When the records of states long dropped make up a
+// third of the file (and 1 MB), the thread writes the states still kept into
+// a new file beside it, flushes it and renames it over the old one.
 //
 // Byte layout, little-endian:
 //
@@ -39,7 +40,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -61,7 +61,7 @@ class HistoryFile final : public HistoryStore {
   public:
     explicit HistoryFile(uint64_t rewriteDeadBytes = HistoryRewriteDeadBytes)
         : rewriteDeadBytes_(rewriteDeadBytes) {}
-    // Everything handed over is written first.
+    // The file is flushed first.
     ~HistoryFile() override;
     HistoryFile(const HistoryFile&) = delete;
     HistoryFile& operator=(const HistoryFile&) = delete;
@@ -83,63 +83,48 @@ class HistoryFile final : public HistoryStore {
     void drop(std::size_t index) override;
     void moveTo(std::size_t index) override;
     std::string takeProblem() override;
+    // Returns once the file is flushed and no rewrite runs.
     void settle() override;
 
     // The bytes of the file as written so far, for the tests.
     uint64_t fileBytes() const;
 
   private:
-    using Record = std::shared_ptr<const std::vector<uint8_t>>;
-    // A state as the program sees it: on the disk at `offset` (its record's
-    // head), or still in `pending`, the record waiting to be written.
+    // A state: its record's head at `offset` in the file, or, once the disk
+    // has failed, its record in `pending` for the rest of the run.
     struct Entry {
         uint64_t number = 0;
         std::size_t size = 0;
         uint64_t offset = 0;
-        Record pending;
-    };
-    // A state as the file holds it, for the writer.
-    struct DiskEntry {
-        uint64_t number = 0;
-        std::size_t size = 0;
-        uint64_t offset = 0;
-    };
-    struct Job {
-        HistoryRecordKind kind;
-        uint64_t number;
-        Record record;
+        std::shared_ptr<const std::vector<uint8_t>> pending;
     };
 
-    void queue(HistoryRecordKind kind, uint64_t number, uint64_t follows, std::span<const uint8_t> state,
-               Record* kept = nullptr);
-    void writerLoop();
-    void writeBatch(std::deque<Job>& batch);
-    bool compactionDue() const;
-    void compact();
+    // Writes a record at the end of the file: false once the disk has failed.
+    bool writeRecord(const std::vector<uint8_t>& record, uint64_t& offset);
+    void flusherLoop();
+    bool rewriteDue() const;
+    void rewrite();
 
     uint64_t rewriteDeadBytes_;
     std::filesystem::path path_;
     int folderFd_ = -1;
     std::string notice_;
-    uint64_t nextNumber_ = 1;
 
-    // Guarded by mutex_: the program's view, the file and what the writer is to do.
+    // All of it guarded by mutex_; the flusher alone swaps fd_ (a rewrite).
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     HistoryList<Entry> list_;
+    uint64_t nextNumber_ = 1;
     int fd_ = -1;
-    std::deque<Job> jobs_;
+    uint64_t fileEnd_ = 0;
+    bool unflushed_ = false;
     bool busy_ = false;
     bool stopping_ = false;
-    std::string problem_;
-
-    // The writer's alone (and open()'s, before it starts).
-    HistoryList<DiskEntry> disk_;
-    uint64_t fileEnd_ = 0;
     bool diskFailed_ = false;
-    bool compactionFailed_ = false;
-    std::thread writer_;
+    bool rewriteFailed_ = false;
+    std::string problem_;
+    std::thread flusher_;
 };
 
 } // namespace miravelt

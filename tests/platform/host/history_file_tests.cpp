@@ -257,10 +257,7 @@ TEST(HistoryFile, ADiskThatFillsUpIsToldOnceAndWhatTheFileHoldsStaysWhole) {
         const rlimit limit{size + 1000, size + 1000};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
         auto file = opened(path);
-        for (uint32_t i = 0; i < 50; ++i) {
-            historyStep(*file, i);
-            file->settle();
-        }
+        for (uint32_t i = 0; i < 50; ++i) historyStep(*file, i);
         const std::string told = file->takeProblem();
         if (told.find("cannot write") == std::string::npos || file->takeProblem() != "") return 3;
         // Every state is still there for this run.
@@ -270,16 +267,15 @@ TEST(HistoryFile, ADiskThatFillsUpIsToldOnceAndWhatTheFileHoldsStaysWhole) {
         return snapshotOf(*file) == snapshotOf(expected) ? 0 : 4;
     });
     EXPECT_EQ(status, 0);
-    // The file ends at its last whole batch, never in the middle of a record.
+    // The file ends at its last whole record.
     auto again = opened(path);
     EXPECT_EQ(again->notice(), "");
     EXPECT_TRUE(heldAtSomeMoment(*again, 0, 50));
 }
 
-// How far a child got, in memory it shares with the test.
+// How far a child got, in memory it shares with the test: the steps it finished.
 struct Progress {
-    std::atomic<uint32_t> issued{0};
-    std::atomic<uint32_t> settled{0};
+    std::atomic<uint32_t> steps{0};
 };
 
 TEST(HistoryFile, KilledAtManyMomentsOfItsWritesAThousandStatesAreWhole) {
@@ -292,13 +288,12 @@ TEST(HistoryFile, KilledAtManyMomentsOfItsWritesAThousandStatesAreWhole) {
     void* shared = mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(shared, MAP_FAILED);
     auto* progress = new (shared) Progress;
-    int inRewrite = 0, afterSettled = 0;
+    int inRewrite = 0, afterRewrites = 0;
     for (int attempt = 0; attempt < 40; ++attempt) {
         SCOPED_TRACE(attempt);
         const fs::path path = dir / ("h" + std::to_string(attempt) + ".history");
         fs::copy_file(first, path);
-        progress->issued = 0;
-        progress->settled = 0;
+        progress->steps = 0;
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t pid = fork();
@@ -309,12 +304,12 @@ TEST(HistoryFile, KilledAtManyMomentsOfItsWritesAThousandStatesAreWhole) {
             if (!file.open(path, error)) _exit(3);
             const char byte = 1;
             if (write(ready[1], &byte, 1) != 1) _exit(3);
+            // Paced as a fast script drives the program, so that kills come in and out of rewrites.
             for (uint32_t i = 0;; ++i) {
                 historyStep(file, i);
-                progress->issued = i + 1;
-                if ((i + 1) % 50 == 0) {
-                    file.settle();
-                    progress->settled = i + 1;
+                progress->steps = i + 1;
+                const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(25);
+                while (std::chrono::steady_clock::now() < until) {
                 }
             }
         }
@@ -328,19 +323,20 @@ TEST(HistoryFile, KilledAtManyMomentsOfItsWritesAThousandStatesAreWhole) {
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         if (fs::exists(dir / ("." + path.filename().string() + ".new"))) ++inRewrite;
-        const uint32_t settled = progress->settled, issued = progress->issued;
-        if (settled > 0) ++afterSettled;
+        const uint32_t steps = progress->steps;
+        // Some 450 steps make a rewrite due.
+        if (steps > 1000) ++afterRewrites;
 
-        // The history of some moment from the last settled step on: every state whole.
+        // Every step finished is there, and of the next at most a part: every state whole.
         auto file = opened(path);
-        EXPECT_TRUE(heldAtSomeMoment(*file, settled, issued))
-            << "settled " << settled << ", issued " << issued;
+        EXPECT_TRUE(heldAtSomeMoment(*file, steps, steps)) << steps << " steps";
         fs::remove(path);
     }
     munmap(shared, sizeof(Progress));
-    // The kills came in the middle of rewrites, and after states were on the disk.
+    // The kills came in the middle of rewrites and between them, and after several of them.
     EXPECT_GT(inRewrite, 0);
-    EXPECT_GT(afterSettled, 0);
+    EXPECT_LT(inRewrite, 40);
+    EXPECT_GT(afterRewrites, 0);
 }
 
 } // namespace
