@@ -114,7 +114,7 @@ void PictureHistory::record(Context& ctx) {
     }
     while (store_.count() > 1 && (store_.count() > bounds_.states || store_.stateBytes() > bounds_.bytes))
         store_.drop(0);
-    current_.swap(picture_);
+    current_ = picture_;
     haveCurrent_ = true;
 }
 

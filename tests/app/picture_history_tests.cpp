@@ -234,6 +234,20 @@ TEST(PictureHistory, ANewStateAfterStepsBackTakesThePlaceOfTheOnesAfter) {
     EXPECT_EQ(rig.picture(), drawn);
 }
 
+// As an F1 in the main loop leaves it: a change that no command's end kept.
+TEST(PictureHistory, AChangeNotYetKeptIsKeptBeforeAStep) {
+    HistoryRig rig;
+    rig.history.record(rig.ctx);
+    const auto kept = rig.picture();
+    rig.draw(1);
+    const auto changed = rig.picture();
+    rig.step(HistoryStep::Back);
+    EXPECT_EQ(rig.picture(), kept);
+    EXPECT_EQ(rig.store.count(), 2u);
+    rig.step(HistoryStep::Forward);
+    EXPECT_EQ(rig.picture(), changed);
+}
+
 TEST(PictureHistory, AStateThatCannotBeReadIsToldAndDroppedAndThePictureStays) {
     HistoryRig rig;
     rig.history.record(rig.ctx);
