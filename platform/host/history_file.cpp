@@ -116,8 +116,9 @@ bool writeAll(int fd, const uint8_t* bytes, std::size_t count, uint64_t offset) 
 template <class E> bool replay(HistoryList<E>& list, const Head& head, uint64_t offset) {
     switch (head.kind) {
     case HistoryRecordKind::State: {
+        // It follows the position, and its number is above the numbers of the states before it.
         const uint64_t at = list.empty() ? 0 : list[list.position()].number;
-        if (head.follows != at || list.find(head.number) != HistoryList<E>::NotFound) return false;
+        if (head.follows != at || (at != 0 && head.number <= at)) return false;
         E entry{};
         entry.number = head.number;
         entry.size = head.size;
@@ -430,7 +431,7 @@ bool HistoryFile::rewriteDue() const {
 // only once it is whole on the disk. The program goes on meanwhile: what it
 // adds to the old file is copied over at the end, under the lock.
 void HistoryFile::rewrite() {
-    std::vector<Entry> kept;
+    std::deque<Entry> kept;
     std::size_t position = 0;
     uint64_t copiedUpTo = 0;
     int oldFd = -1;

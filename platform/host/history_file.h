@@ -33,8 +33,8 @@
 // Read in order the records rebuild the history by the rules of HistoryList:
 // a kept state drops every state after the position, follows it and becomes
 // the position; a move puts the position on S; a drop removes S. A record
-// that breaks this (a state not following the position, a number not kept)
-// ends the history as a record cut short does.
+// that breaks this (a state not following the position or numbered no higher
+// than it, a number not kept) ends the history as a record cut short does.
 
 #include "platform/video/history_store.h"
 

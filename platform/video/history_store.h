@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,8 +48,8 @@ class HistoryStore {
 };
 
 // The states of a history and its position, by the rules every store keeps.
-// An entry has a `number` (states are numbered in the order they were made)
-// and a `size` in bytes.
+// An entry has a `number` and a `size` in bytes; states are numbered in the
+// order they were made, so the numbers grow along the list.
 template <class Entry> class HistoryList {
   public:
     static constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
@@ -59,11 +60,12 @@ template <class Entry> class HistoryList {
     std::size_t bytes() const { return bytes_; }
     Entry& operator[](std::size_t i) { return entries_[i]; }
     const Entry& operator[](std::size_t i) const { return entries_[i]; }
-    const std::vector<Entry>& entries() const { return entries_; }
+    const std::deque<Entry>& entries() const { return entries_; }
 
     std::size_t find(uint64_t number) const {
-        const auto at = std::ranges::find(entries_, number, &Entry::number);
-        return at == entries_.end() ? NotFound : static_cast<std::size_t>(at - entries_.begin());
+        const auto at = std::ranges::lower_bound(entries_, number, {}, &Entry::number);
+        return at == entries_.end() || at->number != number ? NotFound
+                                                            : static_cast<std::size_t>(at - entries_.begin());
     }
 
     // Every state after the position goes; the new one follows it and becomes the position.
@@ -93,7 +95,8 @@ template <class Entry> class HistoryList {
     }
 
   private:
-    std::vector<Entry> entries_;
+    // The oldest go first, one at a time: a deque drops them at no cost.
+    std::deque<Entry> entries_;
     std::size_t position_ = 0;
     std::size_t bytes_ = 0;
 };

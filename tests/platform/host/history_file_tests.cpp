@@ -20,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace miravelt {
 namespace {
@@ -79,6 +80,16 @@ TEST(HistoryFile, AnEndCutShortOrDamagedIsDroppedAndTheHistoryGoesOn) {
          {1, 2}},
         {"the last record claiming more bytes than the file holds",
          [](std::vector<uint8_t>& b, std::size_t last) { b[last + 6] = 0x0F; },
+         {1, 2}},
+        {"the last state numbered below the one it follows, its CRC made to fit",
+         [](std::vector<uint8_t>& b, std::size_t last) {
+             b[last + 8] = 1;
+             uLong crc = crc32(0L, Z_NULL, 0);
+             crc = crc32(crc, &b[last], 24);
+             crc = crc32(crc, &b[last + HistoryRecordHeadBytes],
+                         static_cast<uInt>(b.size() - last - HistoryRecordHeadBytes));
+             for (int i = 0; i < 4; ++i) b[last + 24 + i] = static_cast<uint8_t>(crc >> (8 * i));
+         },
          {1, 2}},
         {"a few bytes after the last whole record",
          [](std::vector<uint8_t>& b, std::size_t) {
