@@ -7,6 +7,7 @@
 #include "hosts/common/open_picture.h"
 #include "hosts/common/png_convert.h"
 #include "hosts/common/print_preview.h"
+#include "hosts/common/run_history.h"
 #include "hosts/common/thumbnail.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/script_file.h"
@@ -127,6 +128,14 @@ int main(int argc, char** argv) {
     Machine machine(config);
 
     ProgramStart start{options.mousePort, options.undo, {}};
+    // The picture's history beside the display file; without it the run goes on.
+    std::unique_ptr<RunHistory> history;
+    if (options.keepHistory) {
+        std::string message;
+        history = openRunHistory(displayPath, options.historyBounds, message);
+        if (!message.empty()) std::fprintf(stderr, "miravelt: %s\n", message.c_str());
+        if (history) start.history = &history->history;
+    }
     WindowHostOptions window = options.window;
     if (picture) {
         start.pictureName = picture->dosName;

@@ -1,5 +1,6 @@
 #include "hosts/window/window_input.h"
 
+#include "app/picture_history.h"
 #include "hosts/window/key_map.h"
 #include "hosts/window/screenshot.h"
 #include "platform/video/screen_scaler.h"
@@ -172,6 +173,12 @@ void WindowInput::handleKey(Machine& machine, const SDL_KeyboardEvent& event) {
     // Ctrl+Alt belongs to the host, as in emulators: it lets the pointer go.
     if (bothCtrlAndAlt(mods)) {
         pointer_.release(machine);
+        return;
+    }
+    if (const auto step = historyKeyStep(key, mods)) {
+        // Asked of the program, which takes it only while it waits between commands.
+        if (PictureHistory* history = options_.start.history) history->request(machine, *step);
+        textAlreadyGiven_ = true;
         return;
     }
     if (auto code = tipcKeyCode(key, mods)) {
