@@ -7,6 +7,8 @@
 
 namespace miravelt {
 
+struct Context;
+
 // Settings the command line gives for the start, as if chosen in the System
 // menu as soon as the banner has gone.
 struct ProgramStart {
@@ -18,5 +20,7 @@ struct ProgramStart {
 
 // Runs start-up, the main loop and the end of the program; gives the exit status.
 int runProgram(Machine& machine, const ProgramStart& start = {});
+// The same on a fresh context that the caller made over the machine (and may watch).
+int runProgram(Context& ctx, const ProgramStart& start = {});
 
 } // namespace miravelt

@@ -33,6 +33,8 @@ class HeadlessHost : public InputHost {
     bool waitForPacketRest(Machine& machine) override;
 
     bool outputFailed() const { return outputFailed_; }
+    // Every line of the script has been used.
+    bool scriptDone() const { return next_ >= items_.size(); }
 
   private:
     // A look without a wait (poll) counts down a polls line; a wait skips it.
