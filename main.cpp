@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
 
     // Host serial lines are opened before anything is touched, so that a
     // device that cannot be had ends the start at once.
-    SerialLines serialLines;
+    // A script reads its lines itself, in its own order; the window's are read on a thread.
+    SerialLines serialLines(options.headless ? SerialLines::Reading::WhenAsked
+                                             : SerialLines::Reading::OnThread);
     for (int port = 1; port <= SerialPortCount; ++port) {
         const auto& device = options.serialDevices[static_cast<std::size_t>(port - 1)];
         if (!device.empty() && !serialLines.connect(port, device, error)) {

@@ -65,7 +65,7 @@ void Machine::waitForInput() {
 bool Machine::printerGivenUp() {
     // While the printer is busy the host still gets its events (a closed
     // window, keys for the check after the band), and an end of the run gives it up.
-    if (host_ && !shutdown_) host_->pollInput(*this);
+    if (host_ && !shutdown_) host_->whilePrinterBusy(*this);
     return shutdown_;
 }
 
