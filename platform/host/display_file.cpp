@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace miravelt {
 
@@ -77,7 +78,7 @@ std::filesystem::path DisplayFile::defaultPath() {
 
 // A new file is made whole beside its place and only then given its name, so
 // that no run ever finds a display file that is short or still being made.
-bool DisplayFile::create(const std::filesystem::path& path, std::string& error) {
+bool DisplayFile::create(const std::filesystem::path& path, bool& made, std::string& error) {
     const std::string name = path.string();
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::filesystem::path temporary;
@@ -111,10 +112,36 @@ bool DisplayFile::create(const std::filesystem::path& path, std::string& error) 
         error = withReason("cannot create display file " + name, failed);
         return false;
     }
+    made = true;
     return true;
 }
 
+namespace {
+// The folders above `path` that do not exist yet, deepest first.
+std::vector<std::filesystem::path> missingFolders(const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> missing;
+    std::error_code ec;
+    for (auto folder = path.parent_path(); !folder.empty() && !std::filesystem::exists(folder, ec);
+         folder = folder.parent_path()) {
+        missing.push_back(folder);
+        if (folder == folder.parent_path()) break;
+    }
+    return missing;
+}
+} // namespace
+
 bool DisplayFile::open(const std::filesystem::path& path, std::string& error) {
+    const std::vector<std::filesystem::path> folders = missingFolders(path);
+    bool made = false;
+    if (openOrMake(path, made, error)) return true;
+    // A refused start leaves nothing behind: the display file it made (still
+    // locked by no one else, as it was ours until now) and the folders made for it.
+    if (made) ::unlink(path.c_str());
+    for (const auto& folder : folders) ::rmdir(folder.c_str());
+    return false;
+}
+
+bool DisplayFile::openOrMake(const std::filesystem::path& path, bool& made, std::string& error) {
     const std::string name = path.string();
     if (path.has_parent_path()) {
         std::error_code ec;
@@ -122,7 +149,7 @@ bool DisplayFile::open(const std::filesystem::path& path, std::string& error) {
     }
     fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0 && errno == ENOENT) {
-        if (!create(path, error)) return false;
+        if (!create(path, made, error)) return false;
         if (fd_ < 0) fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
     }
     if (fd_ < 0) {

@@ -128,26 +128,28 @@ TEST(RobustnessScenario, ADumpReplacesItsFileWholeFollowingLinksButWritesIntoDev
 
 // A file system too small for a display file (64 KB), or with room for it
 // but not for its marks file beside it (120 KB), mounted where only the child
-// sees it. Machines where a test may not mount skip this.
+// sees it: the start is refused and leaves nothing, not even the folders it
+// made for the display file. Machines where a test may not mount skip this.
 TEST(RobustnessScenario, NoRoomForANewDisplayFileOrItsMarksFileIsRefusedAtTheStart) {
     struct Disk {
         const char* size;
+        const char* display;
         const char* refusal;
-        const char* left; // what stays on the disk
     };
     const Disk disks[] = {
-        {"64k", "no room for display file small/display.mem", ""},
-        {"120k", "no room for marks file ", "display.mem\n"},
+        {"64k", "small/display.mem", "no room for display file small/display.mem"},
+        {"120k", "small/display.mem", "no room for marks file "},
+        {"120k", "small/new/folders/display.mem", "no room for marks file "},
     };
     for (const auto& disk : disks) {
-        SCOPED_TRACE(disk.size);
+        SCOPED_TRACE(std::string(disk.size) + " " + disk.display);
         ScratchDir dir;
         std::filesystem::create_directory(dir / "small");
         std::ofstream(dir / "run.script") << "key Enter\ntype LS\nkey Insert Right*5 Enter\n";
         const std::string shell = std::string("mount -t tmpfs -o size=") + disk.size +
                                   " tmpfs small || exit 99; touch mounted; " + programPath() +
-                                  " --headless --script run.script --display small/display.mem; status=$?;"
-                                  " ls -A small > left.txt; exit $status";
+                                  " --headless --script run.script --display " + disk.display +
+                                  "; status=$?; ls -AR small > left.txt; exit $status";
         ChildEnd end;
         bool mounted = false;
         for (const char* flags : {"-m", "-Urm"}) {
@@ -159,7 +161,7 @@ TEST(RobustnessScenario, NoRoomForANewDisplayFileOrItsMarksFileIsRefusedAtTheSta
         EXPECT_EQ(end.exitStatus, 2) << end.err;
         EXPECT_NE(end.err.find(disk.refusal), std::string::npos) << end.err;
         const auto left = readBytes(dir / "left.txt");
-        EXPECT_EQ(std::string(left.begin(), left.end()), disk.left) << "no file cut short is left";
+        EXPECT_EQ(std::string(left.begin(), left.end()), "small:\n") << "nothing is left";
     }
 }
 
