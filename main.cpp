@@ -14,6 +14,7 @@
 #include "platform/host/posix_folder.h"
 #include "platform/host/serial_lines.h"
 #include "platform/machine.h"
+#include "platform/user_message.h"
 
 #include <cstdio>
 #include <memory>
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     using namespace miravelt;
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
-        std::fprintf(stderr, "miravelt: %s\n%s", parsed.error.c_str(), usageText().c_str());
+        tellUser(parsed.error);
+        std::fputs(usageText().c_str(), stderr);
         return 2;
     }
     const CommandLine& options = *parsed.options;
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
         const bool done = options.conversion == Conversion::ToPng
                               ? pictureToPng(options.convertFrom, options.convertTo, error)
                               : pngToPicture(options.convertFrom, options.convertTo, error);
-        if (!done) std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+        if (!done) tellUser(error);
         return done ? 0 : 2;
     }
 
@@ -54,13 +56,13 @@ int main(int argc, char** argv) {
     std::vector<ScriptItem> script;
     if (options.headless && (!loadScript(options.script, script, error) ||
                              !checkScriptLines(script, options.serialDevices, error))) {
-        std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+        tellUser(error);
         return 2;
     }
 
     std::filesystem::path dataFolder;
     if (!chooseDataFolder(options.dataFolder, installedData, dataFolder, error)) {
-        std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+        tellUser(error);
         return 2;
     }
 
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
     for (int port = 1; port <= SerialPortCount; ++port) {
         const auto& device = options.serialDevices[static_cast<std::size_t>(port - 1)];
         if (!device.empty() && !serialLines.connect(port, device, error)) {
-            std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+            tellUser(error);
             return 2;
         }
     }
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
         picture = locatePicture(options.picture, DisplayFile::defaultPath().parent_path(), error);
         if (picture && !picture->resumed) pictureImage = readOpenedPicture(*picture, error);
         if (!picture || (!picture->resumed && !pictureImage)) {
-            std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+            tellUser(error);
             return 2;
         }
     }
@@ -101,10 +103,10 @@ int main(int argc, char** argv) {
                                               : options.display.empty() ? DisplayFile::defaultPath()
                                                                         : options.display;
     if (!displayFile.open(displayPath, error)) {
-        std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+        tellUser(error);
         return 2;
     }
-    if (!displayFile.notice().empty()) std::fprintf(stderr, "miravelt: %s\n", displayFile.notice().c_str());
+    if (!displayFile.notice().empty()) tellUser(displayFile.notice());
     // A picture opened the first time is loaded as Replace would; opened again, its display resumes.
     if (pictureImage) storeOpenedPicture(*pictureImage, displayFile.bytes());
 
@@ -131,10 +133,8 @@ int main(int argc, char** argv) {
     if (picture) {
         start.pictureName = picture->dosName;
         if (picture->dosName.empty())
-            std::fprintf(stderr,
-                         "miravelt: %s is not a DOS name (8 letters, a dot and 3); File, Picture, Save "
-                         "asks for one\n",
-                         picture->file.filename().c_str());
+            tellUser(picture->file.filename().string() +
+                     " is not a DOS name (8 letters, a dot and 3); File, Picture, Save asks for one");
         window.title = windowTitle(picture->file.filename().string());
     }
     window.start = start;

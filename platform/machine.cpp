@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include "platform/memory/memory_folder.h"
+#include "platform/user_message.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -102,7 +103,7 @@ void Machine::reportProblem(const std::string& text) {
         problemOutput_(text);
         return;
     }
-    std::fprintf(stderr, "miravelt: %s\n", text.c_str());
+    tellUser(text);
 }
 
 } // namespace miravelt

@@ -16,6 +16,16 @@
 namespace miravelt {
 
 namespace {
+// What a file that is not a regular file is, for a message.
+std::string kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISDIR(mode)) return "a folder";
+    return "a special file";
+}
+
 std::string withReason(const std::string& what, int errorNumber) {
     return what + ": " + std::strerror(errorNumber);
 }
@@ -167,7 +177,13 @@ bool DisplayFile::openOrMake(const std::filesystem::path& path, bool& made, std:
         closeFile();
         return false;
     }
-    if (!S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) != DisplayMemoryBytes) {
+    if (!S_ISREG(info.st_mode)) {
+        error = "display file " + name + " is " + kindOf(info.st_mode) +
+                ", not a MIRAVELT display file; it was left alone";
+        closeFile();
+        return false;
+    }
+    if (static_cast<std::size_t>(info.st_size) != DisplayMemoryBytes) {
         error = "display file " + name + " has " + std::to_string(info.st_size) + " bytes, not " +
                 std::to_string(DisplayMemoryBytes) + "; it is not a MIRAVELT display file and was left alone";
         closeFile();
@@ -229,7 +245,8 @@ bool DisplayFile::openMarks(const std::filesystem::path& path, std::string& erro
     struct stat info {};
     if (fstat(marksFd_, &info) != 0) return refuse(withReason("cannot read marks file " + name, errno));
     if (!S_ISREG(info.st_mode))
-        return refuse("marks file " + name + " is not a regular file; it was left alone");
+        return refuse("marks file " + name + " is " + kindOf(info.st_mode) +
+                      ", not a regular file; it was left alone");
     const auto sizeFound = static_cast<std::size_t>(info.st_size);
     if (sizeFound != MarksRecordBytes && ::ftruncate(marksFd_, static_cast<off_t>(MarksRecordBytes)) != 0)
         return refuse(withReason("cannot size marks file " + name, errno));

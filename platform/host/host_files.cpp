@@ -40,12 +40,16 @@ std::optional<std::vector<uint8_t>> readHostFile(const std::filesystem::path& pa
 bool writeHostFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& error) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        error =
+            "cannot write " + path.string() + ": its folder " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
     ReplacementFile file;
     errno = 0;
-    const bool ok =
-        folderFd >= 0 && file.open(folderFd, path.filename().string()) && file.write(bytes) && file.commit();
+    const bool ok = file.open(folderFd, path.filename().string()) && file.write(bytes) && file.commit();
     const int failure = errno;
-    if (folderFd >= 0) close(folderFd);
+    close(folderFd);
     if (!ok)
         error =
             "cannot write " + path.string() + ": " + (failure ? std::strerror(failure) : "the write failed");

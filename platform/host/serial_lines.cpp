@@ -1,5 +1,7 @@
 #include "platform/host/serial_lines.h"
 
+#include "platform/user_message.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -54,8 +56,7 @@ bool setMouseLineFormat(int fd, std::string& why) {
 } // namespace
 
 SerialLines::SerialLines(Reading reading, Report report) : reading_(reading), report_(std::move(report)) {
-    if (!report_)
-        report_ = [](const std::string& text) { std::fprintf(stderr, "miravelt: %s\n", text.c_str()); };
+    if (!report_) report_ = [](const std::string& text) { tellUser(text); };
 }
 
 SerialLines::~SerialLines() {

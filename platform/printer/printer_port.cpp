@@ -1,6 +1,6 @@
 #include "platform/printer/printer_port.h"
 
-#include <cstdio>
+#include "platform/user_message.h"
 
 namespace miravelt {
 
@@ -9,9 +9,7 @@ namespace {
 constexpr std::size_t PendingBytes = 4096;
 } // namespace
 
-void reportOnStandardError(const std::string& message) {
-    std::fprintf(stderr, "miravelt: %s\n", message.c_str());
-}
+void reportOnStandardError(const std::string& message) { tellUser(message); }
 
 PrinterPort::PrinterPort(PrinterSinkFactory factory, std::function<void(const std::string&)> report,
                          std::function<bool()> abandon)

@@ -2,6 +2,7 @@
 // scripts from pipes, kills, signals, the display file written over or
 // short of room.
 
+#include "files/picture_format.h"
 #include "platform/video/display_memory.h"
 #include "support/child_process.h"
 #include "support/scenario.h"
@@ -81,6 +82,52 @@ TEST(RobustnessScenario, AnEmptyDisplayFileIsRefusedLikeAnyOtherSize) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("has 0 bytes"), std::string::npos) << run.err;
     EXPECT_EQ(std::filesystem::file_size(dir / "display.mem"), 0u);
+}
+
+// What the program tells on standard error says what happened, and a name
+// from outside (a newline, an escape sequence in it) never reaches the
+// terminal raw: every byte that is not printable ASCII is written \xHH.
+TEST(RobustnessScenario, MessagesSayWhatHappenedAndEscapeWhatANameHolds) {
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo.mem").c_str(), 0600), 0);
+    const std::string oddName = "odd\nname\x1b[31m.pic";
+    std::vector<uint8_t> picture(DisplayMemoryBytes, 0);
+    const std::span<const uint8_t> all(picture);
+    test::writeBytes(dir / oddName,
+                     encodePictureBytes({all.subspan(0, PicturePlaneBytes),
+                                         all.subspan(PlaneWindowBytes, PicturePlaneBytes),
+                                         all.subspan(2 * PlaneWindowBytes, PicturePlaneBytes)}));
+    std::ofstream(dir / "run.script") << "key Enter\ntype QY\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {headless("run.script", "fifo.mem"), 2,
+         "display file fifo.mem is a FIFO, not a MIRAVELT display file"},
+        {headless("run.script", "/dev/null"), 2, "display file /dev/null is a character device"},
+        {{programPath(), "--headless", "--script", "run.script", oddName},
+         0,
+         "odd\\x0aname\\x1b[31m.pic is not a DOS name"},
+        {{programPath(), "--to-png", oddName, "no/such/folder/out.png"},
+         2,
+         "its folder no/such/folder: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        const ChildEnd end =
+            ChildProcess(c.args, dir.path(), {"XDG_STATE_HOME=" + (dir / "state").string()}).finish();
+        EXPECT_EQ(end.exitStatus, c.status) << end.err;
+        EXPECT_NE(end.err.find(c.said), std::string::npos) << end.err;
+        for (std::size_t i = 0; i < end.err.size(); ++i) {
+            const auto b = static_cast<unsigned char>(end.err[i]);
+            EXPECT_TRUE((b >= 0x20 && b < 0x7F) || b == '\n') << "byte " << int(b) << " at " << i;
+            if (b == '\n') {
+                EXPECT_TRUE(i + 1 == end.err.size() || end.err.compare(i + 1, 10, "miravelt: ") == 0);
+            }
+        }
+    }
 }
 
 TEST(RobustnessScenario, TheDisplayFileIsNeverADumpOrScreenshot) {
