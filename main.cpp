@@ -18,6 +18,7 @@
 #include "platform/host/posix_folder.h"
 #include "platform/host/serial_lines.h"
 #include "platform/machine.h"
+#include "platform/user_message.h"
 
 #include <cstdio>
 #include <memory>
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const CommandLineResult parsed = parseCommandLine(args);
     if (!parsed.options) {
-        std::fprintf(stderr, "miravelt: %s\n%s", parsed.error.c_str(), usageText().c_str());
+        tellUser(parsed.error);
+        std::fputs(usageText().c_str(), stderr);
         if (argumentsMeanWindow(args)) showFailedStartBox(parsed.error);
         return 2;
     }
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
         if (window)
             reportFailedStart(message);
         else
-            std::fprintf(stderr, "miravelt: %s\n", message.c_str());
+            tellUser(message);
         return status;
     };
     const std::filesystem::path installedData =
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     std::vector<ScriptItem> script;
     if (options.headless && (!loadScript(options.script, script, error) ||
                              !checkScriptLines(script, options.serialDevices, error))) {
-        std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+        tellUser(error);
         return 2;
     }
 
@@ -80,7 +82,9 @@ int main(int argc, char** argv) {
 
     // Host serial lines are opened before anything is touched, so that a
     // device that cannot be had ends the start at once.
-    SerialLines serialLines;
+    // A script reads its lines itself, in its own order; the window's are read on a thread.
+    SerialLines serialLines(options.headless ? SerialLines::Reading::WhenAsked
+                                             : SerialLines::Reading::OnThread);
     for (int port = 1; port <= SerialPortCount; ++port) {
         const auto& device = options.serialDevices[static_cast<std::size_t>(port - 1)];
         if (!device.empty() && !serialLines.connect(port, device, error)) return refuseStart(error);
@@ -105,7 +109,7 @@ int main(int argc, char** argv) {
                                               : options.display.empty() ? DisplayFile::defaultPath()
                                                                         : options.display;
     if (!displayFile.open(displayPath, error)) return refuseStart(error);
-    if (!displayFile.notice().empty()) std::fprintf(stderr, "miravelt: %s\n", displayFile.notice().c_str());
+    if (!displayFile.notice().empty()) tellUser(displayFile.notice());
     // A picture opened the first time is loaded as Replace would; opened again, its display resumes.
     if (pictureImage) storeOpenedPicture(*pictureImage, displayFile.bytes());
 
@@ -133,17 +137,15 @@ int main(int argc, char** argv) {
     if (options.keepHistory) {
         std::string message;
         history = openRunHistory(displayPath, options.historyBounds, message);
-        if (!message.empty()) std::fprintf(stderr, "miravelt: %s\n", message.c_str());
+        if (!message.empty()) tellUser(message);
         if (history) start.history = &history->history;
     }
     WindowHostOptions window = options.window;
     if (picture) {
         start.pictureName = picture->dosName;
         if (picture->dosName.empty())
-            std::fprintf(stderr,
-                         "miravelt: %s is not a DOS name (8 letters, a dot and 3); File, Picture, Save "
-                         "asks for one\n",
-                         picture->file.filename().c_str());
+            tellUser(picture->file.filename().string() +
+                     " is not a DOS name (8 letters, a dot and 3); File, Picture, Save asks for one");
         window.title = windowTitle(picture->file.filename().string());
     }
     window.start = start;

@@ -131,6 +131,11 @@ void applyStartSettings(Context& ctx, const ProgramStart& start) {
 
 int runProgram(Machine& machine, const ProgramStart& start) {
     Context ctx(machine, programCommands());
+    return runProgram(ctx, start);
+}
+
+int runProgram(Context& ctx, const ProgramStart& start) {
+    Machine& machine = ctx.machine;
     if (!allocateMemory(ctx)) {
         machine.printText("ERROR: Out of memory\r\n");
         return 0;

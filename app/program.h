@@ -8,6 +8,7 @@
 namespace miravelt {
 
 class PictureHistory;
+struct Context;
 
 // Settings the command line gives for the start, as if chosen in the System
 // menu as soon as the banner has gone.
@@ -22,5 +23,7 @@ struct ProgramStart {
 
 // Runs start-up, the main loop and the end of the program; gives the exit status.
 int runProgram(Machine& machine, const ProgramStart& start = {});
+// The same on a fresh context that the caller made over the machine (and may watch).
+int runProgram(Context& ctx, const ProgramStart& start = {});
 
 } // namespace miravelt

@@ -1,5 +1,7 @@
 #include "block/block_repeat.h"
 
+#include "block/block_shape_rules.h"
+
 #include "core/block_bounds.h"
 #include "core/context.h"
 #include "core/cursor.h"
@@ -13,12 +15,13 @@ namespace miravelt {
 
 namespace {
 
-// The shape rules may move the cursor corner one row above the drawing area
-// or past column 719; such a block is refused like one whose anchor is outside.
-bool wholeBlockInDrawingArea(const Context& ctx) {
+// A shape rule stops the cursor corner at the edges of the drawing area
+// rather than move it past them; a block that so lost its shape is refused
+// like one whose anchor is outside.
+bool wholeBlockInDrawingArea(const Context& ctx, PointCallback shapeRule) {
     const Point cursor = ctx.input.cursor;
     return ctx.blockRect.blockInBounds && drawableRows(ctx.strip.stripPosition).contains(cursor.y) &&
-           cursor.x >= 0 && cursor.x < CanvasWidth;
+           cursor.x >= 0 && cursor.x < CanvasWidth && blockKeepsShape(shapeRule, ctx.input.anchor, cursor);
 }
 
 } // namespace
@@ -40,7 +43,7 @@ ItemEnd repeatOnBlock(Context& ctx, const BlockRepeat& repeat) {
             break;
         }
         normaliseBlock(ctx);
-        if (repeat.fit == Fit::WholeBlock && !wholeBlockInDrawingArea(ctx)) {
+        if (repeat.fit == Fit::WholeBlock && !wholeBlockInDrawingArea(ctx, repeat.shapeRule)) {
             checkBlockBounds(ctx);
             continue;
         }

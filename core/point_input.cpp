@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/cursor.h"
+#include "core/debug_check.h"
 #include "core/keys.h"
 #include "core/mark_ledger.h"
 #include "core/menu_strip.h"
@@ -51,9 +52,17 @@ void callBack(Context& ctx) {
 }
 
 // The cursor and the preview lie in the picture only for the wait.
+// Every position point input hands on lies on the screen.
+void checkCursorOnScreen([[maybe_unused]] Point cursor) {
+    MIRAVELT_DEBUG_CHECK(cursor.x >= 0 && cursor.x < CanvasWidth && cursor.y >= 0 && cursor.y < CanvasHeight,
+                         "the cursor within columns 0 to 719 and rows 0 to 299");
+}
+
 InputEvent waitShowingCursor(Context& ctx) {
     HeldMark pass(ctx, MarkKind::PointPass);
     callBack(ctx);
+    // What a shape rule made of the cursor goes on to the outline, the labels and the command.
+    checkCursorOnScreen(ctx.input.cursor);
     toggleCursor(ctx);
     const InputEvent event = readInputEvent(ctx);
     toggleCursor(ctx);
@@ -229,6 +238,7 @@ void stepCursor(Context& ctx, int dx, int dy) {
 void pointInput(Context& ctx) {
     InteractionState& in = ctx.input;
     for (;;) {
+        checkCursorOnScreen(in.cursor);
         in.chosenIndex = CommandIndex::None;
         in.zone = zoneOf(ctx);
         updateMenuRow(ctx);
@@ -244,7 +254,10 @@ void pointInput(Context& ctx) {
             in.chosenIndex = index;
             result = pick(ctx, true);
         }
-        if (result == PassResult::Return) return;
+        if (result == PassResult::Return) {
+            checkCursorOnScreen(in.cursor);
+            return;
+        }
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include "core/context.h"
 #include "core/cursor.h"
+#include "core/debug_check.h"
 #include "display/pixel.h"
 #include "display/strip_geometry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,7 +56,9 @@ std::string coordinateField(const Context& ctx) {
 void showIconLabel(Context& ctx) {
     const int row = menuRowCell(ctx.strip.stripPosition);
     ctx.display.fillRun(row, TextColumns, ' ');
-    const Point c = ctx.input.cursor;
+    // The label table covers columns 0 to 719 alone: a cursor off them shows the nearest label.
+    Point c = ctx.input.cursor;
+    c.x = static_cast<int16_t>(std::clamp<int>(c.x, 0, CanvasWidth - 1));
     if (c.x < 40) {
         ctx.input.chosenIndex = CommandIndex::ColorBox;
         writeTextRecord(ctx, {attr::Normal, "Current color is "}, row);
@@ -88,8 +92,10 @@ void showIconLabel(Context& ctx) {
         writeTextRecord(ctx, command.label, row + command.labelColumn);
         return;
     }
-    const IconLabel& label = StripLabels[static_cast<std::size_t>(indexNumber(ctx.input.chosenIndex) -
-                                                                  indexNumber(CommandIndex::Color0))];
+    const auto labelIndex =
+        static_cast<std::size_t>(indexNumber(ctx.input.chosenIndex) - indexNumber(CommandIndex::Color0));
+    MIRAVELT_DEBUG_CHECK(labelIndex < StripLabels.size(), "an icon label for every column of the strip");
+    const IconLabel& label = StripLabels[labelIndex];
     writeTextRecord(ctx, label.record, row + label.column);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include "platform/memory/memory_folder.h"
+#include "platform/user_message.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,7 +66,7 @@ void Machine::waitForInput() {
 bool Machine::printerGivenUp() {
     // While the printer is busy the host still gets its events (a closed
     // window, keys for the check after the band), and an end of the run gives it up.
-    if (host_ && !shutdown_) host_->pollInput(*this);
+    if (host_ && !shutdown_) host_->whilePrinterBusy(*this);
     return shutdown_;
 }
 
@@ -102,7 +103,7 @@ void Machine::reportProblem(const std::string& text) {
         problemOutput_(text);
         return;
     }
-    std::fprintf(stderr, "miravelt: %s\n", text.c_str());
+    tellUser(text);
 }
 
 } // namespace miravelt

@@ -48,6 +48,12 @@ class InputHost {
         return true;
     }
 
+    // Called while the printer cannot take a byte, before each wait for room:
+    // the window keeps its events flowing (a closed window ends the run). A
+    // host whose input follows a script gives nothing meanwhile: the wait
+    // takes none of the script's time, however long the destination takes.
+    virtual void whilePrinterBusy(Machine& machine) { pollInput(machine); }
+
     // Of a tight loop of "is a key waiting?" (keyWaitingInTightLoop: a fill
     // asks between every two spans) only every pollStride()-th question
     // reaches pollInput: a host whose pumping costs more than a step of the

@@ -1,5 +1,7 @@
 #include "hosts/common/picture_display.h"
 
+#include "platform/host/display_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -8,7 +10,9 @@ namespace miravelt {
 
 namespace {
 
-constexpr std::size_t MaxNameBytes = 255; // NAME_MAX of the usual Linux file systems
+// NAME_MAX of the usual Linux file systems, less what the marks file and the
+// temporary name the display file is made under add to its name.
+constexpr std::size_t MaxNameBytes = 255 - DisplayFile::NameExtraBytes;
 constexpr std::string_view Extension = ".mem";
 
 bool keptAsItIs(unsigned char c) {

@@ -11,8 +11,9 @@ namespace miravelt {
 // The display file of the picture at `picture` (a full path): in the
 // `pictures` folder of the state folder, named after that path with every
 // byte but letters, digits, '.', '_' and '-' written as %XX, so that no two
-// pictures share one. A name too long for the file system keeps its end (the
-// picture's own name) behind a hash of the whole path.
+// pictures share one. A name too long for the file system, with the marks
+// file's and the temporary name's additions, keeps its end (the picture's
+// own name) behind a hash of the whole path, so that any path opens.
 std::filesystem::path pictureDisplayPath(const std::filesystem::path& stateFolder,
                                          const std::filesystem::path& picture);
 

@@ -1,8 +1,8 @@
 #include "hosts/common/print_preview.h"
 
 #include "platform/host/printed_page_png.h"
+#include "platform/user_message.h"
 
-#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -18,25 +18,24 @@ int runPrintPreview(const std::filesystem::path& stream, const std::filesystem::
     std::error_code ec;
     const auto size = std::filesystem::file_size(stream, ec);
     if (ec || size > MaxStreamBytes) {
-        std::fprintf(stderr, "miravelt: cannot read %s: %s\n", stream.c_str(),
-                     ec ? ec.message().c_str() : "larger than 256 MB");
+        tellUser("cannot read " + stream.string() + ": " + (ec ? ec.message() : "larger than 256 MB"));
         return 2;
     }
     std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
     std::ifstream in(stream, std::ios::binary);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!in) {
-        std::fprintf(stderr, "miravelt: cannot read %s\n", stream.c_str());
+        tellUser("cannot read " + stream.string());
         return 2;
     }
     const PrintedPageResult page = interpretPrinterStream(bytes);
     if (!page.page) {
-        std::fprintf(stderr, "miravelt: %s: %s\n", stream.c_str(), page.error.c_str());
+        tellUser(stream.string() + ": " + page.error);
         return 2;
     }
     std::string error;
     if (!writePrintedPagePng(image, *page.page, error, shape)) {
-        std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+        tellUser(error);
         return 2;
     }
     return 0;

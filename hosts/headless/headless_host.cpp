@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "platform/host/png_writer.h"
 #include "platform/host/signal_watcher.h"
+#include "platform/user_message.h"
 
 #include <cstdio>
 
@@ -69,8 +70,8 @@ void HeadlessHost::writeOutput(Machine& machine, const ScriptItem& item) {
         ok = writePng(path, frame, ScreenWidth, ScreenHeight, error);
     }
     if (!ok) {
-        std::fprintf(stderr, "miravelt: cannot write %s %s: %s\n", isDump ? "dump" : "screenshot",
-                     quotedExcerpt(path).c_str(), error.c_str());
+        tellUser(std::string("cannot write ") + (isDump ? "dump " : "screenshot ") + quotedExcerpt(path) +
+                 ": " + error);
         outputFailed_ = true;
     }
 }

@@ -28,11 +28,17 @@ class HeadlessHost : public InputHost {
     void waitForInput(Machine& machine) override;
     // Only typed-ahead keys arrive without a wait.
     void pollInput(Machine& machine) override;
+    // A printer that cannot take a byte is waited for outside the script's
+    // time: no look at the keyboard is counted and no key arrives meanwhile,
+    // so that a printout ends the same however fast its destination takes it.
+    void whilePrinterBusy(Machine&) override {}
     // The rest of a mouse packet comes with the script's lines; false when the
     // script has no more before its end or its kill while keys are unread.
     bool waitForPacketRest(Machine& machine) override;
 
     bool outputFailed() const { return outputFailed_; }
+    // Every line of the script has been used.
+    bool scriptDone() const { return next_ >= items_.size(); }
 
   private:
     // A look without a wait (poll) counts down a polls line; a wait skips it.

@@ -1,5 +1,7 @@
 #include "hosts/headless/script.h"
 
+#include "platform/user_message.h"
+
 #include <array>
 #include <charconv>
 
@@ -280,19 +282,14 @@ std::vector<std::string_view> scriptKeyNames() {
 }
 
 std::string quotedExcerpt(std::string_view text) {
-    constexpr char Hex[] = "0123456789abcdef";
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size() && i < ExcerptLength; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+        const char c = text[i];
         if (c == '\\' || c == '"') {
             out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c <= 0x7E) {
-            out += static_cast<char>(c);
+            out += c;
         } else {
-            out += "\\x";
-            out += Hex[c >> 4];
-            out += Hex[c & 15];
+            out += escapedControls(text.substr(i, 1));
         }
     }
     out += '"';

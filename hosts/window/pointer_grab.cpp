@@ -29,18 +29,13 @@ void PointerGrab::grab() {
     if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return;
     grabbed_ = true;
     motion_.forgetFractions();
-    pending_ = {};
-    buttons_ = {};
+    reports_.reset();
     showState();
 }
 
-void PointerGrab::release(Machine& machine) {
+void PointerGrab::release() {
     if (!grabbed_) return;
-    if (buttons_ != MouseButtons{}) {
-        buttons_ = {};
-        pending_ = {};
-        send(machine);
-    }
+    reports_.setButtons({});
     SDL_SetRelativeMouseMode(SDL_FALSE);
     grabbed_ = false;
     showState();
@@ -48,14 +43,12 @@ void PointerGrab::release(Machine& machine) {
 
 void PointerGrab::move(int pointsRight, int pointsDown) {
     if (!grabbed_) return;
-    const PixelSteps steps = motion_.add(pointsRight, pointsDown);
-    pending_.right += steps.right;
-    pending_.up += steps.up;
+    reports_.move(motion_.add(pointsRight, pointsDown));
 }
 
-bool PointerGrab::button(Machine& machine, uint8_t sdlButton, bool down) {
-    if (!grabbed_) return false;
-    MouseButtons next = buttons_;
+void PointerGrab::button(uint8_t sdlButton, bool down) {
+    if (!grabbed_) return;
+    MouseButtons next = reports_.buttons();
     switch (sdlButton) {
     case SDL_BUTTON_LEFT:
         next.left = down;
@@ -67,27 +60,15 @@ bool PointerGrab::button(Machine& machine, uint8_t sdlButton, bool down) {
         next.right = down;
         break;
     default:
-        return false;
+        return;
     }
-    if (next == buttons_) return false;
-    // Motion before the press belongs to the old button state.
-    const bool moved = flush(machine);
-    buttons_ = next;
-    return send(machine) || moved;
+    reports_.setButtons(next);
 }
 
-bool PointerGrab::flush(Machine& machine) {
-    if (!grabbed_ || pending_ == PixelSteps{}) return false;
-    return send(machine);
-}
-
-bool PointerGrab::send(Machine& machine) {
-    // The pixels gathered since the last packets go as one motion: its
-    // packets all reach the program at once, and it halves their sum.
-    const MouseCounts counts = countsFor(pending_);
-    const auto bytes = encodeMouseMotion(counts.dx, counts.dyUp, buttons_);
-    pending_ = {};
-    return machine.serial.receive(HostMousePort, bytes);
+bool PointerGrab::deliver(Machine& machine) {
+    // What is left after a release still reaches the program, in order.
+    const auto bytes = reports_.next();
+    return !bytes.empty() && machine.serial.receive(HostMousePort, bytes);
 }
 
 void PointerGrab::setTitle(std::string title) {

@@ -5,6 +5,7 @@
 // the focus lets it go again.
 
 #include "hosts/window/pointer_motion.h"
+#include "hosts/window/pointer_reports.h"
 #include "platform/machine.h"
 #include "platform/serial/mouse_packets.h"
 
@@ -30,30 +31,30 @@ class PointerGrab {
     bool grabbed() const { return grabbed_; }
     void grab();
     // Lets the pointer go; buttons still held are reported released first.
-    void release(Machine& machine);
+    void release();
 
     // How many window points one screen pixel takes across and down.
     void setPixelSize(double pointsAcross, double pointsDown) {
         motion_.setPixelSize(pointsAcross, pointsDown);
     }
 
-    // Motion is gathered and sent by flush, so a burst of host events takes
-    // few packets in the program's small receive queue.
+    // Motion is gathered, so a burst of host events takes few packets in the
+    // program's small receive queue; each change of the buttons is a report
+    // of its own (hosts/window/pointer_reports.h).
     void move(int pointsRight, int pointsDown);
-    // True when bytes reached the program.
-    bool button(Machine& machine, uint8_t sdlButton, bool down);
-    bool flush(Machine& machine);
+    void button(uint8_t sdlButton, bool down);
+    // Hands the next report to the line, for a program that waits for input
+    // (it has read the last one); true when bytes reached it.
+    bool deliver(Machine& machine);
 
   private:
-    bool send(Machine& machine);
     void showState();
 
     SDL_Window* window_;
     std::string title_;
     bool grabbed_ = false;
     PointerMotion motion_;
-    PixelSteps pending_{};
-    MouseButtons buttons_{};
+    PointerReports reports_;
 };
 
 } // namespace miravelt

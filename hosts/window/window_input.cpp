@@ -31,7 +31,8 @@ WindowInput::WindowInput(SDL_Window* window, Presenter& presenter, const WindowH
 void WindowInput::waitForInput(Machine& machine) {
     // Nothing changes the display while the program waits, so once is enough.
     showScreen(machine);
-    if (deliverSerialLines(machine)) return;
+    // The program waits: it has read every report of the pointer handed on so far.
+    if (deliverSerialLines(machine) || pointer_.deliver(machine)) return;
     while (!machine.shutdownRequested() && machine.keyboardBuffer().empty()) {
         expireNotice();
         SDL_Event event;
@@ -47,6 +48,7 @@ void WindowInput::waitForInput(Machine& machine) {
         bool bytesSent = handle(machine, event);
         bytesSent |= handleAllPending(machine);
         bytesSent |= deliverSerialLines(machine);
+        bytesSent = pointer_.deliver(machine) || bytesSent;
         if (redrawNeeded_) showScreen(machine);
         if (bytesSent) return;
     }
@@ -96,8 +98,8 @@ bool WindowInput::handleAllPending(Machine& machine) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) bytesSent |= handle(machine, event);
     // The program may have taken its mouse away since the grab.
-    if (pointer_.grabbed() && !mousePortAccepts(machine)) pointer_.release(machine);
-    return pointer_.flush(machine) || bytesSent;
+    if (pointer_.grabbed() && !mousePortAccepts(machine)) pointer_.release();
+    return bytesSent;
 }
 
 bool WindowInput::deliverSerialLines(Machine& machine) {
@@ -148,7 +150,7 @@ void WindowInput::handleWindowEvent(Machine& machine, const SDL_WindowEvent& eve
         redrawNeeded_ = true;
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        pointer_.release(machine);
+        pointer_.release();
         break;
     case SDL_WINDOWEVENT_CLOSE:
         machine.requestShutdown();
@@ -172,7 +174,7 @@ void WindowInput::handleKey(Machine& machine, const SDL_KeyboardEvent& event) {
     }
     // Ctrl+Alt belongs to the host, as in emulators: it lets the pointer go.
     if (bothCtrlAndAlt(mods)) {
-        pointer_.release(machine);
+        pointer_.release();
         return;
     }
     if (const auto step = historyKeyStep(key, mods)) {
@@ -198,7 +200,10 @@ void WindowInput::handleText(Machine& machine, const SDL_TextInputEvent& event) 
 
 bool WindowInput::handleButton(Machine& machine, const SDL_MouseButtonEvent& event) {
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-    if (pointer_.grabbed()) return pointer_.button(machine, event.button, down);
+    if (pointer_.grabbed()) {
+        pointer_.button(event.button, down);
+        return false;
+    }
     // The click that grabs is the host's, not the program's.
     if (down && mousePortAccepts(machine)) pointer_.grab();
     return false;

@@ -11,10 +11,21 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace miravelt {
 
 namespace {
+// What a file that is not a regular file is, for a message.
+std::string kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISDIR(mode)) return "a folder";
+    return "a special file";
+}
+
 std::string withReason(const std::string& what, int errorNumber) {
     return what + ": " + std::strerror(errorNumber);
 }
@@ -77,7 +88,7 @@ std::filesystem::path DisplayFile::defaultPath() {
 
 // A new file is made whole beside its place and only then given its name, so
 // that no run ever finds a display file that is short or still being made.
-bool DisplayFile::create(const std::filesystem::path& path, std::string& error) {
+bool DisplayFile::create(const std::filesystem::path& path, bool& made, std::string& error) {
     const std::string name = path.string();
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::filesystem::path temporary;
@@ -111,10 +122,36 @@ bool DisplayFile::create(const std::filesystem::path& path, std::string& error) 
         error = withReason("cannot create display file " + name, failed);
         return false;
     }
+    made = true;
     return true;
 }
 
+namespace {
+// The folders above `path` that do not exist yet, deepest first.
+std::vector<std::filesystem::path> missingFolders(const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> missing;
+    std::error_code ec;
+    for (auto folder = path.parent_path(); !folder.empty() && !std::filesystem::exists(folder, ec);
+         folder = folder.parent_path()) {
+        missing.push_back(folder);
+        if (folder == folder.parent_path()) break;
+    }
+    return missing;
+}
+} // namespace
+
 bool DisplayFile::open(const std::filesystem::path& path, std::string& error) {
+    const std::vector<std::filesystem::path> folders = missingFolders(path);
+    bool made = false;
+    if (openOrMake(path, made, error)) return true;
+    // A refused start leaves nothing behind: the display file it made (still
+    // locked by no one else, as it was ours until now) and the folders made for it.
+    if (made) ::unlink(path.c_str());
+    for (const auto& folder : folders) ::rmdir(folder.c_str());
+    return false;
+}
+
+bool DisplayFile::openOrMake(const std::filesystem::path& path, bool& made, std::string& error) {
     const std::string name = path.string();
     if (path.has_parent_path()) {
         std::error_code ec;
@@ -122,7 +159,7 @@ bool DisplayFile::open(const std::filesystem::path& path, std::string& error) {
     }
     fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0 && errno == ENOENT) {
-        if (!create(path, error)) return false;
+        if (!create(path, made, error)) return false;
         if (fd_ < 0) fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
     }
     if (fd_ < 0) {
@@ -140,7 +177,13 @@ bool DisplayFile::open(const std::filesystem::path& path, std::string& error) {
         closeFile();
         return false;
     }
-    if (!S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) != DisplayMemoryBytes) {
+    if (!S_ISREG(info.st_mode)) {
+        error = "display file " + name + " is " + kindOf(info.st_mode) +
+                ", not a MIRAVELT display file; it was left alone";
+        closeFile();
+        return false;
+    }
+    if (static_cast<std::size_t>(info.st_size) != DisplayMemoryBytes) {
         error = "display file " + name + " has " + std::to_string(info.st_size) + " bytes, not " +
                 std::to_string(DisplayMemoryBytes) + "; it is not a MIRAVELT display file and was left alone";
         closeFile();
@@ -202,7 +245,8 @@ bool DisplayFile::openMarks(const std::filesystem::path& path, std::string& erro
     struct stat info {};
     if (fstat(marksFd_, &info) != 0) return refuse(withReason("cannot read marks file " + name, errno));
     if (!S_ISREG(info.st_mode))
-        return refuse("marks file " + name + " is not a regular file; it was left alone");
+        return refuse("marks file " + name + " is " + kindOf(info.st_mode) +
+                      ", not a regular file; it was left alone");
     const auto sizeFound = static_cast<std::size_t>(info.st_size);
     if (sizeFound != MarksRecordBytes && ::ftruncate(marksFd_, static_cast<off_t>(MarksRecordBytes)) != 0)
         return refuse(withReason("cannot size marks file " + name, errno));

@@ -29,7 +29,8 @@ class DisplayFile {
 
     // Opens and maps the file, or makes it (all zeros) when there is none. A
     // file of any other size, 0 bytes too, is refused and left alone. On
-    // failure gives a message for the user.
+    // failure gives a message for the user, and leaves nothing it made: no
+    // display file, no marks file, no folder.
     bool open(const std::filesystem::path& path, std::string& error);
     std::span<uint8_t> bytes() { return {data_, size_}; }
     std::span<uint8_t> marksBytes() { return {marks_, marks_ ? MarksRecordBytes : 0}; }
@@ -44,12 +45,17 @@ class DisplayFile {
 
     // The side file of a display file: its name with ".marks" after it.
     static std::filesystem::path marksPathFor(const std::filesystem::path& display);
+    // The most bytes the files made beside a display file add to its name:
+    // ".marks", and "." before and ".new-PID-N" after it while it is made.
+    static constexpr std::size_t NameExtraBytes = 16;
 
     // The default place: $XDG_STATE_HOME/miravelt/display.mem, or ~/.local/state/...
     static std::filesystem::path defaultPath();
 
   private:
-    bool create(const std::filesystem::path& path, std::string& error);
+    // Made whole beside its place, then named; `made` tells whether this call named it.
+    bool create(const std::filesystem::path& path, bool& made, std::string& error);
+    bool openOrMake(const std::filesystem::path& path, bool& made, std::string& error);
     bool openMarks(const std::filesystem::path& path, std::string& error);
     void takeRecord(const std::filesystem::path& path, bool madeNow, std::size_t sizeFound);
     void closeFile();

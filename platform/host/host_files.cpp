@@ -88,7 +88,7 @@ bool writeFileReplacing(const std::filesystem::path& given, std::span<const uint
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
-        error = failure("cannot open its folder");
+        error = failure("its folder " + folder.string());
         return false;
     }
     ReplacementFile file;

@@ -16,7 +16,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -160,12 +160,33 @@ class CommandSink : public DescriptorSink {
     }
 
   private:
-    // A command that has ended makes the write fail instead of raising SIGPIPE.
+    // A command that has ended makes the write fail instead of raising
+    // SIGPIPE: the signal is held back for this write and, when it came,
+    // taken before anyone else sees it.
     ssize_t send(std::span<const uint8_t> bytes) override {
-        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        sigset_t pipeSignal, before;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        const int writeError = errno;
+        if (n < 0 && writeError == EPIPE) {
+            const timespec now{0, 0};
+            while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        errno = writeError;
+        return n;
+    }
+    // What the command read: what was written less what is still in the pipe.
+    std::size_t taken() const {
+        int unread = 0;
+        if (::ioctl(fd_, FIONREAD, &unread) != 0 || unread < 0) return written();
+        return written() - std::min(written(), static_cast<std::size_t>(unread));
     }
     std::string failure(int error) override {
-        return "printer command '" + command_ + "' stopped taking bytes after " + std::to_string(written()) +
+        return "printer command '" + command_ + "' stopped taking bytes after " + std::to_string(taken()) +
                " (" + errorText(error) + "); the printout is cut short";
     }
     pid_t pid_;
@@ -209,20 +230,21 @@ std::unique_ptr<PrinterSink> openNewFile(const std::filesystem::path& folder, Pr
 std::unique_ptr<PrinterSink>
 startCommand(const std::string& command, const std::shared_ptr<ChildList>& children, PrinterNotice& refusal) {
     children->reap();
+    // A pipe: what the command has not read yet stays countable in it, also
+    // once the command has ended. ends[0] is the command's, ends[1] ours.
     int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
         refusal = {"printer command: " + errorText(errno) + "; nothing printed",
                    "Not printed: the printer command cannot start"};
         return nullptr;
     }
     // A small buffer, so that a command that stops reading is noticed soon.
-    const int buffer = 8192;
-    ::setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
-    ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    ::fcntl(ends[1], F_SETPIPE_SZ, 8192);
+    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t all;
@@ -239,15 +261,15 @@ startCommand(const std::string& command, const std::shared_ptr<ChildList>& child
         posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    ::close(ends[1]);
+    ::close(ends[0]);
     if (spawned != 0) {
-        ::close(ends[0]);
+        ::close(ends[1]);
         refusal = {"printer command '" + command + "' cannot start: " + errorText(spawned) +
                        "; nothing printed",
                    "Not printed: the printer command cannot start"};
         return nullptr;
     }
-    return std::make_unique<CommandSink>(ends[0], pid, command, children);
+    return std::make_unique<CommandSink>(ends[1], pid, command, children);
 }
 
 // A path that names a PDF file: FILE.pdf in any case.

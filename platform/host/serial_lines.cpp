@@ -1,5 +1,7 @@
 #include "platform/host/serial_lines.h"
 
+#include "platform/user_message.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -53,9 +55,8 @@ bool setMouseLineFormat(int fd, std::string& why) {
 
 } // namespace
 
-SerialLines::SerialLines(Report report) : report_(std::move(report)) {
-    if (!report_)
-        report_ = [](const std::string& text) { std::fprintf(stderr, "miravelt: %s\n", text.c_str()); };
+SerialLines::SerialLines(Reading reading, Report report) : reading_(reading), report_(std::move(report)) {
+    if (!report_) report_ = [](const std::string& text) { tellUser(text); };
 }
 
 SerialLines::~SerialLines() {
@@ -113,10 +114,14 @@ bool SerialLines::connect(int port, const std::filesystem::path& device, std::st
         line->given = true;
         line->name = name;
     }
-    if (reader_.joinable())
+    if (reading_ == Reading::WhenAsked) {
+        if (stopRead_ < 0 && !makeStopPipe())
+            report_("cannot wait for the serial lines: " + errnoText(errno));
+    } else if (reader_.joinable()) {
         writeByte(stopWrite_, RefreshByte);
-    else
+    } else {
         startReader();
+    }
     return true;
 }
 
@@ -150,15 +155,38 @@ bool SerialLines::pending() const {
     return std::ranges::any_of(lines_, [](const Line& line) { return !line.inbox.empty(); });
 }
 
-void SerialLines::waitLocked(std::unique_lock<std::mutex>& lock, const Line& line, std::size_t count) {
+void SerialLines::waitLocked(std::unique_lock<std::mutex>& lock, Line& line, int port, std::size_t count) {
+    if (reading_ == Reading::WhenAsked) {
+        readUntil(lock, line, port, count);
+        return;
+    }
     arrived_.wait(lock, [&] { return interrupted_ || line.fd < 0 || line.inbox.size() >= count; });
+}
+
+void SerialLines::readUntil(std::unique_lock<std::mutex>& lock, Line& line, int port, std::size_t count) {
+    while (!interrupted_ && line.fd >= 0 && line.inbox.size() < count) {
+        pollfd polled[2] = {{stopRead_, POLLIN, 0}, {line.fd, POLLIN, 0}};
+        lock.unlock();
+        const int ready = poll(polled, 2, -1);
+        lock.lock();
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            report_("cannot wait for the serial lines: " + errnoText(errno));
+            return;
+        }
+        // The stop pipe is read only by interrupt's flag: its byte stays, so every later wait ends too.
+        if (interrupted_ || line.fd < 0 || !polled[1].revents) continue;
+        if (drain(line, port, count) && (polled[1].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
+            line.inbox.size() < count)
+            lose(line, port, "the line closed");
+    }
 }
 
 std::size_t SerialLines::waitFor(int port, std::size_t count) {
     Line* line = find(port);
     if (!line) return 0;
     std::unique_lock lock(mutex_);
-    waitLocked(lock, *line, count);
+    waitLocked(lock, *line, port, count);
     return line->inbox.size();
 }
 
@@ -166,7 +194,7 @@ std::vector<uint8_t> SerialLines::waitAndTake(int port, std::size_t count) {
     Line* line = find(port);
     if (!line) return {};
     std::unique_lock lock(mutex_);
-    waitLocked(lock, *line, count);
+    waitLocked(lock, *line, port, count);
     const std::size_t n = std::min(count, line->inbox.size());
     std::vector<uint8_t> bytes(line->inbox.begin(), line->inbox.begin() + static_cast<std::ptrdiff_t>(n));
     line->inbox.erase(line->inbox.begin(), line->inbox.begin() + static_cast<std::ptrdiff_t>(n));
@@ -179,16 +207,23 @@ void SerialLines::interrupt() {
         interrupted_ = true;
     }
     arrived_.notify_all();
+    // A wait that reads the line itself sleeps in poll.
+    if (reading_ == Reading::WhenAsked && stopWrite_ >= 0) writeByte(stopWrite_, RefreshByte);
+}
+
+bool SerialLines::makeStopPipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    stopRead_ = fds[0];
+    stopWrite_ = fds[1];
+    return true;
 }
 
 void SerialLines::startReader() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
+    if (!makeStopPipe()) {
         report_("cannot start reading the serial lines: " + errnoText(errno));
         return;
     }
-    stopRead_ = fds[0];
-    stopWrite_ = fds[1];
     reader_ = std::thread([this] { readLoop(); });
 }
 
@@ -199,10 +234,14 @@ void SerialLines::lose(Line& line, int port, const std::string& why) {
             "; the port brings nothing more");
 }
 
-bool SerialLines::drain(Line& line, int port) {
+bool SerialLines::drain(Line& line, int port, std::size_t limit) {
     uint8_t buffer[512];
     for (;;) {
-        const ssize_t got = read(line.fd, buffer, sizeof buffer);
+        // Reading WhenAsked, the line is read no further than asked: the rest waits on the line.
+        const std::size_t want =
+            reading_ == Reading::WhenAsked ? limit - std::min(limit, line.inbox.size()) : sizeof buffer;
+        if (want == 0) return true;
+        const ssize_t got = read(line.fd, buffer, std::min(want, sizeof buffer));
         if (got > 0) {
             const std::size_t room = InboxCapacity - std::min(InboxCapacity, line.inbox.size());
             line.inbox.insert(line.inbox.end(), buffer,
@@ -247,7 +286,7 @@ void SerialLines::readLoop() {
             std::lock_guard lock(mutex_);
             Line& line = *find(ports[i - 1]);
             // Bytes that came before a hang-up are kept.
-            if (drain(line, ports[i - 1]) && (events & (POLLHUP | POLLERR | POLLNVAL)))
+            if (drain(line, ports[i - 1], InboxCapacity) && (events & (POLLHUP | POLLERR | POLLNVAL)))
                 lose(line, ports[i - 1], "the line closed");
         }
         if (!news) continue;

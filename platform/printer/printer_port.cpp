@@ -1,6 +1,6 @@
 #include "platform/printer/printer_port.h"
 
-#include <cstdio>
+#include "platform/user_message.h"
 
 namespace miravelt {
 
@@ -10,7 +10,7 @@ constexpr std::size_t PendingBytes = 4096;
 } // namespace
 
 void reportOnStandardError(const PrinterNotice& notice) {
-    if (!notice.message.empty()) std::fprintf(stderr, "miravelt: %s\n", notice.message.c_str());
+    if (!notice.message.empty()) tellUser(notice.message);
 }
 
 PrinterPort::PrinterPort(PrinterSinkFactory factory, PrinterReport report, std::function<bool()> abandon)

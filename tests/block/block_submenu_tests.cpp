@@ -184,8 +184,17 @@ TEST(BlockSubMenus, TheMarkRunsAlongTheSmallBlocksTopRowAndLeftColumn) {
         // The anchor clipped to the Canvas or to the rows above the strip.
         {"anchor left of column 0", {10, 150}, {}, 0, 150, 10, 159, false},
         {"anchor under the strip", {360, 260}, {}, 343, 260, 360, 263, false},
-        // With the strip at the top the rule raises the top edge onto row 35, under the strip.
-        {"top on row 35", {360, 37}, {Insert, FineUp}, 343, 35, 360, 46, false, StripPositionKind::TopHidden},
+        // With the strip at the top the rule would raise the top edge onto row 35, under the
+        // strip: the edge stops on row 36 and the block, 11 high, has no mark.
+        {"top stops on row 36",
+         {360, 37},
+         {Insert, FineUp},
+         343,
+         36,
+         360,
+         46,
+         false,
+         StripPositionKind::TopHidden},
     };
     for (const Case& c : cases) {
         SubMenuRig rig(c.strip);

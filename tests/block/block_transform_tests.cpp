@@ -353,37 +353,53 @@ TEST(BlockShapeRules, EvenSizeMovesTheCursorCornerUpAndRight) {
         Point anchor, cursor, cursorAfter;
         int a, b;
         Point centre;
+        bool kept = true;
+        RowRange rows = {0, 299};
     };
+    const RowRange belowTopStrip = drawableRows(StripPositionKind::TopShown);
     const Case cases[] = {
         // 17 x 9 becomes 18 x 10: one column right, one row up.
         {{100, 108}, {116, 100}, {117, 99}, 9, 5, {109, 104}},
         {{100, 109}, {117, 100}, {117, 100}, 9, 5, {109, 105}}, // already 18 x 10
         {{50, 50}, {50, 50}, {51, 49}, 1, 1, {51, 50}},         // one pixel grows to 2 x 2
         {{50, 50}, {40, 60}, {51, 49}, 1, 1, {51, 50}},         // cursor left of and below the anchor
+        // Where the corner would pass an edge it stops there, and the block loses its shape.
+        {{701, 100}, {719, 91}, {719, 91}, 10, 5, {711, 96}, false}, // column 720
+        {{100, 10}, {117, 0}, {117, 0}, 9, 6, {109, 5}, false},      // row -1
+        {{719, 0}, {719, 0}, {719, 0}, 1, 1, {720, 0}, false},       // both
+        // Not into the strip above the drawable rows (36 to 299).
+        {{100, 60}, {117, 36}, {117, 36}, 9, 13, {109, 48}, false, belowTopStrip},
+        // A cursor the user moved into the strip above stays on the screen.
+        {{100, 60}, {117, 20}, {117, 19}, 9, 21, {109, 40}, true, belowTopStrip},
     };
     for (const Case& c : cases) {
         Point cursor = c.cursor;
-        const EvenBlock even = keepEvenSize(c.anchor, cursor);
-        EXPECT_EQ(cursor, c.cursorAfter);
+        const EvenBlock even = keepEvenSize(c.anchor, cursor, c.rows);
+        EXPECT_EQ(cursor, c.cursorAfter) << c.anchor.x << "," << c.anchor.y;
         EXPECT_EQ(even.a, c.a);
         EXPECT_EQ(even.b, c.b);
         EXPECT_EQ(even.centre, c.centre);
+        EXPECT_EQ(even.kept, c.kept);
+        EXPECT_EQ(blockKeepsShape(evenSizeRule, c.anchor, cursor), c.kept);
     }
 }
 
 TEST(BlockShapeRules, SquareTakesItsSideFromTheHeight) {
     struct Case {
         Point anchor, cursor, cursorAfter;
+        bool kept = true;
     };
     const Case cases[] = {
-        {{343, 159}, {360, 150}, {352, 150}}, // the first 18 x 10 block becomes 10 x 10
-        {{343, 159}, {300, 100}, {402, 100}}, // the width follows the height, wherever the cursor was
-        {{343, 159}, {360, 170}, {343, 159}}, // cursor below the anchor: one pixel
+        {{343, 159}, {360, 150}, {352, 150}},        // the first 18 x 10 block becomes 10 x 10
+        {{343, 159}, {300, 100}, {402, 100}},        // the width follows the height, wherever the cursor was
+        {{343, 159}, {360, 170}, {343, 159}},        // cursor below the anchor: one pixel
+        {{700, 159}, {705, 100}, {719, 100}, false}, // a side of 60 from column 700 stops at 719
     };
     for (const Case& c : cases) {
         Point cursor = c.cursor;
-        keepSquare(c.anchor, cursor);
+        EXPECT_EQ(keepSquare(c.anchor, cursor, {0, 299}), c.kept);
         EXPECT_EQ(cursor, c.cursorAfter);
+        EXPECT_EQ(blockKeepsShape(squareRule, c.anchor, cursor), c.kept);
     }
 }
 

@@ -67,5 +67,42 @@ TEST(BlockScenario, OutOfBoundsIsReportedAndTheNextKeyStillMovesTheBlock) {
     EXPECT_EQ(canvasDifference(expected, after), "");
 }
 
+// The even-size and square rules never move the cursor past the screen's edges:
+// a block whose shape would need it is refused, and the labels and the status
+// read a cursor on the screen (once column 720 read a label past its table).
+TEST(BlockScenario, ShapeRulesAtTheEdgesRefuseTheBlockAndKeepTheCursorOnTheScreen) {
+    struct Case {
+        const char* what;
+        std::string script; // ends with a dump in report.mem
+        int menuRow;
+        std::string shown; // at the start of the menu row in the dump
+    };
+    const Case cases[] = {
+        {"Enlarge with the strip at the top, the cursor up in the icon row at column 719",
+         "key Enter\ntype I\ntype BSE\nkey Insert AltRight*6\nkey AltUp*3\nkey Up\ndump report.mem\n", 0,
+         std::string(76, ' ') + "Quit"},
+        {"Enlarge 377 wide to column 719",
+         "key Enter\ntype BSE\nkey Insert AltRight*6\nkey Enter\ndump report.mem\n", 24, "Out of bounds"},
+        {"Clockwise with a side past column 719",
+         "key Enter Right*18\ntype BRC\nkey Insert AltUp*2\nkey Enter\ndump report.mem\n", 24,
+         "Out of bounds"},
+        {"Enlarge from the first row below the strip at the top",
+         "key Enter\ntype I\ntype BSE\nkey FineDown Insert AltUp*2 Up*3 FineUp*3 Enter\ndump report.mem\n", 0,
+         "Out of bounds"},
+    };
+    for (const Case& c : cases) {
+        test::ScratchDir dir;
+        auto picture = patternedDisplay();
+        test::writeBytes(dir / "display.mem", picture);
+        const auto run = test::runScript(dir, c.script + "key Esc Esc Esc Esc\n");
+        ASSERT_EQ(run.status, 0) << c.what << "\n" << run.err;
+        EXPECT_EQ(run.err, "") << c.what;
+        const auto report = test::readBytes(dir / "report.mem");
+        EXPECT_EQ(test::dumpTextRow(report, c.menuRow).substr(0, c.shown.size()), c.shown) << c.what;
+        auto after = test::readBytes(dir / "display.mem");
+        EXPECT_EQ(canvasDifference(modelOf(picture), after), "") << c.what;
+    }
+}
+
 } // namespace
 } // namespace miravelt

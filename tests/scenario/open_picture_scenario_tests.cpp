@@ -178,6 +178,33 @@ TEST(OpenPicture, OpenedAgainItResumesWhereItWasLeft) {
     EXPECT_FALSE(fs::exists(home.defaultDisplay()));
 }
 
+// Any path Linux allows opens: a picture 4,000 characters deep gets a display
+// file whose name, and its marks file's, stay within a file name's 255 bytes.
+TEST(OpenPicture, APictureWithAPathOf4000CharactersOpens) {
+    Home home;
+    fs::path folder = home.pictures;
+    while (folder.string().size() < 4000 - 11 - 200) folder /= std::string(200, 'f');
+    folder /= std::string(4000 - 11 - folder.string().size() - 1, 'g');
+    fs::create_directories(folder);
+    const fs::path picture = folder / "GARDEN.PIC";
+    ASSERT_EQ(picture.string().size(), 4000u);
+    writeBytes(picture, pictureFileOf(test::patternedDisplay()));
+
+    const auto run = home.open(DrawALineAndQuit, {picture.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto displays = home.pictureDisplays();
+    ASSERT_EQ(displays.size(), 1u);
+    EXPECT_TRUE(displays[0].filename().string().ends_with("%2FGARDEN.PIC.mem")) << displays[0];
+    EXPECT_TRUE(fs::exists(fs::path(displays[0].string() + ".marks")));
+    const auto canvas = canvasOf(readBytes(displays[0]));
+    EXPECT_NE(canvas, canvasOf(test::patternedDisplay())) << "the line is drawn in it";
+    // Opened again, it resumes.
+    ASSERT_EQ(home.open("key Enter\ntype QY\n", {picture.string()}).status, 0);
+    EXPECT_EQ(home.pictureDisplays(), displays);
+    EXPECT_EQ(canvasOf(readBytes(displays[0])), canvas);
+}
+
 TEST(OpenPicture, WhatCannotBeOpenedIsRefusedBeforeAnyDisplayIsMade) {
     Home home;
     writeBytes(home.pictures / "NOISE.PIC", std::vector<uint8_t>(100, 0x00)); // a record count of 0

@@ -2,6 +2,7 @@
 // scripts from pipes, kills, signals, the display file written over or
 // short of room.
 
+#include "files/picture_format.h"
 #include "platform/video/display_memory.h"
 #include "support/child_process.h"
 #include "support/scenario.h"
@@ -83,6 +84,52 @@ TEST(RobustnessScenario, AnEmptyDisplayFileIsRefusedLikeAnyOtherSize) {
     EXPECT_EQ(std::filesystem::file_size(dir / "display.mem"), 0u);
 }
 
+// What the program tells on standard error says what happened, and a name
+// from outside (a newline, an escape sequence in it) never reaches the
+// terminal raw: every byte that is not printable ASCII is written \xHH.
+TEST(RobustnessScenario, MessagesSayWhatHappenedAndEscapeWhatANameHolds) {
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo.mem").c_str(), 0600), 0);
+    const std::string oddName = "odd\nname\x1b[31m.pic";
+    std::vector<uint8_t> picture(DisplayMemoryBytes, 0);
+    const std::span<const uint8_t> all(picture);
+    test::writeBytes(dir / oddName,
+                     encodePictureBytes({all.subspan(0, PicturePlaneBytes),
+                                         all.subspan(PlaneWindowBytes, PicturePlaneBytes),
+                                         all.subspan(2 * PlaneWindowBytes, PicturePlaneBytes)}));
+    std::ofstream(dir / "run.script") << "key Enter\ntype QY\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {headless("run.script", "fifo.mem"), 2,
+         "display file fifo.mem is a FIFO, not a MIRAVELT display file"},
+        {headless("run.script", "/dev/null"), 2, "display file /dev/null is a character device"},
+        {{programPath(), "--headless", "--script", "run.script", oddName},
+         0,
+         "odd\\x0aname\\x1b[31m.pic is not a DOS name"},
+        {{programPath(), "--to-png", oddName, "no/such/folder/out.png"},
+         2,
+         "its folder no/such/folder: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        const ChildEnd end =
+            ChildProcess(c.args, dir.path(), {"XDG_STATE_HOME=" + (dir / "state").string()}).finish();
+        EXPECT_EQ(end.exitStatus, c.status) << end.err;
+        EXPECT_NE(end.err.find(c.said), std::string::npos) << end.err;
+        for (std::size_t i = 0; i < end.err.size(); ++i) {
+            const auto b = static_cast<unsigned char>(end.err[i]);
+            EXPECT_TRUE((b >= 0x20 && b < 0x7F) || b == '\n') << "byte " << int(b) << " at " << i;
+            if (b == '\n') {
+                EXPECT_TRUE(i + 1 == end.err.size() || end.err.compare(i + 1, 10, "miravelt: ") == 0);
+            }
+        }
+    }
+}
+
 TEST(RobustnessScenario, TheDisplayFileIsNeverADumpOrScreenshot) {
     const char* names[] = {"display.mem", "./display.mem", "sub/../display.mem", "soft.mem", "hard.mem"};
     const auto picture = test::patternedDisplay();
@@ -129,26 +176,28 @@ TEST(RobustnessScenario, ADumpReplacesItsFileWholeFollowingLinksButWritesIntoDev
 
 // A file system too small for a display file (64 KB), or with room for it
 // but not for its marks file beside it (120 KB), mounted where only the child
-// sees it. Machines where a test may not mount skip this.
+// sees it: the start is refused and leaves nothing, not even the folders it
+// made for the display file. Machines where a test may not mount skip this.
 TEST(RobustnessScenario, NoRoomForANewDisplayFileOrItsMarksFileIsRefusedAtTheStart) {
     struct Disk {
         const char* size;
+        const char* display;
         const char* refusal;
-        const char* left; // what stays on the disk
     };
     const Disk disks[] = {
-        {"64k", "no room for display file small/display.mem", ""},
-        {"120k", "no room for marks file ", "display.mem\n"},
+        {"64k", "small/display.mem", "no room for display file small/display.mem"},
+        {"120k", "small/display.mem", "no room for marks file "},
+        {"120k", "small/new/folders/display.mem", "no room for marks file "},
     };
     for (const auto& disk : disks) {
-        SCOPED_TRACE(disk.size);
+        SCOPED_TRACE(std::string(disk.size) + " " + disk.display);
         ScratchDir dir;
         std::filesystem::create_directory(dir / "small");
         std::ofstream(dir / "run.script") << "key Enter\ntype LS\nkey Insert Right*5 Enter\n";
         const std::string shell = std::string("mount -t tmpfs -o size=") + disk.size +
                                   " tmpfs small || exit 99; touch mounted; " + programPath() +
-                                  " --headless --script run.script --display small/display.mem; status=$?;"
-                                  " ls -A small > left.txt; exit $status";
+                                  " --headless --script run.script --display " + disk.display +
+                                  "; status=$?; ls -AR small > left.txt; exit $status";
         ChildEnd end;
         bool mounted = false;
         for (const char* flags : {"-m", "-Urm"}) {
@@ -160,7 +209,7 @@ TEST(RobustnessScenario, NoRoomForANewDisplayFileOrItsMarksFileIsRefusedAtTheSta
         EXPECT_EQ(end.exitStatus, 2) << end.err;
         EXPECT_NE(end.err.find(disk.refusal), std::string::npos) << end.err;
         const auto left = readBytes(dir / "left.txt");
-        EXPECT_EQ(std::string(left.begin(), left.end()), disk.left) << "no file cut short is left";
+        EXPECT_EQ(std::string(left.begin(), left.end()), "small:\n") << "nothing is left";
     }
 }
 

@@ -1,14 +1,20 @@
 // The soak: the headless program under the sanitizers on seeded random
-// sessions. Each session must end with status 0 and no sanitizer report;
-// with the kill check, the same session ended by a kill and followed
-// by a start that only quits must leave the same picture and the same
-// history of the picture as its clean end.
+// sessions. Each session must end with status 0 and no sanitizer report, and
+// run twice must leave the same picture and printer bytes; with the kill
+// check, the same session ended by a kill and followed by a start that only
+// quits must leave the same picture and the same history of the picture as
+// its clean end.
 //
 //   miravelt_soak --program PATH [--events N] [--seed S] [--jobs J]
 //                 [--no-kill-check] [--folder DIR]
+//   miravelt_soak --fuzz-seeds DIR [--events N] [--seed S]
 //
 // A failing session is kept in its folder with its script and pictures.
+// --fuzz-seeds runs nothing: it writes the sessions, cut to 4 KB, as seeds of
+// the session fuzz target (tests/fuzz/session_codec.h).
 
+#include "fuzz/session_codec.h"
+#include "hosts/headless/script.h"
 #include "platform/host/history_file.h"
 #include "platform/video/display_memory.h"
 #include "soak/soak_script.h"
@@ -43,6 +49,7 @@ struct Options {
     unsigned jobs = 1;
     bool killCheck = true;
     fs::path folder;
+    fs::path fuzzSeeds;
 };
 
 // Longer than any session may take, even under the sanitizers on a busy machine.
@@ -172,11 +179,12 @@ struct Soak {
     void fail(uint64_t index, const fs::path& folder, const std::string& what) {
         failed = true;
         std::lock_guard lock(report);
-        std::fprintf(stderr,
-                     "soak: session %llu of seed %llu failed: %s\n  kept in %s (run.script on start.mem;"
-                     " kill.script then quit.script for the kill check)\n",
-                     static_cast<unsigned long long>(index), static_cast<unsigned long long>(options.seed),
-                     what.c_str(), folder.c_str());
+        std::fprintf(
+            stderr,
+            "soak: session %llu of seed %llu failed: %s\n  kept in %s (run.script on start.mem, twice;"
+            " kill.script then quit.script for the kill check)\n",
+            static_cast<unsigned long long>(index), static_cast<unsigned long long>(options.seed),
+            what.c_str(), folder.c_str());
     }
 
     void runSession(uint64_t index) {
@@ -189,6 +197,15 @@ struct Soak {
         writeBytes(folder / "clean" / "display.mem", picture);
         const RunEnd clean = runProgram(options.program, folder / "clean", "../run.script");
         if (!cleanEnd(clean)) return fail(index, folder, "the run " + describe(clean));
+        // The same script on the same picture must give the same run: the picture and the printer's bytes.
+        fs::create_directories(folder / "again");
+        writeBytes(folder / "again" / "display.mem", picture);
+        const RunEnd again = runProgram(options.program, folder / "again", "../run.script");
+        if (!cleanEnd(again)) return fail(index, folder, "the second run " + describe(again));
+        for (const char* output : {"display.mem", "printout.prn"})
+            if (readBytes(folder / "clean" / output) != readBytes(folder / "again" / output))
+                return fail(index, folder,
+                            std::string("two runs of the same session leave different ") + output);
         if (options.killCheck) {
             fs::create_directories(folder / "killed");
             writeBytes(folder / "kill.script", session.script + "kill\n");
@@ -233,10 +250,32 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.killCheck = false;
         else if (arg == "--folder")
             options.folder = value();
+        else if (arg == "--fuzz-seeds")
+            options.fuzzSeeds = value();
         else
             return false;
     }
-    return !options.program.empty();
+    return !options.program.empty() || !options.fuzzSeeds.empty();
+}
+
+// The sessions as seeds of the session fuzz target.
+int writeFuzzSeeds(const Options& options) {
+    fs::create_directories(options.fuzzSeeds);
+    const std::vector<uint64_t> lengths = soakSessionLengths(options.seed, options.events);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        const SoakSession session = soakSession(options.seed, i, lengths[i]);
+        const ParsedScript parsed = parseScript(session.script);
+        if (parsed.error) return 1;
+        std::vector<uint8_t> bytes =
+            fuzz::encodeSession(static_cast<uint8_t>(options.seed * 31 + i), parsed.items);
+        if (bytes.size() > 4096) bytes.resize(4096);
+        const fs::path path =
+            options.fuzzSeeds / ("soak-" + std::to_string(options.seed) + "-" + std::to_string(i));
+        writeBytes(path, std::string(bytes.begin(), bytes.end()));
+    }
+    std::printf("soak: %zu sessions of seed %llu written as fuzz seeds in %s\n", lengths.size(),
+                static_cast<unsigned long long>(options.seed), options.fuzzSeeds.c_str());
+    return 0;
 }
 
 } // namespace
@@ -247,7 +286,7 @@ int main(int argc, char** argv) {
         if (!parseOptions(argc, argv, soak.options)) {
             std::fputs(
                 "usage: miravelt_soak --program PATH [--events N] [--seed S] [--jobs J] [--no-kill-check]"
-                " [--folder DIR]\n",
+                " [--folder DIR]\n       miravelt_soak --fuzz-seeds DIR [--events N] [--seed S]\n",
                 stderr);
             return 2;
         }
@@ -256,6 +295,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Options& options = soak.options;
+    if (!options.fuzzSeeds.empty()) return writeFuzzSeeds(options);
     options.program = fs::absolute(options.program);
     if (options.folder.empty())
         options.folder = fs::temp_directory_path() / ("miravelt-soak-" + std::to_string(getpid()));

@@ -1,4 +1,5 @@
 #include "hosts/common/picture_display.h"
+#include "platform/host/display_file.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,30 @@ TEST(PictureDisplay, NoTwoPicturesShareADisplay) {
     for (const std::string& p : pictures) names.insert(pictureDisplayPath("/s", p));
     EXPECT_EQ(names.size(), 5u);
     for (const auto& name : names) {
-        EXPECT_LE(name.filename().string().size(), 255u) << name;
+        // Room for the marks file's and the temporary name's additions too.
+        EXPECT_LE(name.filename().string().size() + DisplayFile::NameExtraBytes, 255u) << name;
         EXPECT_TRUE(name.filename().string().ends_with(".mem")) << name;
     }
     const std::string longName = pictureDisplayPath("/s", "/x/" + deep + "/GARDEN.PIC").filename().string();
     EXPECT_TRUE(longName.ends_with("%2FGARDEN.PIC.mem")) << longName;
+}
+
+TEST(PictureDisplay, EveryPathLengthGivesANameWithRoomBesideIt) {
+    // Around the length where the plain escaped name stops fitting, and paths far longer.
+    for (const std::size_t length : {200u, 230u, 234u, 235u, 236u, 240u, 250u, 255u, 256u, 1000u, 4000u}) {
+        const std::string picture = "/" + std::string(length - 1, 'p');
+        const std::string name = pictureDisplayPath("/s", picture).filename().string();
+        EXPECT_LE(name.size() + DisplayFile::NameExtraBytes, 255u) << length;
+        if (length >= 250) {
+            EXPECT_GE(name.size() + DisplayFile::NameExtraBytes, 250u) << length << ": as much as fits";
+        }
+        // A '%' that lands on the cut never leaves half an escape behind.
+        const std::string escaped =
+            pictureDisplayPath("/s", "/" + std::string(length, '%')).filename().string();
+        EXPECT_LE(escaped.size() + DisplayFile::NameExtraBytes, 255u) << length;
+        EXPECT_TRUE(escaped.ends_with("%25.mem")) << escaped;
+        EXPECT_EQ(escaped[17], '%') << escaped; // whole escapes after the hash and its '-'
+    }
 }
 
 } // namespace

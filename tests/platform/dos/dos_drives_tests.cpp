@@ -63,6 +63,16 @@ TEST_P(DosDriveCases, AFileTakesItsNameOnlyWhenClosedWhole) {
     EXPECT_EQ(rest, std::vector<uint8_t>{9});
     EXPECT_TRUE(files.close(reading));
     EXPECT_FALSE(files.close(reading)) << "a handle closed is gone";
+
+    // Past the end, of an empty file too, there is nothing to read.
+    c->put("EMPTY.HLP", {});
+    for (const char* name : {"OLD.PIC", "EMPTY.HLP"}) {
+        const uint16_t far = files.openRead(name);
+        ASSERT_NE(far, 0) << name;
+        ASSERT_TRUE(files.seek(far, 2050));
+        EXPECT_EQ(files.read(far, rest), 0u) << name;
+        EXPECT_TRUE(files.close(far));
+    }
 }
 
 TEST_P(DosDriveCases, DirectoriesPerDriveNeverAboveTheRoot) {

@@ -164,6 +164,19 @@ TEST(PrinterPort, ACommandThatEndsEarlyStopsThePrintout) {
     EXPECT_EQ(readBytes(dir / "got.prn"), someBytes(1000));
 }
 
+// The count told is what the command read, not what was handed to the pipe.
+TEST(PrinterPort, ACommandThatEndsEarlyIsToldWithTheBytesItTook) {
+    ScratchDir dir;
+    Reports reports;
+    const std::string command =
+        "|dd bs=1000 count=10 iflag=fullblock of='" + (dir / "got.prn").string() + "' 2>/dev/null";
+    PrinterPort port = portFor(command, reports);
+    printOut(port, someBytes(300000));
+    EXPECT_TRUE(reports.mention("stopped taking bytes after 10000 "))
+        << (reports.lines.empty() ? "" : reports.lines[0]);
+    EXPECT_EQ(readBytes(dir / "got.prn"), someBytes(10000));
+}
+
 TEST(PrinterPort, ACommandThatFailsIsReported) {
     for (const char* command : {"|cat >/dev/null; exit 3", "|no-such-command-for-miravelt 2>/dev/null"}) {
         Reports reports;

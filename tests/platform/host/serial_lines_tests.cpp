@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace miravelt {
 namespace {
@@ -30,7 +34,7 @@ TEST(SerialLines, APseudoTerminalBringsItsBytesToTheInstalledPort) {
     test::PtyPair pty;
     ASSERT_TRUE(pty.ok());
     Reports reports;
-    SerialLines lines(reports.sink());
+    SerialLines lines(SerialLines::Reading::OnThread, reports.sink());
     std::string error;
     ASSERT_TRUE(lines.connect(2, pty.slaveName(), error)) << error;
     EXPECT_TRUE(lines.connected(2));
@@ -75,7 +79,7 @@ TEST(SerialLines, ALineThatClosesIsToldOnceAndBringsNothingMore) {
     test::PtyPair pty;
     ASSERT_TRUE(pty.ok());
     Reports reports;
-    SerialLines lines(reports.sink());
+    SerialLines lines(SerialLines::Reading::OnThread, reports.sink());
     std::string error;
     ASSERT_TRUE(lines.connect(3, pty.slaveName(), error)) << error;
     ASSERT_TRUE(pty.send({0x87, 1}));
@@ -97,7 +101,7 @@ TEST(SerialLines, AFifoOutlivesItsWriters) {
     const auto fifo = dir / "mouse";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Reports reports;
-    SerialLines lines(reports.sink());
+    SerialLines lines(SerialLines::Reading::OnThread, reports.sink());
     std::string error;
     ASSERT_TRUE(lines.connect(4, fifo, error)) << error;
     for (uint8_t b : {uint8_t{0x85}, uint8_t{0x86}}) {
@@ -107,6 +111,44 @@ TEST(SerialLines, AFifoOutlivesItsWriters) {
         close(writer);
         EXPECT_EQ(lines.waitAndTake(4, 1), std::vector<uint8_t>{b});
     }
+    EXPECT_TRUE(reports.all().empty());
+}
+
+// For a script a line is read only as far as each wait asks: however much is
+// on it already, nothing is lost to the inbox's limit and every wait gets the
+// next bytes in order; an interrupt ends a wait that nothing answers.
+TEST(SerialLines, ReadWhenAskedALineGivesItsBytesInOrderAndLosesNone) {
+    test::ScratchDir dir;
+    const auto fifo = dir / "mouse";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Reports reports;
+    SerialLines lines(SerialLines::Reading::WhenAsked, reports.sink());
+    std::string error;
+    ASSERT_TRUE(lines.connect(2, fifo, error)) << error;
+    std::vector<uint8_t> sent(SerialLines::InboxCapacity + 3000);
+    for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    const int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+    std::vector<uint8_t> taken;
+    for (std::size_t count : {1u, 5u, 1024u})
+        for (const uint8_t b : lines.waitAndTake(2, count)) taken.push_back(b);
+    EXPECT_FALSE(lines.pending()); // nothing read beyond the 1,030 bytes asked for
+    while (taken.size() < sent.size()) {
+        const auto more = lines.waitAndTake(2, std::min<std::size_t>(1024, sent.size() - taken.size()));
+        ASSERT_FALSE(more.empty());
+        taken.insert(taken.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(taken, sent);
+
+    std::thread stopper([&lines] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        lines.interrupt();
+    });
+    EXPECT_TRUE(lines.waitAndTake(2, 1).empty());
+    stopper.join();
+    EXPECT_TRUE(lines.waitAndTake(2, 1).empty()); // and every wait after it
+    close(writer);
     EXPECT_TRUE(reports.all().empty());
 }
 
