@@ -9,6 +9,7 @@
 // would have left (put back from the record) is the picture of the clean end,
 // so that no mark stays in the picture.
 
+#include "app/command_table.h"
 #include "app/program.h"
 #include "core/context.h"
 #include "display/strip_geometry.h"
@@ -32,7 +33,7 @@ class TakingSink : public PrinterSink {
         taken = bytes.size();
         return Outcome::Taken;
     }
-    void finish(bool) override {}
+    PrinterNotice finish(bool) override { return {}; }
 };
 
 struct Snapshot {
@@ -97,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     config.serialLines = &lines;
     config.textOutput = [](const std::string&) {};
     config.problemOutput = [](const std::string&) {};
-    config.printerReport = [](const std::string&) {};
-    config.printer = [](std::string&) -> std::unique_ptr<PrinterSink> {
+    config.printerReport = [](const PrinterNotice&) {};
+    config.printer = [](PrinterNotice&) -> std::unique_ptr<PrinterSink> {
         return std::make_unique<TakingSink>();
     };
     Machine machine(config);
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CheckingHost host(std::move(session.items), last);
     machine.attachHost(&host);
     {
-        Context ctx(machine);
+        Context ctx(machine, programCommands());
         host.watch(&ctx);
         FUZZ_CHECK(runProgram(ctx, {1, true, {}}) == 0);
         host.watch(nullptr);
