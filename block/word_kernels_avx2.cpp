@@ -375,12 +375,14 @@ void shrinkRows(uint8_t* plane, const BlockSpan& s) {
 void turnClockwise(uint8_t* plane, const BlockSpan& s) {
     const int n = s.height();
     const Columns cols{s.x0, s.x0 + n - 1};
-    // Row r of `in` (from -32 on, the rows before 0 black) is row y0 + r of
-    // the square from its first column, its bytes in pixel order: pixel i at
-    // bit 7 - (i & 7) of byte i >> 3.
-    constexpr int InStride = 64, InPad = 32;
-    alignas(32) uint8_t in[(InPad + MaxSide) * InStride];
-    std::memset(in, 0, InPad * InStride);
+    // Row r of `in` is row y0 + r of the square from its first column, its
+    // bytes in pixel order: pixel i at bit 7 - (i & 7) of byte i >> 3. The
+    // 32 rows before it and the 16 after are black.
+    constexpr int InStride = 64, InBefore = 32, InAfter = 16;
+    alignas(32) uint8_t in[(InBefore + MaxSide + InAfter) * InStride];
+    uint8_t* row0 = in + InBefore * InStride;
+    std::memset(in, 0, InBefore * InStride);
+    std::memset(row0 + n * InStride, 0, InAfter * InStride);
     const V swapBytes = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0, 3, 2, 5,
                                          4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
     const Funnel aligned(cols.first & 15);
@@ -388,51 +390,53 @@ void turnClockwise(uint8_t* plane, const BlockSpan& s) {
     for (int r = 0; r < n; ++r) {
         const uint8_t* row = plane + (s.y0 + r) * RowBytes + 2 * cols.word();
         for (int c = 0; c < chunks; ++c)
-            store(in + (InPad + r) * InStride + 32 * c,
-                  _mm256_shuffle_epi8(aligned.at(row, 16 * c), swapBytes));
+            store(row0 + r * InStride + 32 * c, _mm256_shuffle_epi8(aligned.at(row, 16 * c), swapBytes));
     }
-    // Row j of `out` is the turned row j from its first pixel: pixel i is
-    // (x0 + j, y1 - i), at bit 15 - (i & 15) of word i >> 4, after OutPad
-    // words that stand for the pixels left of it.
+    // Row j of `out` is turned row j as the words of its plane row from the
+    // square's first word on: pixel i, (x0 + j, y1 - i), is at place
+    // u = (x0 & 15) + i, bit 15 - (u & 15) of word u >> 4. OutPad words
+    // before it and the words after the strips are black.
     constexpr int OutStride = 48, OutPad = 16;
     alignas(32) uint16_t out[(MaxSide + 1) * OutStride];
-    const int strips = (n + 31) / 32, byteColumns = (n + 7) / 8;
+    const int shift = cols.first & 15;
+    const int strips = (shift + n + 31) / 32, byteColumns = (n + 7) / 8;
     for (int j = 0; j < n; ++j) {
         store(out + j * OutStride, _mm256_setzero_si256());
         store(out + j * OutStride + OutPad + 2 * strips, _mm256_setzero_si256());
     }
-    // Pixels 32t to 32t + 31 of every out row come from rows R to R + 31 of
-    // `in`, R = n - 32 - 32t: a lane holds 16 rows of 16 bytes, the low lane
-    // rows R + 16 on. Turned, a vector holds one byte column of the 32 rows,
-    // and the top bits of its bytes are out row j's 32 pixels in the order
-    // of its two words; the next pixel column is each byte moved left one.
+    // Places 32t to 32t + 31 of every out row come from rows R to R + 31 of
+    // `in`, R = n - 32 - 32t + (x0 & 15): a lane holds 16 rows of 16 bytes,
+    // the low lane rows R + 16 on. Turned, a vector holds one byte column of
+    // the 32 rows, and the top bits of its bytes are out row j's 32 places
+    // in the order of its two words; the next pixel column is each byte
+    // moved left one.
     for (int t = 0; t < strips; ++t) {
-        const int rows = n - 32 - 32 * t;
+        const int rows = n - 32 - 32 * t + shift;
         for (int g = 0; 16 * g < byteColumns; ++g) {
             V y[16];
             for (int r = 0; r < 16; ++r) {
-                const uint8_t* high = in + (InPad + rows + r) * InStride + 16 * g;
+                const uint8_t* high = row0 + (rows + r) * InStride + 16 * g;
                 y[r] = _mm256_inserti128_si256(_mm256_castsi128_si256(load128(high + 16 * InStride)),
                                                load128(high), 1);
             }
             transposeBytes(y);
             for (int c = 0; c < 16 && 16 * g + c < byteColumns; ++c) {
                 V column = y[c];
+                uint16_t* word = out + 8 * (16 * g + c) * OutStride + OutPad + 2 * t;
                 for (int j = 8 * (16 * g + c); j < std::min(n, 8 * (16 * g + c + 1)); ++j) {
                     const auto bits = static_cast<uint32_t>(_mm256_movemask_epi8(column));
-                    std::memcpy(out + j * OutStride + OutPad + 2 * t, &bits, 4);
+                    std::memcpy(word, &bits, 4);
+                    word += OutStride;
                     column = _mm256_add_epi8(column, column);
                 }
             }
         }
     }
-    // Each out row moved right to the square's first column.
     const RowShape shape = cols.shape();
-    const Funnel toColumn(16 - (cols.first & 15));
     for (int j = 0; j < n; ++j) {
-        const auto* row = reinterpret_cast<const uint8_t*>(out + j * OutStride + OutPad);
+        const uint16_t* row = out + j * OutStride + OutPad;
         V v[3];
-        for (int i = 0; i < shape.count; ++i) v[i] = toColumn.at(row, shape.offset[i] - 1);
+        for (int i = 0; i < shape.count; ++i) v[i] = load(row + shape.offset[i]);
         shape.write(plane + (s.y0 + j) * RowBytes + 2 * cols.word(), v);
     }
 }
