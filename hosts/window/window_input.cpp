@@ -11,10 +11,6 @@ namespace miravelt {
 
 namespace {
 
-// Every event ends the wait at once; the time limit matters only when the
-// display server has gone, where nothing can wake SDL's wait any more.
-constexpr int WaitCheckMs = 1000;
-
 constexpr bool bothCtrlAndAlt(uint16_t mods) { return (mods & KMOD_CTRL) && (mods & KMOD_ALT); }
 
 } // namespace
@@ -34,8 +30,8 @@ void WindowInput::waitForInput(Machine& machine) {
     while (!machine.shutdownRequested() && machine.keyboardBuffer().empty()) {
         SDL_Event event;
         SDL_ClearError();
-        if (!SDL_WaitEventTimeout(&event, WaitCheckMs)) {
-            if (!*SDL_GetError()) continue; // the time ran out
+        if (!waitForEvent(machine, event)) {
+            if (machine.shutdownRequested()) return; // the connection was lost
             // Without the event queue no input can come any more.
             std::fprintf(stderr, "miravelt: the window's events stopped: %s\n", SDL_GetError());
             machine.requestShutdown();
@@ -46,6 +42,17 @@ void WindowInput::waitForInput(Machine& machine) {
         bytesSent |= deliverSerialLines(machine);
         if (redrawNeeded_) showScreen(machine);
         if (bytesSent) return;
+    }
+}
+
+bool WindowInput::waitForEvent(Machine& machine, SDL_Event& event) {
+    if (!connection_) return SDL_WaitEvent(&event) == 1;
+    for (;;) {
+        // Pumping reads what the socket holds into the queue, so the socket
+        // is quiet whenever the queue is found empty.
+        if (SDL_PollEvent(&event)) return true;
+        if (machine.shutdownRequested() || connection_->lost()) return false;
+        if (!connection_->waitForBytes()) return SDL_WaitEvent(&event) == 1;
     }
 }
 

@@ -37,6 +37,11 @@ class WindowInput final : public InputHost {
     bool waitForPacketRest(Machine& machine) override;
 
   private:
+    // The next event, sleeping until one comes: on X on the server's socket
+    // and the host's wake-ups alone (serial bytes, a signal), so that nothing
+    // else wakes the window; elsewhere in SDL's wait. False when no event
+    // can come: the run is to end, the connection is lost, or the queue failed.
+    bool waitForEvent(Machine& machine, SDL_Event& event);
     // True when the event put bytes onto the mouse's line.
     bool handle(Machine& machine, const SDL_Event& event);
     bool handleAllPending(Machine& machine);

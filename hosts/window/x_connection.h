@@ -32,6 +32,15 @@ class XConnection {
     void acknowledge();
     bool lost() const { return lost_.load(std::memory_order_acquire); }
 
+    // The window's sleep while it waits for input: until the server has
+    // bytes for the connection or wake() is called (from any thread), after
+    // sending the requests Xlib holds back. False, at once, where it cannot
+    // wait so (SDL's own wait then serves). SDL's wait would turn round and
+    // round on a lost connection; this one returns, and the loss is found
+    // when the events are next pumped.
+    bool waitForBytes();
+    void wake();
+
     // Whether a window manager runs on the server (one that says so the way
     // desktops do); without one a window must make itself full screen.
     bool windowManagerRuns() const;
@@ -46,6 +55,7 @@ class XConnection {
     void* display_;
     int socket_;
     int stopEvent_ = -1;
+    int wakeEvent_ = -1;
     std::function<void()> onLost_;
     std::atomic<uint64_t> arrivals_{0};
     std::atomic<uint64_t> acknowledged_{0};
