@@ -6,6 +6,7 @@
 #include "hosts/common/open_picture.h"
 #include "hosts/common/png_convert.h"
 #include "hosts/common/print_preview.h"
+#include "hosts/common/thumbnail.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/script_file.h"
 #include "hosts/window/video_session.h"
@@ -39,16 +40,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (!options.previewStream.empty()) return runPrintPreview(options.previewStream, options.previewImage);
+    if (!options.previewStream.empty())
+        return runPrintPreview(options.previewStream, options.previewImage, options.previewShape);
+
+    if (options.conversion == Conversion::Thumbnail)
+        return runThumbnail(options.convertInputs.front(), options.convertTo, options.thumbnailSize, stderr);
+    if (options.conversion != Conversion::None)
+        return runConversion(
+            {options.conversion == Conversion::ToPng ? ConvertDirection::ToPng : ConvertDirection::FromPng,
+             options.convertInputs, options.convertTo, options.outFolder, options.pngExport,
+             options.pngImport},
+            stdout, stderr);
 
     std::string error;
-    if (options.conversion != Conversion::None) {
-        const bool done = options.conversion == Conversion::ToPng
-                              ? pictureToPng(options.convertFrom, options.convertTo, error)
-                              : pngToPicture(options.convertFrom, options.convertTo, error);
-        if (!done) std::fprintf(stderr, "miravelt: %s\n", error.c_str());
-        return done ? 0 : 2;
-    }
 
     // The script is checked whole before anything is touched.
     std::vector<ScriptItem> script;

@@ -83,8 +83,8 @@ void resetModes(InteractionState& in) {
 }
 
 Next runCommand(Context& ctx, CommandIndex index) {
-    const CommandHandler handler = commandHandler(index);
-    if (!handler) return Next::mainLoop();
+    if (!isCommand(index)) return Next::mainLoop();
+    const CommandHandler handler = ctx.commands[static_cast<std::size_t>(commandNumber(index))]->handler;
     resetModes(ctx.input);
     return handler(ctx);
 }
@@ -120,7 +120,7 @@ void applyStartSettings(Context& ctx, const ProgramStart& start) {
 } // namespace
 
 int runProgram(Machine& machine, const ProgramStart& start) {
-    Context ctx(machine);
+    Context ctx(machine, programCommands());
     if (!allocateMemory(ctx)) {
         machine.printText("ERROR: Out of memory\r\n");
         return 0;

@@ -234,7 +234,7 @@ void pointInput(Context& ctx) {
         auto action = std::ranges::find(KeyTable, code, &KeyAction::code);
         if (action != KeyTable.end()) {
             result = action->act(ctx, event);
-        } else if (const CommandIndex index = commandIndexOfKey(code); index != CommandIndex::None) {
+        } else if (const CommandIndex index = indexOfKey(ctx.commands, code); index != CommandIndex::None) {
             in.chosenIndex = index;
             result = pick(ctx, true);
         }

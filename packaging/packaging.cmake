@@ -34,6 +34,8 @@ install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/miravelt PATTERN RE
 install(FILES packaging/miravelt.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/miravelt-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
   RENAME miravelt.xml)
+# File managers that follow the freedesktop thumbnail convention draw MIRAVELT files with it.
+install(FILES packaging/miravelt.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
 install(DIRECTORY ${MIRAVELT_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/miravelt.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

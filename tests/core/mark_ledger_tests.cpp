@@ -4,6 +4,7 @@
 // picture that never keeps a mark and an undo exchange that is never left
 // half-way.
 
+#include "app/command_table.h"
 #include "block/zoom_window.h"
 #include "core/block_buffer.h"
 #include "core/draw_line.h"
@@ -250,7 +251,7 @@ void bringMarksForEver(SharedMemory& shared, const std::function<void()>& ready)
     Machine machine(sharedConfig(shared));
     WanderingHost host;
     machine.attachHost(&host);
-    Context ctx(machine);
+    Context ctx(machine, programCommands());
     ctx.dump.video = DumpVideo::Reverse;
     ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
     ready();
@@ -301,7 +302,7 @@ TEST(MarkLedger, KilledAtAnyMomentTheNextStartFindsThePictureWithoutItsMarks) {
 
 void exchangeForEver(SharedMemory& shared, const std::function<void()>& ready) {
     Machine machine(sharedConfig(shared));
-    Context ctx(machine);
+    Context ctx(machine, programCommands());
     for (auto& block : ctx.undo.buffer) block.assign(UndoBlockParagraphs * 16, 0);
     ctx.undo.state = UndoStateKind::On;
     takeUndoSnapshot(ctx); // the first picture; the second is painted over it

@@ -1,5 +1,6 @@
 // The shipped help file, and help pages shown from it.
 
+#include "app/command_table.h"
 #include "output/help_pages.h"
 
 #include "core/context.h"
@@ -74,7 +75,7 @@ class PageHost : public InputHost {
 struct HelpRig {
     MemoryFolder driveC;
     Machine machine;
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
     PageHost host;
     // The shipped help file, or a file of that name with those bytes, or none.
     explicit HelpRig(const std::string& name = "MIRAVELT.HLP",

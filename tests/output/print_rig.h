@@ -2,6 +2,7 @@
 // A machine whose printer puts its bytes on a paper in memory, with a host that
 // types a key at a chosen poll, and the printout stated pixel by pixel.
 
+#include "app/command_table.h"
 #include "core/context.h"
 #include "core/menu_strip.h"
 #include "display/pixel.h"
@@ -62,7 +63,7 @@ struct PrintRig {
     std::shared_ptr<Paper> paper = std::make_shared<Paper>();
     std::vector<std::string> reports;
     Machine machine{config()};
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
     KeyAtPollHost host;
 
     PrintRig() {

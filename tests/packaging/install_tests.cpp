@@ -2,6 +2,11 @@
 // DESTDIR, checked with the desktop's own tools.
 
 #include "packaging/package_support.h"
+#include "display/pixel.h"
+#include "files/block_format.h"
+#include "files/pattern_format.h"
+#include "files/picture_format.h"
+#include "support/png_reading.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>
@@ -90,8 +95,105 @@ TEST_F(Installed, TheDesktopEntryAndTheMimeTypePassTheDesktopsTools) {
         shell(scratch_->path(), "update-mime-database '" + (usr() / "share/mime").string() + "'");
     ASSERT_EQ(mime.status, 0) << mime.err;
     const std::string globs = readText(usr() / "share/mime/globs2");
-    EXPECT_NE(globs.find(":image/x-miravelt-picture:*.pic"), std::string::npos) << globs;
-    EXPECT_NE(globs.find(":image/x-miravelt-picture:*.PIC"), std::string::npos) << globs;
+    for (const char* glob : {":image/x-miravelt-picture:*.pic", ":image/x-miravelt-picture:*.PIC",
+                             ":image/x-miravelt-block:*.blk", ":image/x-miravelt-block:*.BLK",
+                             ":image/x-miravelt-pattern:*.pat", ":image/x-miravelt-pattern:*.PAT"})
+        EXPECT_NE(globs.find(glob), std::string::npos) << glob << "\n" << globs;
+
+    // As a file manager tells them apart (GIO): a pattern by its name and its first bytes, and a
+    // GIMP pattern, which also ends in .pat, still GIMP's.
+    if (!haveTool("gio") || !fs::exists("/usr/share/mime/packages/freedesktop.org.xml")) return;
+    fs::copy_file("/usr/share/mime/packages/freedesktop.org.xml",
+                  usr() / "share/mime/packages/freedesktop.org.xml", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(
+        shell(scratch_->path(), "update-mime-database '" + (usr() / "share/mime").string() + "'").status, 0);
+    ScratchDir files;
+    test::writeBytes(files / "MIX.PAT", patternFileBytes({2, 2, std::vector<uint8_t>{1, 2, 3, 4}}));
+    test::writeBytes(files / "mix.pat", patternFileBytes({32, 20, std::vector<uint8_t>(640, 5)}));
+    std::vector<uint8_t> gimp(40, 1);
+    std::copy_n("GPAT", 4, gimp.begin() + 20);
+    test::writeBytes(files / "stone.pat", gimp);
+    test::writeBytes(files / "TREE.BLK", {0, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0});
+    test::writeBytes(files / "GARDEN.PIC", {1, 0, 0, 0});
+    const std::pair<const char*, const char*> types[] = {
+        {"MIX.PAT", "image/x-miravelt-pattern"},    {"mix.pat", "image/x-miravelt-pattern"},
+        {"stone.pat", "image/x-gimp-pat"},          {"TREE.BLK", "image/x-miravelt-block"},
+        {"GARDEN.PIC", "image/x-miravelt-picture"},
+    };
+    for (const auto& [file, type] : types) {
+        const CommandRun gio = shell(files.path(), "XDG_DATA_DIRS='" + (usr() / "share").string() +
+                                                       "' XDG_DATA_HOME=/nonexistent gio info -a "
+                                                       "standard::content-type " +
+                                                       file);
+        EXPECT_NE(gio.out.find(std::string("standard::content-type: ") + type), std::string::npos)
+            << file << ": " << gio.out << gio.err;
+    }
+}
+
+// The thumbnailer entry's Exec line run as a file manager's thumbnailer runs it: %i the file, %o the
+// thumbnail to write, %s its size; the installed program in place of the bare name.
+CommandRun runThumbnailer(const fs::path& root, const fs::path& dir, const std::string& exec,
+                          const fs::path& in, const fs::path& out, int size) {
+    std::string command;
+    std::istringstream words(exec);
+    for (std::string word; words >> word;) {
+        if (word == "miravelt")
+            word = (root / "bin/miravelt").string();
+        else if (word == "%i")
+            word = in.string();
+        else if (word == "%o")
+            word = out.string();
+        else if (word == "%s")
+            word = std::to_string(size);
+        command += (command.empty() ? "'" : " '") + word + "'";
+    }
+    return shell(dir, command);
+}
+
+TEST_F(Installed, TheThumbnailerEntryDrawsAPictureABlockAndAPattern) {
+    const std::string entry = readText(usr() / "share/thumbnailers/miravelt.thumbnailer");
+    EXPECT_EQ(entry.substr(0, 19), "[Thumbnailer Entry]");
+    EXPECT_NE(entry.find("\nTryExec=miravelt\n"), std::string::npos) << entry;
+    EXPECT_NE(
+        entry.find("\nMimeType=image/x-miravelt-picture;image/x-miravelt-block;image/x-miravelt-pattern;\n"),
+        std::string::npos)
+        << entry;
+    const std::size_t exec = entry.find("\nExec=");
+    ASSERT_NE(exec, std::string::npos) << entry;
+    const std::string line = entry.substr(exec + 6, entry.find('\n', exec + 1) - exec - 6);
+
+    ScratchDir files;
+    std::vector<uint8_t> memory(DisplayMemoryBytes, 0);
+    DisplayMemory display(memory);
+    for (int x = 100; x < 600; ++x) setPixel(display, x, 150, 6);
+    test::writeBytes(files / "GARDEN.PIC",
+                     encodePictureBytes({display.planeBytes(Plane::Blue), display.planeBytes(Plane::Red),
+                                         display.planeBytes(Plane::Green)}));
+    test::writeBytes(files / "tree.blk",
+                     *blockFileBytes(blockFileHeader(40, 20, 3), std::vector<uint8_t>(41 * 21, 4)));
+    test::writeBytes(files / "MIX.PAT", patternFileBytes({2, 2, std::vector<uint8_t>{1, 2, 3, 4}}));
+    test::writeBytes(files / "BROKEN.PIC", {1, 0});
+    struct Case {
+        const char* file;
+        int size;
+        int width, height; // the screen's shape within the size
+    };
+    for (const Case c : {Case{"GARDEN.PIC", 256, 256, 192}, Case{"GARDEN.PIC", 128, 128, 96},
+                         Case{"tree.blk", 128, 128, 118}, Case{"MIX.PAT", 256, 142, 256}}) {
+        const fs::path out = files / "thumb.png";
+        const CommandRun run = runThumbnailer(usr(), files.path(), line, files / c.file, out, c.size);
+        ASSERT_EQ(run.status, 0) << c.file << ": " << run.err;
+        const auto png = test::readPng(out);
+        ASSERT_TRUE(png) << c.file;
+        EXPECT_EQ(png->width, c.width) << c.file;
+        EXPECT_EQ(png->height, c.height) << c.file;
+        fs::remove(out);
+    }
+    const CommandRun broken =
+        runThumbnailer(usr(), files.path(), line, files / "BROKEN.PIC", files / "t.png", 128);
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("BROKEN.PIC"), std::string::npos) << broken.err;
+    EXPECT_FALSE(fs::exists(files / "t.png"));
 }
 
 TEST_F(Installed, TheManualPageHasNoWarnings) {

@@ -57,6 +57,7 @@ inline std::vector<std::string> expectedFiles() {
         "share/icons/hicolor/scalable/apps/miravelt.svg",
         "share/man/man1/miravelt.1.gz",
         "share/mime/packages/miravelt.xml",
+        "share/thumbnailers/miravelt.thumbnailer",
     };
     for (const int size : {16, 32, 48, 64, 128, 256})
         files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +

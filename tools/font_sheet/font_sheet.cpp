@@ -3,6 +3,7 @@
 //
 //   font_sheet OUT.png FONT.FON ...
 
+#include "app/command_table.h"
 #include "core/context.h"
 #include "draw/draw_text.h"
 #include "draw/font_file.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Machine machine;
-    Context ctx(machine);
+    Context ctx(machine, programCommands());
     DisplayMemory& display = machine.display;
     display.writePalette(PaletteGun::Blue, 0xAA);
     display.writePalette(PaletteGun::Red, 0xCC);
