@@ -9,8 +9,12 @@
 #include "hosts/common/thumbnail.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/script_file.h"
+#if MIRAVELT_WINDOW_PART
 #include "hosts/window/video_session.h"
 #include "hosts/window/window_host.h"
+#else
+#include "hosts/common/window_part.h"
+#endif
 #include "platform/host/display_file.h"
 #include "platform/host/posix_folder.h"
 #include "platform/host/serial_lines.h"
@@ -29,7 +33,7 @@ int main(int argc, char** argv) {
     }
     const CommandLine& options = *parsed.options;
     const std::filesystem::path installedData =
-        findDataFolder(MIRAVELT_INSTALLED_DATA_DIR, MIRAVELT_SOURCE_DATA_DIR);
+        findDataFolder(MIRAVELT_DATA_FROM_PROGRAM, MIRAVELT_INSTALLED_DATA_DIR, MIRAVELT_SOURCE_DATA_DIR);
     if (options.showHelp) {
         std::fputs(helpText({DisplayFile::defaultPath(), installedData}).c_str(), stdout);
         return 0;
@@ -53,6 +57,15 @@ int main(int argc, char** argv) {
             stdout, stderr);
 
     std::string error;
+#if !MIRAVELT_WINDOW_PART
+    // A window's run is the window part's, which alone loads SDL.
+    if (!options.headless) {
+        execWindowPart(findWindowPart(MIRAVELT_WINDOW_PART_FROM_PROGRAM, MIRAVELT_INSTALLED_WINDOW_PART),
+                       argv, error);
+        std::fprintf(stderr, "miravelt: %s\n", error.c_str());
+        return 2;
+    }
+#endif
 
     // The script is checked whole before anything is touched.
     std::vector<ScriptItem> script;
@@ -91,12 +104,14 @@ int main(int argc, char** argv) {
         }
     }
 
+#if MIRAVELT_WINDOW_PART
     // So is the display: a run that cannot show its window leaves no display file.
     std::unique_ptr<VideoSession> video;
     if (!options.headless && !(video = VideoSession::start(options.window.presenter, error))) {
         std::fprintf(stderr, "miravelt: %s", error.c_str());
         return NoDisplayStatus;
     }
+#endif
 
     DisplayFile displayFile;
     const std::filesystem::path displayPath = picture                   ? picture->display
@@ -140,9 +155,15 @@ int main(int argc, char** argv) {
         window.title = windowTitle(picture->file.filename().string());
     }
     window.start = start;
-    const int status = video ? runWindowHost(*video, machine, window)
-                             : runHeadless(machine, std::move(script), start,
-                                           {displayFile.identity(), displayFile.marksIdentity()});
+#if MIRAVELT_WINDOW_PART
+    if (video) {
+        const int shown = runWindowHost(*video, machine, window);
+        displayFile.sync();
+        return shown;
+    }
+#endif
+    const int status =
+        runHeadless(machine, std::move(script), start, {displayFile.identity(), displayFile.marksIdentity()});
     displayFile.sync();
     return status;
 }

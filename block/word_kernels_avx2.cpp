@@ -1,5 +1,7 @@
 #include "block/word_kernels_avx2.h"
 
+#include "platform/video/processor_avx2.h"
+
 #if MIRAVELT_WORD_KERNELS_AVX2
 
 #include <immintrin.h>
@@ -260,10 +262,7 @@ void transposeBytes(V* y) {
 
 } // namespace
 
-bool processorHasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
+bool processorHasAvx2() { return processorRunsAvx2(); }
 
 void mirrorRows(uint8_t* plane, const BlockSpan& s) {
     const RowShape shape(s.words, s.leftMask, s.rightMask);
