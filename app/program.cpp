@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/command_table.h"
+#include "app/picture_history.h"
 #include "core/context.h"
 #include "core/keys.h"
 #include "core/menu_strip.h"
@@ -89,21 +90,30 @@ Next runCommand(Context& ctx, CommandIndex index) {
     return handler(ctx);
 }
 
-int mainLoop(Context& ctx) {
+int mainLoop(Context& ctx, PictureHistory* history) {
     InteractionState& in = ctx.input;
     for (;;) {
+        // Back here, a command has finished: the history keeps what it changed.
+        if (history) history->record(ctx);
         if (ctx.machine.shutdownRequested()) break;
         in.activeCommand = CommandIndex::None;
         resetModes(in);
         showStripIfHidden(ctx);
         in.pointPrompt = "No active command";
         in.pointCallback = nullptr;
+        if (history) history->beginWait();
         pointInput(ctx);
+        if (history) {
+            const auto step = history->endWait();
+            if (step && in.chosenIndex == CommandIndex::None) history->step(ctx, *step);
+        }
         if (in.chosenIndex == CommandIndex::None || in.enterFlag == 0) continue;
         Next next = Next::dispatch(in.chosenIndex);
         while (next.to == Next::To::Dispatch) next = runCommand(ctx, next.chosenIndex);
         if (next.to == Next::To::EndProgram) break;
     }
+    // Quit keeps what an F1 just before it left.
+    if (history) history->record(ctx);
     endProgram(ctx);
     return 0;
 }
@@ -137,7 +147,7 @@ int runProgram(Machine& machine, const ProgramStart& start) {
     machine.clearTextScreen();
     setPalette(machine.display, NormalPalette);
     applyStartSettings(ctx, start);
-    return mainLoop(ctx);
+    return mainLoop(ctx, start.history);
 }
 
 } // namespace miravelt

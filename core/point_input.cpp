@@ -148,7 +148,7 @@ template <int Dx, int Dy> PassResult step(Context& ctx, const InputEvent&) {
 }
 
 // Searched in this order.
-constexpr std::array<KeyAction, 21> KeyTable = {{
+constexpr std::array<KeyAction, 22> KeyTable = {{
     {key::Insert,
      [](Context& ctx, const InputEvent&) {
          AnchorModeKind& mode = ctx.input.anchorMode;
@@ -198,6 +198,12 @@ constexpr std::array<KeyAction, 21> KeyTable = {{
     {key::AngleUp, [](Context& ctx, const InputEvent&) { return turnTarget(ctx, 3); }},
     {key::AngleDown, [](Context& ctx, const InputEvent&) { return turnTarget(ctx, -3); }},
     {key::MousePacket, mouseEvent},
+    // Between commands the main loop takes the step; a command never sees one.
+    {key::HistoryStep,
+     [](Context& ctx, const InputEvent&) {
+         if (ctx.input.activeCommand != CommandIndex::None) return PassResult::NextPass;
+         return returnWith(ctx, 0);
+     }},
 }};
 
 // Moves one coordinate by a step clamped to [0, limit]; gives the step made.

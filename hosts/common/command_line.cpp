@@ -53,12 +53,18 @@ std::string helpText(const DefaultPaths& paths) {
     addRow(out, "--memory KB", "memory DOS has free for the program, 0 to 1024 (default 640)");
     addRow(out, "--data DIR", "the folder of the help file and the shipped fonts");
     addRow(out, "", "(default " + paths.dataFolder.string() + ")");
-    addRow(out, "--printer DEST", "where printouts go: PATH (appended), '|COMMAND' (through the shell)");
+    addRow(out, "--printer DEST", "where printouts go: PATH (appended), FILE.pdf (a page each), cups or");
+    addRow(out, "", "cups:QUEUE (a CUPS queue, each printout's page as a PDF at true size),");
+    addRow(out, "", "auto (the default CUPS queue, or else files), '|COMMAND' (through the shell)");
     addRow(out, "", "or none (default: a new MIRAVELT-YYYYmmdd-HHMMSS.PRN here, with a PNG)");
     addRow(out, "--drive X=DIR", "DOS drive X: is the folder DIR (default: C: is the current directory)");
     addRow(out, "--serial N=DEVICE", "serial port N (1 to 4) on a host tty, pseudo-terminal or FIFO");
     addRow(out, "--mouse N", "the mouse installed on serial port N from the start (default none)");
     addRow(out, "--undo", "undo on from the start (default off)");
+    addRow(out, "--history-states N", "the picture's history keeps at most N states, 1 to 1000000");
+    addRow(out, "", "(default 1000; the oldest go first)");
+    addRow(out, "--history-megabytes M", "and at most M MB of them, 1 to 65536 (default 64)");
+    addRow(out, "--no-history", "keep no history of the picture (Ctrl+Z steps back through it)");
     addRow(out, "--scale N", "window N screen pixels wide for each picture pixel, 1 to 10");
     addRow(out, "", "(default the largest that fits the display)");
     addRow(out, "--fullscreen", "start full screen (F11 switches)");
@@ -90,6 +96,8 @@ std::string helpText(const DefaultPaths& paths) {
     addRow(out, "F11", "full screen on or off");
     addRow(out, "F12", "a screenshot miravelt-YYYYmmdd-HHMMSS.png in the current directory");
     addRow(out, "Ctrl+Alt", "let a grabbed pointer go");
+    addRow(out, "Ctrl+Z", "a step back through the picture's history, between commands");
+    addRow(out, "Ctrl+Shift+Z, Ctrl+Y", "a step forward through it");
     out += "\nIn the editor a letter chooses a command (S L E C P T B Z G F D H Q), the arrows move\n"
            "the cursor, Enter picks, Insert fixes the anchor, Esc goes back, Space hides the strip.\n"
            "\nThe manual: man miravelt\n";
@@ -97,6 +105,9 @@ std::string helpText(const DefaultPaths& paths) {
 }
 
 namespace {
+
+constexpr uint64_t MaxHistoryStates = 1'000'000;
+constexpr uint64_t MaxHistoryMegabytes = 65'536;
 
 bool parsePortNumber(std::string_view text, uint16_t& port) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
@@ -138,7 +149,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(text) || text.empty()) return fail("--data needs a folder");
             options.dataFolder = text;
         } else if (arg == "--printer") {
-            if (!value(text)) return fail("--printer needs PATH, '|COMMAND' or none");
+            if (!value(text))
+                return fail("--printer needs PATH, FILE.pdf, cups, cups:QUEUE, auto, '|COMMAND' or none");
             std::string error;
             auto setting = parsePrinterSetting(text, error);
             if (!setting) return fail(error);
@@ -171,6 +183,20 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                 return fail("--mouse takes a serial port from 1 to 4");
         } else if (arg == "--undo") {
             options.undo = true;
+        } else if (arg == "--no-history") {
+            options.keepHistory = false;
+        } else if (arg == "--history-states" || arg == "--history-megabytes") {
+            const bool states = arg == "--history-states";
+            const uint64_t most = states ? MaxHistoryStates : MaxHistoryMegabytes;
+            uint64_t n = 0;
+            const bool hasValue = value(text);
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (!hasValue || ec != std::errc{} || end != text.data() + text.size() || n < 1 || n > most)
+                return fail(arg + " takes a whole number from 1 to " + std::to_string(most));
+            if (states)
+                options.historyBounds.states = static_cast<std::size_t>(n);
+            else
+                options.historyBounds.bytes = static_cast<std::size_t>(n) << 20;
         } else if (arg == "--drive") {
             if (!value(text)) return fail("--drive needs X=DIR");
             const char letter = text.size() > 2 ? static_cast<char>(text[0] & ~0x20) : 0;

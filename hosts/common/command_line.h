@@ -3,6 +3,7 @@
 
 #include "platform/host/printer_destinations.h"
 
+#include "app/picture_history.h"
 #include "hosts/common/png_export.h"
 #include "hosts/common/png_import.h"
 #include "hosts/common/window_options.h"
@@ -46,6 +47,9 @@ struct CommandLine {
     std::array<std::filesystem::path, 4> serialDevices{};
     uint16_t mousePort = 0; // 0: no mouse until the System command installs one
     bool undo = false;
+    // The picture's history beside the display file, unless --no-history.
+    bool keepHistory = true;
+    HistoryBounds historyBounds;
     WindowHostOptions window;
     bool showHelp = false;
     bool showVersion = false;

@@ -23,8 +23,8 @@ struct HeadlessOptions {
 
 class HeadlessHost : public InputHost {
   public:
-    HeadlessHost(std::vector<ScriptItem> items, HeadlessOptions options)
-        : items_(std::move(items)), options_(options) {}
+    HeadlessHost(std::vector<ScriptItem> items, HeadlessOptions options, PictureHistory* history = nullptr)
+        : items_(std::move(items)), options_(options), history_(history) {}
 
     // Input arrives only when the program waits: one key or one mouse line at a time.
     void waitForInput(Machine& machine) override;
@@ -50,6 +50,7 @@ class HeadlessHost : public InputHost {
 
     std::vector<ScriptItem> items_;
     HeadlessOptions options_;
+    PictureHistory* history_;
     const SignalWatcher* signals_ = nullptr;
     std::size_t next_ = 0;
     uint32_t pressesTaken_ = 0; // of the key run at next_

@@ -1,15 +1,20 @@
 #include "hosts/window/window_input.h"
 
+#include "app/picture_history.h"
 #include "hosts/window/key_map.h"
 #include "hosts/window/screenshot.h"
 #include "platform/video/screen_scaler.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace miravelt {
 
 namespace {
+
+// A wait for input without a notice in the title to take back has no end.
+constexpr uint64_t NoTimeLimit = std::numeric_limits<uint64_t>::max();
 
 constexpr bool bothCtrlAndAlt(uint16_t mods) { return (mods & KMOD_CTRL) && (mods & KMOD_ALT); }
 
@@ -28,9 +33,15 @@ void WindowInput::waitForInput(Machine& machine) {
     showScreen(machine);
     if (deliverSerialLines(machine)) return;
     while (!machine.shutdownRequested() && machine.keyboardBuffer().empty()) {
+        expireNotice();
         SDL_Event event;
         SDL_ClearError();
-        if (!waitForEvent(machine, event)) {
+        // Asleep until an event comes, or a notice in the title has had its time.
+        const uint64_t noticeMs = notice_.msLeft(SDL_GetTicks64(), NoTimeLimit);
+        const Waited waited =
+            waitForEvent(machine, event, noticeMs == NoTimeLimit ? -1 : static_cast<int>(noticeMs));
+        if (waited == Waited::TimedOut) continue;
+        if (waited == Waited::Ended) {
             if (machine.shutdownRequested()) return; // the connection was lost
             // Without the event queue no input can come any more.
             std::fprintf(stderr, "miravelt: the window's events stopped: %s\n", SDL_GetError());
@@ -45,14 +56,25 @@ void WindowInput::waitForInput(Machine& machine) {
     }
 }
 
-bool WindowInput::waitForEvent(Machine& machine, SDL_Event& event) {
-    if (!connection_) return SDL_WaitEvent(&event) == 1;
+WindowInput::Waited WindowInput::waitForEvent(Machine& machine, SDL_Event& event, int timeoutMs) {
+    auto sdlWait = [&event](int ms) {
+        if (SDL_WaitEventTimeout(&event, ms)) return Waited::Event;
+        return *SDL_GetError() ? Waited::Ended : Waited::TimedOut;
+    };
+    if (!connection_) return sdlWait(timeoutMs);
+    const uint64_t until = SDL_GetTicks64() + static_cast<uint64_t>(std::max(timeoutMs, 0));
     for (;;) {
         // Pumping reads what the socket holds into the queue, so the socket
         // is quiet whenever the queue is found empty.
-        if (SDL_PollEvent(&event)) return true;
-        if (machine.shutdownRequested() || connection_->lost()) return false;
-        if (!connection_->waitForBytes()) return SDL_WaitEvent(&event) == 1;
+        if (SDL_PollEvent(&event)) return Waited::Event;
+        if (machine.shutdownRequested() || connection_->lost()) return Waited::Ended;
+        int left = -1;
+        if (timeoutMs >= 0) {
+            const uint64_t now = SDL_GetTicks64();
+            if (now >= until) return Waited::TimedOut;
+            left = static_cast<int>(until - now);
+        }
+        if (!connection_->waitForBytes(left)) return sdlWait(left);
     }
 }
 
@@ -79,8 +101,17 @@ void WindowInput::pollInput(Machine& machine) {
     if (due.pump) {
         handleAllPending(machine);
         deliverSerialLines(machine);
+        expireNotice();
     }
     if (due.show) showScreen(machine);
+}
+
+void WindowInput::showNotice(const std::string& notice) {
+    pointer_.setTitle(notice_.show(notice, options_.title, SDL_GetTicks64()));
+}
+
+void WindowInput::expireNotice() {
+    if (notice_.expire(SDL_GetTicks64())) pointer_.setTitle(options_.title);
 }
 
 bool WindowInput::handleAllPending(Machine& machine) {
@@ -168,6 +199,12 @@ void WindowInput::handleKey(Machine& machine, const SDL_KeyboardEvent& event) {
     // Ctrl+Alt belongs to the host, as in emulators: it lets the pointer go.
     if (bothCtrlAndAlt(mods)) {
         pointer_.release(machine);
+        return;
+    }
+    if (const auto step = historyKeyStep(key, mods)) {
+        // Asked of the program, which takes it only while it waits between commands.
+        if (PictureHistory* history = options_.start.history) history->request(machine, *step);
+        textAlreadyGiven_ = true;
         return;
     }
     if (auto code = tipcKeyCode(key, mods)) {

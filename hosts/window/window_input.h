@@ -7,6 +7,7 @@
 #include "hosts/window/pointer_grab.h"
 #include "hosts/window/poll_pacer.h"
 #include "hosts/window/presenter.h"
+#include "hosts/window/title_notice.h"
 #include "hosts/window/window_host.h"
 #include "hosts/window/x_connection.h"
 #include "platform/machine.h"
@@ -35,13 +36,20 @@ class WindowInput final : public InputHost {
         packetDeadline_ = std::chrono::steady_clock::now() + time;
     }
     bool waitForPacketRest(Machine& machine) override;
+    // A notice in the title for a few seconds (where a printout went).
+    void showNotice(const std::string& notice);
 
   private:
-    // The next event, sleeping until one comes: on X on the server's socket
-    // and the host's wake-ups alone (serial bytes, a signal), so that nothing
-    // else wakes the window; elsewhere in SDL's wait. False when no event
-    // can come: the run is to end, the connection is lost, or the queue failed.
-    bool waitForEvent(Machine& machine, SDL_Event& event);
+    // How a wait for an event ended.
+    enum class Waited { Event, TimedOut, Ended };
+    // The next event, sleeping until one comes or `timeoutMs` pass (-1: no
+    // limit): on X on the server's socket and the host's wake-ups alone
+    // (serial bytes, a signal), so that nothing else wakes the window;
+    // elsewhere in SDL's wait. Ended when no event can come: the run is to
+    // end, the connection is lost, or the queue failed.
+    Waited waitForEvent(Machine& machine, SDL_Event& event, int timeoutMs);
+    // The title back once a notice has been shown its time.
+    void expireNotice();
     // True when the event put bytes onto the mouse's line.
     bool handle(Machine& machine, const SDL_Event& event);
     bool handleAllPending(Machine& machine);
@@ -73,6 +81,7 @@ class WindowInput final : public InputHost {
     bool ownFullScreen_ = false;
     SDL_Rect windowedPlace_{};
     std::chrono::steady_clock::time_point packetDeadline_{};
+    TitleNotice notice_;
 };
 
 } // namespace miravelt

@@ -84,12 +84,12 @@ XConnection::XConnection(void* display, int socket, std::function<void()> onLost
     if (stopEvent_ >= 0) thread_ = std::make_unique<Thread>(Thread{std::thread([this] { watch(); })});
 }
 
-bool XConnection::waitForBytes() {
+bool XConnection::waitForBytes(int timeoutMs) {
     if (wakeEvent_ < 0) return false;
     if (lost()) return true;
     XFlush(static_cast<Display*>(display_));
     pollfd fds[2] = {{socket_, POLLIN, 0}, {wakeEvent_, POLLIN, 0}};
-    while (poll(fds, 2, -1) < 0 && errno == EINTR) {
+    while (poll(fds, 2, timeoutMs) < 0 && errno == EINTR) {
     }
     uint64_t count = 0;
     if (fds[1].revents & POLLIN) [[maybe_unused]]
@@ -143,7 +143,7 @@ XConnection::XConnection(void* display, int socket, std::function<void()> onLost
     : display_(display), socket_(socket), onLost_(std::move(onLost)) {}
 XConnection::~XConnection() = default;
 void XConnection::watch() {}
-bool XConnection::waitForBytes() { return false; }
+bool XConnection::waitForBytes(int timeoutMs) { return false; }
 void XConnection::wake() {}
 bool XConnection::windowManagerRuns() const { return true; }
 

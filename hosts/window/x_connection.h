@@ -33,12 +33,11 @@ class XConnection {
     bool lost() const { return lost_.load(std::memory_order_acquire); }
 
     // The window's sleep while it waits for input: until the server has
-    // bytes for the connection or wake() is called (from any thread), after
-    // sending the requests Xlib holds back. False, at once, where it cannot
-    // wait so (SDL's own wait then serves). SDL's wait would turn round and
-    // round on a lost connection; this one returns, and the loss is found
-    // when the events are next pumped.
-    bool waitForBytes();
+    // bytes for the connection, wake() is called (from any thread) or
+    // timeoutMs pass (-1: no limit), after sending the requests Xlib holds back. False, at once, where it
+    // cannot wait so (SDL's own wait then serves). SDL's wait would turn round and round on a lost
+    // connection; this one returns, and the loss is found when the events are next pumped.
+    bool waitForBytes(int timeoutMs);
     void wake();
 
     // Whether a window manager runs on the server (one that says so the way

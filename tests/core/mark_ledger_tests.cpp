@@ -231,14 +231,14 @@ class TakingSink : public PrinterSink {
         taken = bytes.size();
         return Outcome::Taken;
     }
-    void finish(bool) override {}
+    PrinterNotice finish(bool) override { return {}; }
 };
 
 MachineConfig sharedConfig(SharedMemory& shared) {
     MachineConfig config;
     config.displayBytes = shared.display();
     config.marksBytes = shared.record();
-    config.printer = [](std::string&) -> std::unique_ptr<PrinterSink> {
+    config.printer = [](PrinterNotice&) -> std::unique_ptr<PrinterSink> {
         return std::make_unique<TakingSink>();
     };
     return config;

@@ -5,14 +5,17 @@
 // a page within a wide carriage and 1000 inches of paper; the page's PNG, as
 // the preview writes it, is made in both shapes, and where it is small
 // enough to compare reads back dot for dot: one pixel a dot, or in the
-// paper's proportions each pixel the dot row under its middle.
+// paper's proportions each pixel the dot row under its middle; its PDF, as
+// the PDF file and CUPS printers make it, is made whole.
 
 #include "fuzz_support.h"
 #include "platform/host/png_image.h"
+#include "platform/host/printed_page_pdf.h"
 #include "platform/host/printed_page_png.h"
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 using namespace miravelt;
 
@@ -49,6 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto dots = encodePrintedPagePng(page, error, PageShape::Dots);
     const auto paper = encodePrintedPagePng(page, error, PageShape::TrueProportions);
     FUZZ_CHECK(dots.has_value() && paper.has_value());
+    if (static_cast<long>(page.width()) * page.height() <= 16 * ComparedDots) {
+        const auto pdf = encodePrintedPagesPdf({&page, 1}, error);
+        FUZZ_CHECK(
+            pdf &&
+            std::string_view(reinterpret_cast<const char*>(pdf->data()), pdf->size()).starts_with("%PDF-"));
+    }
     const int paperRows = trueProportionRows(page.height());
     if (static_cast<long>(page.width()) * paperRows > ComparedDots || paperRows > ReadableRows) return 0;
     const auto image = decodePng(*dots, error);

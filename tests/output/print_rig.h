@@ -42,7 +42,10 @@ class PaperSink : public PrinterSink {
         }
         return Outcome::Taken;
     }
-    void finish(bool complete) override { paper_->finished.push_back(complete); }
+    PrinterNotice finish(bool complete) override {
+        paper_->finished.push_back(complete);
+        return {};
+    }
 
   private:
     std::shared_ptr<Paper> paper_;
@@ -74,12 +77,12 @@ struct PrintRig {
 
     MachineConfig config() {
         MachineConfig c;
-        c.printer = [paper = paper](std::string&) -> std::unique_ptr<PrinterSink> {
+        c.printer = [paper = paper](PrinterNotice&) -> std::unique_ptr<PrinterSink> {
             ++paper->printouts;
             if (!paper->connected) return nullptr;
             return std::make_unique<PaperSink>(paper);
         };
-        c.printerReport = [this](const std::string& m) { reports.push_back(m); };
+        c.printerReport = [this](const PrinterNotice& n) { reports.push_back(n.message); };
         return c;
     }
     // Changes the picture with the strip out of the way.

@@ -75,7 +75,8 @@ TEST_F(DebianPackage, NamedByVersionWithItsFilesAndDependencies) {
     EXPECT_EQ(field("Version"), version_);
     EXPECT_EQ(field("Section"), "graphics");
     const std::string depends = field("Depends");
-    for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libpixman-1-0", "libc6", "libstdc++6"})
+    for (const char* library :
+         {"libsdl2-2.0-0", "libpng16-16", "libpixman-1-0", "libcairo2", "libcups2", "libc6", "libstdc++6"})
         EXPECT_NE(depends.find(library), std::string::npos) << depends;
 }
 

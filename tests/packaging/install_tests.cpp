@@ -111,8 +111,8 @@ TEST_F(Installed, TheDesktopEntryAndTheMimeTypePassTheDesktopsTools) {
     EXPECT_EQ(valid.out + valid.err, "");
     const std::string entry = readText(usr() / "share/applications/miravelt.desktop");
     for (const char* line :
-         {"Exec=miravelt --mouse 1 --undo %f\n", "Icon=miravelt\n", "MimeType=image/x-miravelt-picture;\n",
-          "GenericName=Pixel editor\n", "Terminal=false\n"})
+         {"Exec=miravelt --mouse 1 --undo --printer auto %f\n", "Icon=miravelt\n",
+          "MimeType=image/x-miravelt-picture;\n", "GenericName=Pixel editor\n", "Terminal=false\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line;
 
     if (!haveTool("update-mime-database")) GTEST_SKIP() << "update-mime-database is not installed";

@@ -76,6 +76,34 @@ TEST(CommandLine, SerialLinesMouseAndUndo) {
     EXPECT_TRUE(parseCommandLine({"--mouse", "1"}).options);
 }
 
+TEST(CommandLine, TheHistoryIsKeptWithinItsBoundsUnlessTurnedOff) {
+    const auto plain = parseCommandLine({});
+    ASSERT_TRUE(plain.options);
+    EXPECT_TRUE(plain.options->keepHistory);
+    EXPECT_EQ(plain.options->historyBounds.states, 1000u);
+    EXPECT_EQ(plain.options->historyBounds.bytes, 64u << 20);
+    const auto bounded = parseCommandLine({"--history-states", "1000000", "--history-megabytes", "1"});
+    ASSERT_TRUE(bounded.options) << bounded.error;
+    EXPECT_EQ(bounded.options->historyBounds.states, 1'000'000u);
+    EXPECT_EQ(bounded.options->historyBounds.bytes, 1u << 20);
+    const auto off = parseCommandLine({"--no-history"});
+    ASSERT_TRUE(off.options);
+    EXPECT_FALSE(off.options->keepHistory);
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--history-states"},
+                                               {"--history-states", "0"},
+                                               {"--history-states", "1000001"},
+                                               {"--history-states", "-5"},
+                                               {"--history-states", "12x"},
+                                               {"--history-megabytes", "0"},
+                                               {"--history-megabytes", "65537"},
+                                               {"--history-megabytes", "99999999999999999999"}}) {
+        const auto parsed = parseCommandLine(args);
+        EXPECT_FALSE(parsed.options) << args.back();
+        EXPECT_NE(parsed.error.find(args[0]), std::string::npos) << parsed.error;
+    }
+}
+
 TEST(CommandLine, BadSerialAndMouseOptionsAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
         {"--serial"},
@@ -248,7 +276,12 @@ TEST(CommandLine, HelpNamesThisRunsPathsAndTheWindowKeys) {
                              "-v, --version",
                              "F11",
                              "F12",
-                             "Ctrl+Alt"})
+                             "Ctrl+Alt",
+                             "--history-states N",
+                             "--history-megabytes M",
+                             "--no-history",
+                             "Ctrl+Z",
+                             "Ctrl+Shift+Z, Ctrl+Y"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 100u) << help.substr(start, end - start);

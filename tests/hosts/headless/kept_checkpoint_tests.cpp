@@ -67,7 +67,7 @@ class DiscardingSink : public PrinterSink {
         taken = bytes.size();
         return Outcome::Taken;
     }
-    void finish(bool) override {}
+    PrinterNotice finish(bool) override { return {}; }
 };
 
 struct Watched {
@@ -95,8 +95,8 @@ Watched watch(const std::string& script, std::vector<uint8_t> picture, bool keep
     config.drives[DriveC] = std::make_shared<MemoryFolder>(driveC);
     config.textOutput = [](const std::string&) {};
     config.problemOutput = [](const std::string&) {};
-    config.printerReport = [](const std::string&) {};
-    config.printer = [](std::string&) -> std::unique_ptr<PrinterSink> {
+    config.printerReport = [](const PrinterNotice&) {};
+    config.printer = [](PrinterNotice&) -> std::unique_ptr<PrinterSink> {
         return std::make_unique<DiscardingSink>();
     };
     Machine machine(config);
