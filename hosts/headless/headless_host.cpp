@@ -159,6 +159,14 @@ bool HeadlessHost::waitForPacketRest(Machine& machine) {
     return !givenUp;
 }
 
+namespace {
+
+bool hasHostLines(const Machine& machine) {
+    return machine.serialLines() && machine.serialLines()->portBits() != 0;
+}
+
+} // namespace
+
 int runHeadless(Machine& machine, std::vector<ScriptItem> items, const ProgramStart& start,
                 HeadlessOptions options) {
     HeadlessHost host(std::move(items), options, start.history);
@@ -166,7 +174,7 @@ int runHeadless(Machine& machine, std::vector<ScriptItem> items, const ProgramSt
     // bytes of host lines are ever waited for here: without such lines the
     // host looks for a signal at every look for input, and no thread watches.
     std::optional<SignalWatcher> signals;
-    if (machine.serialLines())
+    if (hasHostLines(machine))
         signals.emplace([&machine] { machine.requestShutdown(); });
     else
         signals.emplace();
