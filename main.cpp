@@ -11,9 +11,13 @@
 #include "hosts/common/thumbnail.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/script_file.h"
+#if MIRAVELT_WINDOW_PART
 #include "hosts/window/message_box.h"
 #include "hosts/window/video_session.h"
 #include "hosts/window/window_host.h"
+#else
+#include "hosts/common/window_part.h"
+#endif
 #include "platform/host/display_file.h"
 #include "platform/host/posix_folder.h"
 #include "platform/host/serial_lines.h"
@@ -29,22 +33,37 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const CommandLineResult parsed = parseCommandLine(args);
     if (!parsed.options) {
+#if !MIRAVELT_WINDOW_PART
+        // The window part tells it, in a box too where one is wanted.
+        std::string error;
+        if (argumentsMeanWindow(args))
+            execWindowPart(findWindowPart(MIRAVELT_WINDOW_PART_FROM_PROGRAM, MIRAVELT_INSTALLED_WINDOW_PART),
+                           argv, error);
+#endif
         tellUser(parsed.error);
         std::fputs(usageText().c_str(), stderr);
+#if MIRAVELT_WINDOW_PART
         if (argumentsMeanWindow(args)) showFailedStartBox(parsed.error);
+#endif
         return 2;
     }
     const CommandLine& options = *parsed.options;
     // A window run that cannot start says why in a message box too, when started from the desktop.
+    // (Without the window part, a window run never gets so far: it is handed on first.)
     auto refuseStart = [window = !options.headless](const std::string& message, int status = 2) {
-        if (window)
+#if MIRAVELT_WINDOW_PART
+        if (window) {
             reportFailedStart(message);
-        else
-            tellUser(message);
+            return status;
+        }
+#else
+        (void)window;
+#endif
+        tellUser(message);
         return status;
     };
     const std::filesystem::path installedData =
-        findDataFolder(MIRAVELT_INSTALLED_DATA_DIR, MIRAVELT_SOURCE_DATA_DIR);
+        findDataFolder(MIRAVELT_DATA_FROM_PROGRAM, MIRAVELT_INSTALLED_DATA_DIR, MIRAVELT_SOURCE_DATA_DIR);
     if (options.showHelp) {
         std::fputs(helpText({DisplayFile::defaultPath(), installedData}).c_str(), stdout);
         return 0;
@@ -68,6 +87,15 @@ int main(int argc, char** argv) {
             stdout, stderr);
 
     std::string error;
+#if !MIRAVELT_WINDOW_PART
+    // A window's run is the window part's, which alone loads SDL.
+    if (!options.headless) {
+        execWindowPart(findWindowPart(MIRAVELT_WINDOW_PART_FROM_PROGRAM, MIRAVELT_INSTALLED_WINDOW_PART),
+                       argv, error);
+        tellUser(error);
+        return 2;
+    }
+#endif
 
     // The script is checked whole before anything is touched.
     std::vector<ScriptItem> script;
@@ -99,10 +127,12 @@ int main(int argc, char** argv) {
         if (!picture || (!picture->resumed && !pictureImage)) return refuseStart(error);
     }
 
+#if MIRAVELT_WINDOW_PART
     // So is the display: a run that cannot show its window leaves no display file.
     std::unique_ptr<VideoSession> video;
     if (!options.headless && !(video = VideoSession::start(options.window.presenter, error)))
         return refuseStart(error, NoDisplayStatus);
+#endif
 
     DisplayFile displayFile;
     const std::filesystem::path displayPath = picture                   ? picture->display
@@ -149,9 +179,15 @@ int main(int argc, char** argv) {
         window.title = windowTitle(picture->file.filename().string());
     }
     window.start = start;
-    const int status = video ? runWindowHost(*video, machine, window)
-                             : runHeadless(machine, std::move(script), start,
-                                           {displayFile.identity(), displayFile.marksIdentity()});
+#if MIRAVELT_WINDOW_PART
+    if (video) {
+        const int shown = runWindowHost(*video, machine, window);
+        displayFile.sync();
+        return shown;
+    }
+#endif
+    const int status =
+        runHeadless(machine, std::move(script), start, {displayFile.identity(), displayFile.marksIdentity()});
     displayFile.sync();
     return status;
 }

@@ -106,8 +106,8 @@ BENCHMARK(BM_OrYellow);
 BENCHMARK(BM_XorWhite);
 BENCHMARK(BM_ReplaceColor);
 
-// The word-level operations, each with the BMI2 and AVX2 kernel the program
-// uses where the processor has both and with the portable one: Scale on the
+// The word-level operations, each with the AVX2 kernel the program uses
+// where the processor has it and with the portable one: Scale on the
 // largest even block, Clockwise on the largest square of that height.
 template <WordKernel Kernel> void BM_MirrorHorizontal(benchmark::State& s) {
     runOperation(s, Width, Height, [](auto& d, auto& r) { return mirrorHorizontalWith(d, r, Kernel); });
@@ -121,10 +121,10 @@ template <WordKernel Kernel> void BM_Shrink(benchmark::State& s) {
 template <WordKernel Kernel> void BM_Clockwise(benchmark::State& s) {
     runOperation(s, Height, Height, [](auto& d, auto& r) { return rotateClockwiseWith(d, r, Kernel); });
 }
-BENCHMARK(BM_MirrorHorizontal<WordKernel::Bmi2>)->Name("BM_MirrorHorizontal");
-BENCHMARK(BM_Enlarge<WordKernel::Bmi2>)->Name("BM_Enlarge");
-BENCHMARK(BM_Shrink<WordKernel::Bmi2>)->Name("BM_Shrink");
-BENCHMARK(BM_Clockwise<WordKernel::Bmi2>)->Name("BM_Clockwise");
+BENCHMARK(BM_MirrorHorizontal<WordKernel::Avx2>)->Name("BM_MirrorHorizontal");
+BENCHMARK(BM_Enlarge<WordKernel::Avx2>)->Name("BM_Enlarge");
+BENCHMARK(BM_Shrink<WordKernel::Avx2>)->Name("BM_Shrink");
+BENCHMARK(BM_Clockwise<WordKernel::Avx2>)->Name("BM_Clockwise");
 BENCHMARK(BM_MirrorHorizontal<WordKernel::Portable>)->Name("BM_MirrorHorizontal_Portable");
 BENCHMARK(BM_Enlarge<WordKernel::Portable>)->Name("BM_Enlarge_Portable");
 BENCHMARK(BM_Shrink<WordKernel::Portable>)->Name("BM_Shrink_Portable");

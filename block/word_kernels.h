@@ -1,9 +1,10 @@
 #pragma once
 // The word-level bodies of the horizontal mirror, Enlarge, Shrink and
-// Clockwise: each row of a block read into words once, worked on 16 words
-// at a time, and written back under the block's edge masks. Two ways that
-// give the same pixels: portable code with small tables (any machine), and
-// code built for BMI2 and AVX2 (chosen at run time where the processor has both).
+// Clockwise: rows reversed, spread, gathered and turned as bit matrices, and
+// written back under the block's edge masks. Two ways that give the same
+// pixels: portable code with small tables (any machine), and vectors of 16
+// words with AVX2 (word_kernels_avx2, chosen at run time where the processor
+// has it). Neither writes a byte outside the block.
 
 #include "display/block_span.h"
 
@@ -11,7 +12,7 @@
 
 namespace miravelt {
 
-enum class WordKernel : uint8_t { Portable, Bmi2 };
+enum class WordKernel : uint8_t { Portable, Avx2 };
 
 bool wordKernelRuns(WordKernel kernel);
 // The fastest way this processor runs.

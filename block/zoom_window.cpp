@@ -5,6 +5,7 @@
 #include "core/state/block_buffer_state.h"
 #include "display/pixel.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -33,31 +34,34 @@ struct Planes {
     explicit Planes(DisplayMemory& display)
         : bytes{display.markPlaneBytes(Plane::Blue).data(), display.markPlaneBytes(Plane::Red).data(),
                 display.markPlaneBytes(Plane::Green).data()} {}
-    void invert(int x, int y) const {
-        const PixelAddress a = pixelAddress(x, y);
+    void invertBits(int offset, uint16_t mask) const {
         for (uint8_t* plane : bytes)
-            storePlaneWord(plane + a.offset,
-                           static_cast<uint16_t>(loadPlaneWord(plane + a.offset) ^ a.mask()));
+            storePlaneWord(plane + offset, static_cast<uint16_t>(loadPlaneWord(plane + offset) ^ mask));
+    }
+    // Columns from to to (inclusive) of row y, a word at a time.
+    void invertSpan(int y, int from, int to) const {
+        for (int word = from >> 4; word <= to >> 4; ++word) {
+            const int first = std::max(from, 16 * word) & 15, last = std::min(to, 16 * word + 15) & 15;
+            invertBits(y * RowBytes + 2 * word,
+                       static_cast<uint16_t>((0xFFFFu >> first) & (0xFFFFu << (15 - last))));
+        }
     }
 };
 
-// An upright or level line from `from` towards `to`, its end point left out,
-// inverted where it lies on the Canvas columns and the given rows.
-void xorLine(const Planes& planes, Point from, Point to, RowRange rows) {
-    const int dx = (to.x > from.x) - (to.x < from.x);
-    const int dy = (to.y > from.y) - (to.y < from.y);
-    for (int x = from.x, y = from.y; x != to.x || y != to.y; x += dx, y += dy)
-        if (x >= 0 && x < CanvasWidth && rows.contains(y)) planes.invert(x, y);
-}
-
-// Four lines, top, right, bottom, left, round the rectangle between two corners.
+// The outline of the rectangle between two corners (at least two columns and
+// two rows apart), each of its pixels inverted once where it lies on the
+// Canvas columns and the given rows: the top and bottom rows whole, the
+// sides between them.
 void xorFrame(const Planes& planes, Point topLeft, Point bottomRight, RowRange rows) {
-    const Point topRight{bottomRight.x, topLeft.y};
-    const Point bottomLeft{topLeft.x, bottomRight.y};
-    xorLine(planes, topLeft, topRight, rows);
-    xorLine(planes, topRight, bottomRight, rows);
-    xorLine(planes, bottomRight, bottomLeft, rows);
-    xorLine(planes, bottomLeft, topLeft, rows);
+    const int left = std::max<int>(topLeft.x, 0), right = std::min<int>(bottomRight.x, CanvasWidth - 1);
+    for (int y : {int{topLeft.y}, int{bottomRight.y}})
+        if (rows.contains(y) && left <= right) planes.invertSpan(y, left, right);
+    const int from = std::max(topLeft.y + 1, rows.first), to = std::min(bottomRight.y - 1, rows.last);
+    for (int x : {int{topLeft.x}, int{bottomRight.x}}) {
+        if (x < 0 || x >= CanvasWidth) continue;
+        const PixelAddress a = pixelAddress(x, from);
+        for (int y = from; y <= to; ++y) planes.invertBits(a.offset + (y - from) * RowBytes, a.mask());
+    }
 }
 
 Point at(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
@@ -70,48 +74,81 @@ int savedAreaOffset(const ZoomState& zoom) {
     return ZoomSavedFirstRow * RowBytes + zoomGeometry(zoom.side).savedFirstColumn / 8;
 }
 
-// Each source pixel becomes a three-bit mask in three window rows; the mask
-// turns four places a pixel, so four FatPixels share a word, which is written
-// once when its four are gathered.
+// Eight source pixels, bit 7 the leftmost, as the two words of their
+// FatPixels in one window row (three bits set in each four), in the order
+// of their bytes in memory, so that ORing them in is the same on any host.
+constexpr std::array<uint32_t, 256> FatPixelPairs = [] {
+    std::array<uint32_t, 256> t{};
+    for (unsigned v = 0; v < 256; ++v) {
+        uint32_t pixels = 0; // the 32 window pixels from bit 31 down
+        for (unsigned b = 0; b < 8; ++b)
+            if (v & (0x80u >> b)) pixels |= 0xE0000000u >> (4 * b);
+        const uint32_t first = pixels >> 16, second = pixels & 0xFFFF;
+        // Memory bytes: the first word's low byte, its high byte, then the second's.
+        t[v] = std::endian::native == std::endian::little
+                   ? first | second << 16
+                   : (first & 0xFF) << 24 | (first >> 8) << 16 | (second & 0xFF) << 8 | second >> 8;
+    }
+    return t;
+}();
+
+// Two of them as the eight bytes from `first`'s on.
+uint64_t inMemoryOrder(uint32_t first, uint32_t second) {
+    return std::endian::native == std::endian::little ? first | uint64_t{second} << 32
+                                                      : uint64_t{first} << 32 | second;
+}
+
+void orBytes(uint8_t* at, uint64_t bytes) {
+    uint64_t v;
+    std::memcpy(&v, at, 8);
+    v |= bytes;
+    std::memcpy(at, &v, 8);
+}
+
+// Each source row's 48 pixels, gathered from the (up to four) words that hold
+// them, become the 12 words of its FatPixels, ORed into three window rows
+// eight bytes at a time.
 void drawFatPixels(Context& ctx) {
     const ZoomState& zoom = ctx.zoom;
     const Planes planes(ctx.display);
     const int left = zoom.source.x - (ZoomSourceWidth - 1);
+    const int firstWord = left >> 4, shift = left & 15;
+    // The source lies on the Canvas, and so do the words of its rows.
+    const int sourceWords = std::min(4, CanvasWidth / 16 - firstWord);
     for (int r = 0; r < ZoomSourceHeight; ++r) {
-        const PixelAddress source = pixelAddress(left, zoom.source.y + r);
-        int sourceOffset = source.offset;
-        uint16_t sourceMask = source.mask();
-        int windowOffset = zoomGeometry(zoom.side).firstFatPixelOffset + r * ZoomCell * RowBytes;
-        uint16_t windowMask = 0xE000;
-        std::array<uint16_t, 3> gathered{};
-        for (int c = 0; c < ZoomSourceWidth; ++c) {
-            for (std::size_t p = 0; p < 3; ++p)
-                if (loadPlaneWord(planes.bytes[p] + sourceOffset) & sourceMask) gathered[p] |= windowMask;
-            sourceMask = std::rotr(sourceMask, 1);
-            if (sourceMask == 0x8000) sourceOffset += 2;
-            windowMask = std::rotr(windowMask, ZoomCell);
-            if (windowMask != 0xE000) continue;
-            for (std::size_t p = 0; p < 3; ++p) {
-                for (int k = 0; k < 3; ++k) {
-                    uint8_t* word = planes.bytes[p] + windowOffset + k * RowBytes;
-                    storePlaneWord(word, static_cast<uint16_t>(loadPlaneWord(word) | gathered[p]));
-                }
-                gathered[p] = 0;
-            }
-            windowOffset += 2;
+        const int sourceOffset = (zoom.source.y + r) * RowBytes + 2 * firstWord;
+        const int windowOffset = zoomGeometry(zoom.side).firstFatPixelOffset + r * ZoomCell * RowBytes;
+        for (uint8_t* plane : planes.bytes) {
+            uint64_t pixels = 0; // the source's 48 pixels from bit 63 down
+            for (int k = 0; k < sourceWords; ++k)
+                pixels |= uint64_t{loadPlaneWord(plane + sourceOffset + 2 * k)} << (48 - 16 * k);
+            pixels <<= shift;
+            uint64_t words[3];
+            for (int k = 0; k < 3; ++k)
+                words[k] = inMemoryOrder(FatPixelPairs[(pixels >> (56 - 16 * k)) & 0xFF],
+                                         FatPixelPairs[(pixels >> (48 - 16 * k)) & 0xFF]);
+            for (int row = 0; row < 3; ++row)
+                for (int k = 0; k < 3; ++k) orBytes(plane + windowOffset + row * RowBytes + 8 * k, words[k]);
         }
     }
+}
+
+// The window's frame lies inside the saved area, the source's outside it.
+void xorWindowFrame(Context& ctx) {
+    const int fx = zoomGeometry(ctx.zoom.side).frameLeft;
+    xorFrame(Planes(ctx.display), at(fx, 98), at(fx + 194, 200), ctx.zoom.frameRows);
+}
+void xorSourceFrame(Context& ctx) {
+    const int x = ctx.zoom.source.x, y = ctx.zoom.source.y;
+    xorFrame(Planes(ctx.display), at(x - ZoomSourceWidth, y - 1), at(x + 1, y + ZoomSourceHeight),
+             ctx.zoom.frameRows);
 }
 
 } // namespace
 
 void toggleZoomFrames(Context& ctx) {
-    const ZoomState& zoom = ctx.zoom;
-    const int fx = zoomGeometry(zoom.side).frameLeft;
-    const int x = zoom.source.x, y = zoom.source.y;
-    const Planes planes(ctx.display);
-    xorFrame(planes, at(fx, 98), at(fx + 194, 200), zoom.frameRows);
-    xorFrame(planes, at(x - ZoomSourceWidth, y - 1), at(x + 1, y + ZoomSourceHeight), zoom.frameRows);
+    xorWindowFrame(ctx);
+    xorSourceFrame(ctx);
 }
 
 bool zoomWindowFits(const Context& ctx) {
@@ -146,7 +183,8 @@ void ZoomWindow::close() {
     if (!open_) return;
     open_ = false;
     Context& ctx = ctx_;
-    toggleZoomFrames(ctx);
+    // The window's frame goes with the area put back over it.
+    xorSourceFrame(ctx);
     const int offset = savedAreaOffset(ctx.zoom);
     for (Plane p : AllPlanes) {
         uint8_t* plane = ctx.display.markPlaneBytes(p).data();
@@ -164,16 +202,9 @@ void toggleZoomBox(Context& ctx) {
     zoom.inside = cell.has_value();
     if (!cell) return;
     zoom.fatPixel = *cell;
-    const Planes planes(ctx.display);
-    const int wx = cell->x, wy = cell->y;
-    for (int x = wx - 1; x <= wx + 3; ++x) {
-        planes.invert(x, wy - 1);
-        planes.invert(x, wy + 3);
-    }
-    for (int y = wy; y <= wy + 2; ++y) {
-        planes.invert(wx - 1, y);
-        planes.invert(wx + 3, y);
-    }
+    // Inside the window, on the Canvas.
+    xorFrame(Planes(ctx.display), at(cell->x - 1, cell->y - 1), at(cell->x + 3, cell->y + 3),
+             RowRange{0, CanvasHeight - 1});
 }
 
 void editZoomPixel(Context& ctx) {

@@ -118,16 +118,28 @@ void buildIconBarImage(Context& ctx) {
     // Icons, then the commands in the table's order, 40 columns each.
     std::array<const IconArt*, CommandCount + 1> icons{&iconsIconArtwork()};
     for (std::size_t k = 0; k < ctx.commands.size(); ++k) icons[k + 1] = &ctx.commands[k]->icon;
+    constexpr int RowWords = RowBytes / 2;
     for (int row = 0; row < IconBarRows; ++row) {
+        // The row's colour numbers, then each plane's words of them.
+        std::array<uint8_t, 16 * RowWords> colors{};
         const std::string_view leftRow = left[static_cast<std::size_t>(row)];
         for (int x = 0; x < 160 && x < static_cast<int>(leftRow.size()); ++x)
-            setIconBarPixel(ctx, x, row, static_cast<uint8_t>((leftRow[x] - '0') & 7));
+            colors[static_cast<std::size_t>(x)] = static_cast<uint8_t>((leftRow[x] - '0') & 7);
         for (int k = 0; k < static_cast<int>(icons.size()); ++k) {
             const std::string_view iconRow =
                 (*icons[static_cast<std::size_t>(k)])[static_cast<std::size_t>(row)];
             for (int x = 0; x < IconWidth && x < static_cast<int>(iconRow.size()); ++x)
-                setIconBarPixel(ctx, 160 + 40 * k + x, row, static_cast<uint8_t>((iconRow[x] - '0') & 7));
+                colors[static_cast<std::size_t>(160 + 40 * k + x)] =
+                    static_cast<uint8_t>((iconRow[x] - '0') & 7);
         }
+        for (int p = 0; p < 3; ++p)
+            for (int w = 0; w < RowWords; ++w) {
+                uint16_t word = 0;
+                for (int b = 0; b < 16; ++b)
+                    word = static_cast<uint16_t>(word << 1 |
+                                                 ((colors[static_cast<std::size_t>(16 * w + b)] >> p) & 1));
+                storePlaneWord(imagePlane(ctx, p) + row * RowBytes + 2 * w, word);
+            }
     }
 }
 

@@ -30,6 +30,7 @@ add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/miravelt.1.gz
 add_custom_target(miravelt_manual ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/miravelt.1.gz)
 
 install(TARGETS miravelt)
+install(TARGETS miravelt_window_part DESTINATION ${MIRAVELT_WINDOW_PART_DIR})
 install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/miravelt PATTERN README.md EXCLUDE)
 install(FILES packaging/miravelt.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/miravelt-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
@@ -44,7 +45,8 @@ install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 string(CONFIGURE [[
   if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND "@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note
-      "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@/miravelt" COMMAND_ERROR_IS_FATAL ANY)
+      "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@/miravelt"
+      "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@MIRAVELT_WINDOW_PART_DIR@/miravelt-window" COMMAND_ERROR_IS_FATAL ANY)
   endif()
 ]] MIRAVELT_STRIP_NOTES @ONLY)
 install(CODE "${MIRAVELT_STRIP_NOTES}")
@@ -137,6 +139,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Opened only when a printout needs them (dlopen), so dpkg-shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcairo2 (>= 1.16.0), libcups2 (>= 2.3.0)")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 include(CPack)
 

@@ -2,12 +2,13 @@
 
 namespace miravelt {
 
-std::filesystem::path findDataFolder(const std::filesystem::path& installed,
+std::filesystem::path findDataFolder(const std::filesystem::path& fromProgram,
+                                     const std::filesystem::path& installed,
                                      const std::filesystem::path& source) {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const auto beside = exe.parent_path().parent_path() / "share" / "miravelt";
+        const auto beside = (exe.parent_path() / fromProgram).lexically_normal();
         if (std::filesystem::is_directory(beside, ec)) return beside;
     }
     if (std::filesystem::is_directory(installed, ec)) return installed;

@@ -6,8 +6,11 @@
 
 namespace miravelt {
 
-// The folder of the program's own files: beside the installed program, or the source tree's data folder.
-std::filesystem::path findDataFolder(const std::filesystem::path& installed,
+// The folder of the program's own files: at `fromProgram` from the running
+// program's folder (the installed layout), else at `installed`, else the
+// source tree's data folder.
+std::filesystem::path findDataFolder(const std::filesystem::path& fromProgram,
+                                     const std::filesystem::path& installed,
                                      const std::filesystem::path& source);
 
 // The data folder the run uses: the one given with --data, which must be a

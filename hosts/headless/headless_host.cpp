@@ -7,6 +7,7 @@
 #include "platform/user_message.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace miravelt {
 
@@ -49,7 +50,16 @@ bool HeadlessHost::deliverTypeahead(Machine& machine, bool poll) {
     return delivered;
 }
 
-void HeadlessHost::pollInput(Machine& machine) { deliverTypeahead(machine, true); }
+void HeadlessHost::pollInput(Machine& machine) {
+    if (signalCaught(machine)) return;
+    deliverTypeahead(machine, true);
+}
+
+bool HeadlessHost::signalCaught(Machine& machine) const {
+    if (!signals_ || !signals_->caught()) return false;
+    machine.requestShutdown();
+    return true;
+}
 
 void HeadlessHost::writeOutput(Machine& machine, const ScriptItem& item) {
     const bool isDump = std::holds_alternative<ScriptDump>(item);
@@ -77,6 +87,7 @@ void HeadlessHost::writeOutput(Machine& machine, const ScriptItem& item) {
 }
 
 void HeadlessHost::waitForInput(Machine& machine) {
+    if (signalCaught(machine)) return;
     while (next_ < items_.size()) {
         if (deliverTypeahead(machine, false)) return;
         const ScriptItem& item = items_[next_];
@@ -149,11 +160,26 @@ bool HeadlessHost::waitForPacketRest(Machine& machine) {
     return !givenUp;
 }
 
+namespace {
+
+bool hasHostLines(const Machine& machine) {
+    return machine.serialLines() && machine.serialLines()->portBits() != 0;
+}
+
+} // namespace
+
 int runHeadless(Machine& machine, std::vector<ScriptItem> items, const ProgramStart& start,
                 HeadlessOptions options) {
     HeadlessHost host(std::move(items), options, start.history);
-    // SIGTERM and SIGHUP end the run as the end of the script does.
-    SignalWatcher signals([&machine] { machine.requestShutdown(); });
+    // SIGTERM and SIGHUP end the run as the end of the script does. Only the
+    // bytes of host lines are ever waited for here: without such lines the
+    // host looks for a signal at every look for input, and no thread watches.
+    std::optional<SignalWatcher> signals;
+    if (hasHostLines(machine))
+        signals.emplace([&machine] { machine.requestShutdown(); });
+    else
+        signals.emplace();
+    host.watchSignals(&*signals);
     machine.attachHost(&host);
     const int status = runProgram(machine, start);
     machine.attachHost(nullptr);

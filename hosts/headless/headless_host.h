@@ -13,6 +13,8 @@
 
 namespace miravelt {
 
+class SignalWatcher;
+
 struct HeadlessOptions {
     // The display file and its marks file: a dump or screenshot naming one (or a link to it) is refused.
     std::optional<FileIdentity> displayFile;
@@ -39,8 +41,12 @@ class HeadlessHost : public InputHost {
     bool outputFailed() const { return outputFailed_; }
     // Every line of the script has been used.
     bool scriptDone() const { return next_ >= items_.size(); }
+    // The signals looked at when the program looks for input.
+    void watchSignals(const SignalWatcher* signals) { signals_ = signals; }
 
   private:
+    // A SIGTERM or SIGHUP came: the run is to end.
+    bool signalCaught(Machine& machine) const;
     // A look without a wait (poll) counts down a polls line; a wait skips it.
     bool deliverTypeahead(Machine& machine, bool poll);
     void writeOutput(Machine& machine, const ScriptItem& item);
@@ -51,6 +57,7 @@ class HeadlessHost : public InputHost {
     std::vector<ScriptItem> items_;
     HeadlessOptions options_;
     PictureHistory* history_;
+    const SignalWatcher* signals_ = nullptr;
     std::size_t next_ = 0;
     uint32_t pressesTaken_ = 0; // of the key run at next_
     int pollsSeen_ = 0;         // of the polls line at next_

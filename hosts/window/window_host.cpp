@@ -64,6 +64,16 @@ struct HostAttachment {
     HostAttachment& operator=(const HostAttachment&) = delete;
 };
 
+// A wake event pushed from another thread, and the window's wait for input
+// woken (on X it sleeps on the server's socket, not in SDL).
+void pushWake(uint32_t wakeEvent, int32_t code, XConnection* connection) {
+    SDL_Event wake{};
+    wake.type = wakeEvent;
+    wake.user.code = code;
+    SDL_PushEvent(&wake);
+    if (connection) connection->wake();
+}
+
 // While the window runs, the title also says where each printout went; the
 // notices go on to where they went before (standard error).
 struct PrinterNoticeHook {
@@ -84,14 +94,9 @@ struct PrinterNoticeHook {
 // event; the handler is gone before the event queue is.
 struct SerialWakeHandler {
     HostSerialLines* lines;
-    SerialWakeHandler(HostSerialLines* l, uint32_t wakeEvent) : lines(l) {
+    SerialWakeHandler(HostSerialLines* l, uint32_t wakeEvent, XConnection* connection) : lines(l) {
         if (!lines) return;
-        lines->setWakeHandler([wakeEvent] {
-            SDL_Event wake{};
-            wake.type = wakeEvent;
-            wake.user.code = SerialWakeCode;
-            SDL_PushEvent(&wake);
-        });
+        lines->setWakeHandler([wakeEvent, connection] { pushWake(wakeEvent, SerialWakeCode, connection); });
     }
     ~SerialWakeHandler() {
         if (lines) lines->setWakeHandler({});
@@ -106,11 +111,9 @@ uint32_t registerWakeEvent() {
 }
 
 // The run is to end, from a signal's thread: the wait for input is woken.
-void endRun(Machine& machine, uint32_t wakeEvent) {
+void endRun(Machine& machine, uint32_t wakeEvent, XConnection* connection) {
     machine.requestShutdown();
-    SDL_Event wake{};
-    wake.type = wakeEvent;
-    SDL_PushEvent(&wake);
+    pushWake(wakeEvent, 0, connection);
 }
 
 } // namespace
@@ -142,9 +145,10 @@ int runWindowHost(VideoSession& video, Machine& machine, const WindowHostOptions
     int status = 0;
     {
         // Runs on its own thread: ends the run at once and wakes the wait.
-        SignalWatcher signals([&machine, wakeEvent] { endRun(machine, wakeEvent); });
+        SignalWatcher signals(
+            [&machine, wakeEvent, &connection] { endRun(machine, wakeEvent, connection.get()); });
         // Bytes on a host serial line wake the wait as events do.
-        SerialWakeHandler serialWake(machine.serialLines(), wakeEvent);
+        SerialWakeHandler serialWake(machine.serialLines(), wakeEvent, connection.get());
         HostAttachment attached(machine, input);
         PrinterNoticeHook printerNotices(machine.printer, input);
         status = runProgram(machine, options.start);

@@ -7,14 +7,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace miravelt {
 
 namespace {
 
-// Every event ends the wait at once; the time limit matters only when the
-// display server has gone, where nothing can wake SDL's wait any more.
-constexpr int WaitCheckMs = 1000;
+// A wait for input without a notice in the title to take back has no end.
+constexpr uint64_t NoTimeLimit = std::numeric_limits<uint64_t>::max();
 
 constexpr bool bothCtrlAndAlt(uint16_t mods) { return (mods & KMOD_CTRL) && (mods & KMOD_ALT); }
 
@@ -37,9 +37,13 @@ void WindowInput::waitForInput(Machine& machine) {
         expireNotice();
         SDL_Event event;
         SDL_ClearError();
-        const auto waitMs = static_cast<int>(notice_.msLeft(SDL_GetTicks64(), WaitCheckMs));
-        if (!SDL_WaitEventTimeout(&event, waitMs)) {
-            if (!*SDL_GetError()) continue; // the time ran out
+        // Asleep until an event comes, or a notice in the title has had its time.
+        const uint64_t noticeMs = notice_.msLeft(SDL_GetTicks64(), NoTimeLimit);
+        const Waited waited =
+            waitForEvent(machine, event, noticeMs == NoTimeLimit ? -1 : static_cast<int>(noticeMs));
+        if (waited == Waited::TimedOut) continue;
+        if (waited == Waited::Ended) {
+            if (machine.shutdownRequested()) return; // the connection was lost
             // Without the event queue no input can come any more.
             std::fprintf(stderr, "miravelt: the window's events stopped: %s\n", SDL_GetError());
             machine.requestShutdown();
@@ -51,6 +55,28 @@ void WindowInput::waitForInput(Machine& machine) {
         bytesSent = pointer_.deliver(machine) || bytesSent;
         if (redrawNeeded_) showScreen(machine);
         if (bytesSent) return;
+    }
+}
+
+WindowInput::Waited WindowInput::waitForEvent(Machine& machine, SDL_Event& event, int timeoutMs) {
+    auto sdlWait = [&event](int ms) {
+        if (SDL_WaitEventTimeout(&event, ms)) return Waited::Event;
+        return *SDL_GetError() ? Waited::Ended : Waited::TimedOut;
+    };
+    if (!connection_) return sdlWait(timeoutMs);
+    const uint64_t until = SDL_GetTicks64() + static_cast<uint64_t>(std::max(timeoutMs, 0));
+    for (;;) {
+        // Pumping reads what the socket holds into the queue, so the socket
+        // is quiet whenever the queue is found empty.
+        if (SDL_PollEvent(&event)) return Waited::Event;
+        if (machine.shutdownRequested() || connection_->lost()) return Waited::Ended;
+        int left = -1;
+        if (timeoutMs >= 0) {
+            const uint64_t now = SDL_GetTicks64();
+            if (now >= until) return Waited::TimedOut;
+            left = static_cast<int>(until - now);
+        }
+        if (!connection_->waitForBytes(left)) return sdlWait(left);
     }
 }
 

@@ -40,6 +40,14 @@ class WindowInput final : public InputHost {
     void showNotice(const std::string& notice);
 
   private:
+    // How a wait for an event ended.
+    enum class Waited { Event, TimedOut, Ended };
+    // The next event, sleeping until one comes or `timeoutMs` pass (-1: no
+    // limit): on X on the server's socket and the host's wake-ups alone
+    // (serial bytes, a signal), so that nothing else wakes the window;
+    // elsewhere in SDL's wait. Ended when no event can come: the run is to
+    // end, the connection is lost, or the queue failed.
+    Waited waitForEvent(Machine& machine, SDL_Event& event, int timeoutMs);
     // The title back once a notice has been shown its time.
     void expireNotice();
     // True when the event put bytes onto the mouse's line.

@@ -80,7 +80,27 @@ std::unique_ptr<XConnection> XConnection::attach(SDL_Window* window, std::functi
 XConnection::XConnection(void* display, int socket, std::function<void()> onLost)
     : display_(display), socket_(socket), onLost_(std::move(onLost)) {
     stopEvent_ = eventfd(0, EFD_CLOEXEC);
+    wakeEvent_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stopEvent_ >= 0) thread_ = std::make_unique<Thread>(Thread{std::thread([this] { watch(); })});
+}
+
+bool XConnection::waitForBytes(int timeoutMs) {
+    if (wakeEvent_ < 0) return false;
+    if (lost()) return true;
+    XFlush(static_cast<Display*>(display_));
+    pollfd fds[2] = {{socket_, POLLIN, 0}, {wakeEvent_, POLLIN, 0}};
+    while (poll(fds, 2, timeoutMs) < 0 && errno == EINTR) {
+    }
+    uint64_t count = 0;
+    if (fds[1].revents & POLLIN) [[maybe_unused]]
+        const ssize_t got = read(wakeEvent_, &count, sizeof count);
+    return true;
+}
+
+void XConnection::wake() {
+    if (wakeEvent_ < 0) return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wakeEvent_, &one, sizeof one);
 }
 
 XConnection::~XConnection() {
@@ -94,6 +114,7 @@ XConnection::~XConnection() {
         thread_->thread.join();
     }
     if (stopEvent_ >= 0) close(stopEvent_);
+    if (wakeEvent_ >= 0) close(wakeEvent_);
 }
 
 void XConnection::watch() {
@@ -122,6 +143,8 @@ XConnection::XConnection(void* display, int socket, std::function<void()> onLost
     : display_(display), socket_(socket), onLost_(std::move(onLost)) {}
 XConnection::~XConnection() = default;
 void XConnection::watch() {}
+bool XConnection::waitForBytes(int timeoutMs) { return false; }
+void XConnection::wake() {}
 bool XConnection::windowManagerRuns() const { return true; }
 
 #endif

@@ -32,6 +32,14 @@ class XConnection {
     void acknowledge();
     bool lost() const { return lost_.load(std::memory_order_acquire); }
 
+    // The window's sleep while it waits for input: until the server has
+    // bytes for the connection, wake() is called (from any thread) or
+    // timeoutMs pass (-1: no limit), after sending the requests Xlib holds back. False, at once, where it
+    // cannot wait so (SDL's own wait then serves). SDL's wait would turn round and round on a lost
+    // connection; this one returns, and the loss is found when the events are next pumped.
+    bool waitForBytes(int timeoutMs);
+    void wake();
+
     // Whether a window manager runs on the server (one that says so the way
     // desktops do); without one a window must make itself full screen.
     bool windowManagerRuns() const;
@@ -46,6 +54,7 @@ class XConnection {
     void* display_;
     int socket_;
     int stopEvent_ = -1;
+    int wakeEvent_ = -1;
     std::function<void()> onLost_;
     std::atomic<uint64_t> arrivals_{0};
     std::atomic<uint64_t> acknowledged_{0};

@@ -3,10 +3,47 @@
 #include "platform/host/page_sink.h"
 #include "platform/host/printed_page_pdf.h"
 
+#include "platform/host/shared_library.h"
+
 #include <cups/cups.h>
 
 #include <cerrno>
 #include <cstring>
+
+namespace miravelt {
+
+namespace {
+
+// The functions of libcups.so.2 used here, from the library loaded the first time
+// one is wanted (a run that never prints never loads it).
+#define MIRAVELT_CUPS_FUNCTIONS(X)                                                                           \
+    X(httpClose)                                                                                             \
+    X(cupsFreeDests) X(cupsLastErrorString) X(cupsServer) X(ippPort) X(cupsSetServer) X(httpConnect2)        \
+        X(cupsEncryption) X(httpSetTimeout) X(cupsCancelJob2) X(cupsStartDocument) X(cupsWriteRequestData)   \
+            X(cupsFinishDocument) X(cupsGetNamedDest) X(cupsAddOption) X(cupsGetOption) X(cupsCreateJob)     \
+                X(cupsFreeOptions)
+struct CupsFunctions {
+#define MIRAVELT_SLOT(name) decltype(&::name) name;
+    MIRAVELT_CUPS_FUNCTIONS(MIRAVELT_SLOT)
+#undef MIRAVELT_SLOT
+};
+#define MIRAVELT_NAME(name) #name,
+constexpr std::array CupsNames{MIRAVELT_CUPS_FUNCTIONS(MIRAVELT_NAME)};
+#undef MIRAVELT_NAME
+
+const CupsFunctions* loadCups(std::string& error) {
+    return loadedFunctions<CupsFunctions>("libcups.so.2", CupsNames, error);
+}
+
+// Only after loadCups has found them all.
+const CupsFunctions& cups() {
+    std::string unused;
+    return *loadCups(unused);
+}
+
+} // namespace
+
+} // namespace miravelt
 
 namespace miravelt {
 
@@ -18,17 +55,17 @@ constexpr int ConnectMs = 5000;
 constexpr double ReplySeconds = 30.0;
 
 struct HttpCloser {
-    void operator()(http_t* http) const { httpClose(http); }
+    void operator()(http_t* http) const { cups().httpClose(http); }
 };
 using Http = std::unique_ptr<http_t, HttpCloser>;
 
 struct DestFree {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+    void operator()(cups_dest_t* dest) const { cups().cupsFreeDests(1, dest); }
 };
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
 
 std::string lastError() {
-    const char* text = cupsLastErrorString();
+    const char* text = cups().cupsLastErrorString();
     return text && *text ? text : "no answer";
 }
 
@@ -39,17 +76,17 @@ std::string queueWords(const std::string& name) {
 
 // The server in words: a socket's path, or HOST:PORT.
 std::string serverWords() {
-    const std::string server = cupsServer();
-    return server.starts_with('/') ? server : server + ":" + std::to_string(ippPort());
+    const std::string server = cups().cupsServer();
+    return server.starts_with('/') ? server : server + ":" + std::to_string(cups().ippPort());
 }
 
 // libcups asks its own default server along the way (for what the queue
 // supports), so a server given is made the default one of the process.
 Http connect(const std::string& server) {
-    if (!server.empty()) cupsSetServer(server.c_str());
-    Http http(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectMs, nullptr));
-    if (http) httpSetTimeout(http.get(), ReplySeconds, nullptr, nullptr);
+    if (!server.empty()) cups().cupsSetServer(server.c_str());
+    Http http(cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC,
+                                  cups().cupsEncryption(), 1, ConnectMs, nullptr));
+    if (http) cups().httpSetTimeout(http.get(), ReplySeconds, nullptr, nullptr);
     return http;
 }
 
@@ -58,7 +95,7 @@ class CupsSink : public PageSink {
     CupsSink(Http http, std::string queue, int job)
         : http_(std::move(http)), queue_(std::move(queue)), job_(job) {}
     ~CupsSink() override {
-        if (job_ != 0) cupsCancelJob2(http_.get(), queue_.c_str(), job_, 1);
+        if (job_ != 0) cups().cupsCancelJob2(http_.get(), queue_.c_str(), job_, 1);
     }
 
   private:
@@ -66,11 +103,11 @@ class CupsSink : public PageSink {
         std::string error;
         const auto pdf = encodePrintedPagesPdf(std::span(&page, 1), error);
         if (!pdf) return cancel(error);
-        if (cupsStartDocument(http_.get(), queue_.c_str(), job_, JobTitle, CUPS_FORMAT_PDF, 1) !=
+        if (cups().cupsStartDocument(http_.get(), queue_.c_str(), job_, JobTitle, CUPS_FORMAT_PDF, 1) !=
                 HTTP_STATUS_CONTINUE ||
-            cupsWriteRequestData(http_.get(), reinterpret_cast<const char*>(pdf->data()), pdf->size()) !=
-                HTTP_STATUS_CONTINUE ||
-            cupsFinishDocument(http_.get(), queue_.c_str()) != IPP_STATUS_OK)
+            cups().cupsWriteRequestData(http_.get(), reinterpret_cast<const char*>(pdf->data()),
+                                        pdf->size()) != HTTP_STATUS_CONTINUE ||
+            cups().cupsFinishDocument(http_.get(), queue_.c_str()) != IPP_STATUS_OK)
             return cancel("the PDF could not be sent (" + lastError() + ")");
         const int job = job_;
         job_ = 0;
@@ -79,7 +116,7 @@ class CupsSink : public PageSink {
     }
     PrinterNotice drop(const std::string& why) override { return cancel(why); }
     PrinterNotice cancel(const std::string& why) {
-        cupsCancelJob2(http_.get(), queue_.c_str(), job_, 1);
+        cups().cupsCancelJob2(http_.get(), queue_.c_str(), job_, 1);
         const int job = job_;
         job_ = 0;
         return {"printout to " + queueWords(queue_) + " not printed: " + why + "; job " +
@@ -101,6 +138,9 @@ CupsJobResult openCupsJob(const CupsQueue& queue) {
         result.noQueue = noQueue;
         return std::move(result);
     };
+    std::string why;
+    if (!loadCups(why))
+        return refuse("printer: CUPS cannot be used (" + why + ")", "Not printed: no CUPS", true);
     Http http = connect(queue.server);
     if (!http)
         return refuse("printer: cannot reach CUPS at " + serverWords() + " (" + std::strerror(errno) + ")",
@@ -108,8 +148,8 @@ CupsJobResult openCupsJob(const CupsQueue& queue) {
     const auto slash = queue.name.find('/');
     const std::string name = queue.name.substr(0, slash);
     const std::string instance = slash == std::string::npos ? "" : queue.name.substr(slash + 1);
-    Dest dest(cupsGetNamedDest(http.get(), name.empty() ? nullptr : name.c_str(),
-                               instance.empty() ? nullptr : instance.c_str()));
+    Dest dest(cups().cupsGetNamedDest(http.get(), name.empty() ? nullptr : name.c_str(),
+                                      instance.empty() ? nullptr : instance.c_str()));
     if (!dest)
         return refuse(
             name.empty() ? "printer: CUPS has no default queue" : "printer: CUPS has no queue " + queue.name,
@@ -117,12 +157,13 @@ CupsJobResult openCupsJob(const CupsQueue& queue) {
     // The queue's own options and the user's (lpoptions), as lp takes them;
     // the page at its true size, made smaller only where the paper is smaller.
     cups_option_t* options = nullptr;
-    int optionCount = cupsAddOption("print-scaling", "auto-fit", 0, &options);
+    int optionCount = cups().cupsAddOption("print-scaling", "auto-fit", 0, &options);
     for (int i = 0; i < dest->num_options; ++i)
-        if (!cupsGetOption(dest->options[i].name, optionCount, options))
-            optionCount = cupsAddOption(dest->options[i].name, dest->options[i].value, optionCount, &options);
-    const int job = cupsCreateJob(http.get(), dest->name, JobTitle, optionCount, options);
-    cupsFreeOptions(optionCount, options);
+        if (!cups().cupsGetOption(dest->options[i].name, optionCount, options))
+            optionCount =
+                cups().cupsAddOption(dest->options[i].name, dest->options[i].value, optionCount, &options);
+    const int job = cups().cupsCreateJob(http.get(), dest->name, JobTitle, optionCount, options);
+    cups().cupsFreeOptions(optionCount, options);
     const std::string queueName = dest->name;
     if (job == 0)
         return refuse("printer: " + queueWords(queueName) + " refuses the job (" + lastError() + ")",

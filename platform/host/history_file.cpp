@@ -284,7 +284,8 @@ bool HistoryFile::open(const std::filesystem::path& path, std::string& error) {
     }
     fileEnd_ = at;
     nextNumber_ = highest + 1;
-    flusher_ = std::thread([this] { flusherLoop(); });
+    // The flusher starts with the first record written: a run that changes
+    // nothing (a script, a look at the picture) starts no thread for it.
     return true;
 }
 
@@ -347,7 +348,10 @@ bool HistoryFile::writeRecord(const std::vector<uint8_t>& record, uint64_t& offs
     offset = fileEnd_;
     fileEnd_ += record.size();
     unflushed_ = true;
-    wake_.notify_one();
+    if (!flusher_.joinable())
+        flusher_ = std::thread([this] { flusherLoop(); });
+    else
+        wake_.notify_one();
     return true;
 }
 

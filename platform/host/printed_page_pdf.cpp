@@ -2,12 +2,52 @@
 
 #include "platform/host/host_files.h"
 
+#include "platform/host/shared_library.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <bit>
 #include <memory>
+
+namespace miravelt {
+
+namespace {
+
+// The functions of libcairo.so.2 used here, from the library loaded the first time
+// one is wanted (a run that never prints never loads it).
+#define MIRAVELT_CAIRO_FUNCTIONS(X)                                                                          \
+    X(cairo_surface_destroy)                                                                                 \
+    X(cairo_destroy) X(cairo_pattern_destroy) X(cairo_image_surface_create) X(cairo_surface_status)          \
+        X(cairo_surface_flush) X(cairo_image_surface_get_data) X(cairo_image_surface_get_stride)             \
+            X(cairo_surface_mark_dirty) X(cairo_pdf_surface_set_size) X(cairo_create) X(cairo_scale)         \
+                X(cairo_set_source_rgb) X(cairo_pattern_create_for_surface) X(cairo_pattern_set_filter)      \
+                    X(cairo_matrix_init_translate) X(cairo_pattern_set_matrix) X(cairo_mask)                 \
+                        X(cairo_show_page) X(cairo_status) X(cairo_pdf_surface_create_for_stream)            \
+                            X(cairo_pdf_surface_set_metadata) X(cairo_surface_finish)
+struct CairoFunctions {
+#define MIRAVELT_SLOT(name) decltype(&::name) name;
+    MIRAVELT_CAIRO_FUNCTIONS(MIRAVELT_SLOT)
+#undef MIRAVELT_SLOT
+};
+#define MIRAVELT_NAME(name) #name,
+constexpr std::array CairoNames{MIRAVELT_CAIRO_FUNCTIONS(MIRAVELT_NAME)};
+#undef MIRAVELT_NAME
+
+const CairoFunctions* loadCairo(std::string& error) {
+    return loadedFunctions<CairoFunctions>("libcairo.so.2", CairoNames, error);
+}
+
+// Only after loadCairo has found them all.
+const CairoFunctions& cairo() {
+    std::string unused;
+    return *loadCairo(unused);
+}
+
+} // namespace
+
+} // namespace miravelt
 
 namespace miravelt {
 
@@ -26,13 +66,13 @@ constexpr int DotsInWholePoints = 5;
 constexpr int StripRows = 32767;
 
 struct SurfaceCloser {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+    void operator()(cairo_surface_t* s) const { cairo().cairo_surface_destroy(s); }
 };
 struct ContextCloser {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
+    void operator()(cairo_t* c) const { cairo().cairo_destroy(c); }
 };
 struct PatternCloser {
-    void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
+    void operator()(cairo_pattern_t* p) const { cairo().cairo_pattern_destroy(p); }
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceCloser>;
 using Context = std::unique_ptr<cairo_t, ContextCloser>;
@@ -61,61 +101,66 @@ uint8_t toA1(uint8_t dots) {
 
 // Rows [top, top + rows) of the page as an A1 mask: a set bit is a dot.
 Surface stripMask(const PrintedPage& page, int top, int rows) {
-    Surface mask(cairo_image_surface_create(CAIRO_FORMAT_A1, pageDots(page), rows));
-    if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) return mask;
-    cairo_surface_flush(mask.get());
-    unsigned char* data = cairo_image_surface_get_data(mask.get());
-    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(mask.get()));
+    Surface mask(cairo().cairo_image_surface_create(CAIRO_FORMAT_A1, pageDots(page), rows));
+    if (cairo().cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) return mask;
+    cairo().cairo_surface_flush(mask.get());
+    unsigned char* data = cairo().cairo_image_surface_get_data(mask.get());
+    const auto stride = static_cast<std::size_t>(cairo().cairo_image_surface_get_stride(mask.get()));
     for (int r = 0; r < rows; ++r) {
         const std::span<const uint8_t> dots = page.row(top + r);
         unsigned char* out = data + static_cast<std::size_t>(r) * stride;
         std::fill(out, out + stride, 0);
         for (std::size_t i = 0; i < dots.size(); ++i) out[i] = toA1(dots[i]);
     }
-    cairo_surface_mark_dirty(mask.get());
+    cairo().cairo_surface_mark_dirty(mask.get());
     return mask;
 }
 
 // One page: the dots in black through the mask, each dot a whole cell.
 bool drawPage(cairo_surface_t* pdf, const PrintedPage& page) {
-    cairo_pdf_surface_set_size(pdf, pageDots(page) * PointsAcross, page.height() * PointsDown);
-    Context cr(cairo_create(pdf));
-    cairo_scale(cr.get(), PointsAcross, PointsDown);
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    cairo().cairo_pdf_surface_set_size(pdf, pageDots(page) * PointsAcross, page.height() * PointsDown);
+    Context cr(cairo().cairo_create(pdf));
+    cairo().cairo_scale(cr.get(), PointsAcross, PointsDown);
+    cairo().cairo_set_source_rgb(cr.get(), 0, 0, 0);
     for (int top = 0; top < page.height(); top += StripRows) {
         const int rows = std::min(StripRows, page.height() - top);
         Surface mask = stripMask(page, top, rows);
-        if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) return false;
-        Pattern pattern(cairo_pattern_create_for_surface(mask.get()));
+        if (cairo().cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) return false;
+        Pattern pattern(cairo().cairo_pattern_create_for_surface(mask.get()));
         // Dots stay dots: no smoothing between them at any resolution.
-        cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+        cairo().cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
         cairo_matrix_t place;
-        cairo_matrix_init_translate(&place, 0, -top);
-        cairo_pattern_set_matrix(pattern.get(), &place);
-        cairo_mask(cr.get(), pattern.get());
+        cairo().cairo_matrix_init_translate(&place, 0, -top);
+        cairo().cairo_pattern_set_matrix(pattern.get(), &place);
+        cairo().cairo_mask(cr.get(), pattern.get());
     }
-    cairo_show_page(cr.get());
-    return cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
+    cairo().cairo_show_page(cr.get());
+    return cairo().cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
 }
 
 } // namespace
 
 std::optional<std::vector<uint8_t>> encodePrintedPagesPdf(std::span<const PrintedPage> pages,
                                                           std::string& error) {
+    std::string why;
+    if (!loadCairo(why)) {
+        error = "cannot make the PDF of the page: " + why;
+        return std::nullopt;
+    }
     error = "cannot make the PDF of the page";
     if (pages.empty()) return std::nullopt;
     std::vector<uint8_t> out;
     {
-        Surface pdf(cairo_pdf_surface_create_for_stream(
+        Surface pdf(cairo().cairo_pdf_surface_create_for_stream(
             appendToVector, &out, pageDots(pages[0]) * PointsAcross, pages[0].height() * PointsDown));
-        if (cairo_surface_status(pdf.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+        if (cairo().cairo_surface_status(pdf.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
         // No date: the same pages make the same file.
-        cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_CREATOR, "MIRAVELT");
-        cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
+        cairo().cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_CREATOR, "MIRAVELT");
+        cairo().cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_CREATE_DATE, "");
         for (const PrintedPage& page : pages)
             if (!drawPage(pdf.get(), page)) return std::nullopt;
-        cairo_surface_finish(pdf.get());
-        if (cairo_surface_status(pdf.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+        cairo().cairo_surface_finish(pdf.get());
+        if (cairo().cairo_surface_status(pdf.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
     }
     error.clear();
     return out;

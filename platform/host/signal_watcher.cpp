@@ -17,9 +17,11 @@ constexpr char SignalByte = 1;
 // write end of the watcher's pipe, -1 while no watcher runs; the byte written
 // into the pipe is the flag that a signal came.
 volatile std::sig_atomic_t signalPipe = -1;
+volatile std::sig_atomic_t signalCaught = 0;
 
 void onSignal(int) {
     const int savedErrno = errno;
+    signalCaught = 1;
     const int fd = signalPipe;
     if (fd >= 0) {
         const char byte = SignalByte;
@@ -40,7 +42,15 @@ SignalWatcher::SignalWatcher(std::function<void()> onSignal) : onSignal_(std::mo
     fcntl(pipeWrite_, F_SETFL, fcntl(pipeWrite_, F_GETFL) | O_NONBLOCK);
     thread_ = std::thread([this] { watch(); });
     signalPipe = pipeWrite_;
+    install();
+}
 
+SignalWatcher::SignalWatcher() { install(); }
+
+bool SignalWatcher::caught() const { return signalCaught != 0; }
+
+void SignalWatcher::install() {
+    signalCaught = 0;
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -55,15 +65,17 @@ SignalWatcher::SignalWatcher(std::function<void()> onSignal) : onSignal_(std::mo
     action.sa_flags = SA_RESTART;
     sigaction(SIGHUP, &action, &oldHup_);
     sigaction(SIGTERM, &action, &oldTerm_);
+    installed_ = true;
 }
 
 SignalWatcher::~SignalWatcher() {
-    if (!thread_.joinable()) return;
+    if (!installed_) return;
     sigaction(SIGTERM, &oldTerm_, nullptr);
     sigaction(SIGHUP, &oldHup_, nullptr);
     sigaction(SIGINT, &oldInt_, nullptr);
     sigaction(SIGQUIT, &oldQuit_, nullptr);
     signalPipe = -1;
+    if (!thread_.joinable()) return;
     // No handler writes any more, so the stop byte may wait for room.
     fcntl(pipeWrite_, F_SETFL, fcntl(pipeWrite_, F_GETFL) & ~O_NONBLOCK);
     const char byte = StopByte;

@@ -1,5 +1,7 @@
 #include "platform/video/screen_row.h"
 
+#include "platform/video/processor_avx2.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -279,10 +281,7 @@ packGlyphRowsAvx2(const uint8_t* chars, const std::array<GlyphBits, 256>& glyphs
     }
 }
 
-bool processorHasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
+bool processorHasAvx2() { return processorRunsAvx2(); }
 #endif
 
 } // namespace

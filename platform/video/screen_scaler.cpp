@@ -47,7 +47,34 @@ void ScreenScaler::setView(int width, int height, ScreenFilter filter) {
     height_ = std::max(height, 0);
     filter_ = filter;
     columns_ = taps(width_, ScreenWidth, filter);
+    groups_ = groupsOf(columns_);
+    identityColumns_ = width_ == ScreenWidth;
+    for (int x = 0; x < width_; ++x) {
+        const Tap& t = columns_[static_cast<std::size_t>(x)];
+        identityColumns_ = identityColumns_ && t.a == x && t.weight == 0;
+    }
     rows_ = taps(height_, ScreenHeight, filter);
+}
+
+std::vector<ColumnGroup> ScreenScaler::groupsOf(const std::vector<Tap>& columns) {
+    std::vector<ColumnGroup> groups(columns.size() / 8);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const Tap* t = columns.data() + 8 * g;
+        ColumnGroup& group = groups[g];
+        // Eight pixels read from the base stay inside the screen row.
+        group.a = static_cast<uint16_t>(std::min<int>(t[0].a, ScreenWidth - 8));
+        group.b = static_cast<uint16_t>(std::min<int>(t[0].b, ScreenWidth - 8));
+        group.inReach = true;
+        for (int i = 0; i < 8; ++i) {
+            const int a = t[i].a - group.a, b = t[i].b - group.b;
+            group.inReach = group.inReach && a >= 0 && a < 8 && b >= 0 && b < 8;
+            group.aLane[i] = static_cast<uint8_t>(a & 7);
+            group.bLane[i] = static_cast<uint8_t>(b & 7);
+            group.weight[i] = t[i].weight;
+            group.blends = group.blends || t[i].weight != 0;
+        }
+    }
+    return groups;
 }
 
 RowBand ScreenScaler::touching(const std::vector<Tap>& taps, int from, int to) {
@@ -69,7 +96,30 @@ ScreenScaler::Area ScreenScaler::viewAreaOf(ScreenRect screen) const {
     return {across.first, down.first, across.end - across.first, down.end - down.first};
 }
 
-void ScreenScaler::scaleRow(const uint32_t* screenRow, int from, int to, uint32_t* out) const {
+void ScreenScaler::scaleRow(const uint32_t* screenRow, int from, int to, uint32_t* out,
+                            RowKernel kernel) const {
+#if MIRAVELT_SCALER_AVX2
+    const int first = (from + 7) / 8, end = std::min(to / 8, static_cast<int>(groups_.size()));
+    if (kernel == RowKernel::Avx2 && first < end && kernelRuns(kernel)) {
+        // The columns before the first whole group and after the last one at a time.
+        scaleColumns(screenRow, from, 8 * first, out);
+        for (int g = first; g < end; ++g) {
+            const ColumnGroup& group = groups_[static_cast<std::size_t>(g)];
+            uint32_t* at = out + (8 * g - from);
+            if (group.inReach)
+                scaleGroupAvx2(screenRow, group, at);
+            else
+                scaleColumns(screenRow, 8 * g, 8 * g + 8, at);
+        }
+        scaleColumns(screenRow, 8 * end, to, out + (8 * end - from));
+        return;
+    }
+#endif
+    (void)kernel;
+    scaleColumns(screenRow, from, to, out);
+}
+
+void ScreenScaler::scaleColumns(const uint32_t* screenRow, int from, int to, uint32_t* out) const {
     for (int x = from; x < to; ++x) {
         const Tap& c = columns_[static_cast<std::size_t>(x)];
         const uint32_t pixel = screenRow[c.a];
@@ -77,13 +127,37 @@ void ScreenScaler::scaleRow(const uint32_t* screenRow, int from, int to, uint32_
     }
 }
 
-void ScreenScaler::scale(std::span<const uint32_t> frame, Area area, uint32_t* view, int pitch) const {
+void ScreenScaler::scale(std::span<const uint32_t> frame, Area area, uint32_t* view, int pitch,
+                         RowKernel kernel) const {
     if (frame.size() < static_cast<std::size_t>(ScreenPixels)) return;
     const int left = std::max(area.x, 0), right = std::min(area.x + area.w, width_);
     const int top = std::max(area.y, 0), bottom = std::min(area.y + area.h, height_);
     if (right <= left) return;
-    const auto rowBytes = static_cast<std::size_t>(right - left) * sizeof(uint32_t);
-    std::vector<uint32_t> blended;
+    const int n = right - left;
+    const auto rowBytes = static_cast<std::size_t>(n) * sizeof(uint32_t);
+    // The screen rows that rows of the view blend, each scaled once: the
+    // last two (a blended row mixes a screen row and the next). With the
+    // view as wide as the screen under Nearest, a scaled row is the row itself.
+    struct Scaled {
+        int row = -1;
+        std::vector<uint32_t> pixels;
+    } cache[2];
+    int replace = 0;
+    auto scaledRow = [&](int screenRow) -> const uint32_t* {
+        const uint32_t* plain = frame.data() + static_cast<std::ptrdiff_t>(screenRow) * ScreenWidth;
+        if (identityColumns_) return plain + left;
+        for (int i = 0; i < 2; ++i)
+            if (cache[i].row == screenRow) {
+                replace = 1 - i;
+                return cache[i].pixels.data();
+            }
+        Scaled& c = cache[replace];
+        replace = 1 - replace;
+        c.row = screenRow;
+        c.pixels.resize(static_cast<std::size_t>(n));
+        scaleRow(plain, left, right, c.pixels.data(), kernel);
+        return c.pixels.data();
+    };
     for (int d = top; d < bottom; ++d) {
         const Tap& row = rows_[static_cast<std::size_t>(d)];
         uint32_t* out = view + static_cast<std::ptrdiff_t>(d) * pitch + left;
@@ -92,12 +166,20 @@ void ScreenScaler::scale(std::span<const uint32_t> frame, Area area, uint32_t* v
             std::memcpy(out, out - pitch, rowBytes);
             continue;
         }
-        scaleRow(frame.data() + row.a * ScreenWidth, left, right, out);
-        if (row.weight == 0) continue;
-        blended.resize(static_cast<std::size_t>(right - left));
-        scaleRow(frame.data() + row.b * ScreenWidth, left, right, blended.data());
-        for (int x = 0; x < right - left; ++x)
-            out[x] = blend(out[x], blended[static_cast<std::size_t>(x)], row.weight);
+        if (row.weight == 0) {
+            if (identityColumns_)
+                std::memcpy(out, scaledRow(row.a), rowBytes);
+            else
+                scaleRow(frame.data() + row.a * ScreenWidth, left, right, out, kernel);
+            continue;
+        }
+        const uint32_t* a = scaledRow(row.a);
+        const uint32_t* b = scaledRow(row.b);
+        int x = 0;
+#if MIRAVELT_SCALER_AVX2
+        if (kernel == RowKernel::Avx2 && kernelRuns(kernel)) x = blendRowsAvx2(out, a, b, n, row.weight);
+#endif
+        for (; x < n; ++x) out[x] = blend(a[x], b[x], row.weight);
     }
 }
 

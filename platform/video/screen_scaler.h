@@ -9,7 +9,9 @@
 //            graphics card scales a texture linearly: even rows, but blended
 //            colours at their edges.
 
+#include "platform/video/scaler_rows.h"
 #include "platform/video/screen_changes.h"
+#include "platform/video/screen_row.h"
 
 #include <cstdint>
 #include <span>
@@ -49,8 +51,10 @@ class ScreenScaler {
     Area viewAreaOf(ScreenRect screen) const;
 
     // Writes an area of the scaled frame; `view` is the view's top left
-    // pixel, `pitch` the pixels from one view row to the next.
-    void scale(std::span<const uint32_t> frame, Area area, uint32_t* view, int pitch) const;
+    // pixel, `pitch` the pixels from one view row to the next. Both kernels
+    // give the same pixels.
+    void scale(std::span<const uint32_t> frame, Area area, uint32_t* view, int pitch,
+               RowKernel kernel = fastestKernel()) const;
 
     // The whole view as one picture, width() x height().
     std::vector<uint32_t> scaled(std::span<const uint32_t> frame) const;
@@ -68,12 +72,18 @@ class ScreenScaler {
     // The view pixels [first, end) along one axis whose taps reach screen
     // pixels [from, to).
     static RowBand touching(const std::vector<Tap>& taps, int from, int to);
-    void scaleRow(const uint32_t* screenRow, int from, int to, uint32_t* out) const;
+    void scaleRow(const uint32_t* screenRow, int from, int to, uint32_t* out, RowKernel kernel) const;
+    void scaleColumns(const uint32_t* screenRow, int from, int to, uint32_t* out) const;
+    static std::vector<ColumnGroup> groupsOf(const std::vector<Tap>& columns);
 
     int width_ = 0;
     int height_ = 0;
     ScreenFilter filter_ = ScreenFilter::Nearest;
     std::vector<Tap> columns_;
+    // The columns eight at a time, for the vector rows.
+    std::vector<ColumnGroup> groups_;
+    // Every view column shows its own screen column as it is.
+    bool identityColumns_ = false;
     std::vector<Tap> rows_;
 };
 

@@ -162,9 +162,9 @@ std::vector<Box> randomBoxesFor(Shape shape, unsigned seed) {
 }
 
 TEST(BlockTransform, EachOperationFollowsItsRuleAndTouchesNothingElse) {
-    for (WordKernel kernel : {WordKernel::Portable, WordKernel::Bmi2}) {
+    for (WordKernel kernel : {WordKernel::Portable, WordKernel::Avx2}) {
         if (!wordKernelRuns(kernel)) continue;
-        SCOPED_TRACE(kernel == WordKernel::Portable ? "portable kernel" : "BMI2 and AVX2 kernel");
+        SCOPED_TRACE(kernel == WordKernel::Portable ? "portable kernel" : "AVX2 kernel");
         NoiseRig rig;
         for (const TransformCase& op : transformCases(kernel)) {
             std::vector<Box> boxes = boxesFor(op.shape);

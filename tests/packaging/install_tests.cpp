@@ -1,11 +1,11 @@
 // The program installed as a desktop program: cmake --install into a scratch
 // DESTDIR, checked with the desktop's own tools.
 
-#include "packaging/package_support.h"
 #include "display/pixel.h"
 #include "files/block_format.h"
 #include "files/pattern_format.h"
 #include "files/picture_format.h"
+#include "packaging/package_support.h"
 #include "support/png_reading.h"
 #include "support/scenario.h"
 
@@ -75,6 +75,31 @@ TEST_F(Installed, TheProgramFindsItsDataFolderFromAnotherDirectory) {
     const auto page = test::readBytes(elsewhere / "page.mem");
     const std::string helpFile = readText(usr() / "share/miravelt/MIRAVELT.HLP");
     EXPECT_EQ(test::dumpTextRow(page, 0), helpFile.substr(0, 80)) << "the first line of topic 1";
+}
+
+// A run without a window loads no SDL and no audio or video library; a
+// window's run is handed to the window part, found from any directory (here
+// it says plainly that there is no display).
+TEST_F(Installed, OnlyTheWindowPartLoadsSdlAndTheProgramFindsIt) {
+    ScratchDir elsewhere;
+    auto loaded = [&](const fs::path& program) {
+        const CommandRun run =
+            shell(elsewhere.path(), "LD_TRACE_LOADED_OBJECTS=1 '" + program.string() + "'");
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out;
+    };
+    const std::string program = loaded(usr() / "bin/miravelt");
+    for (const char* library :
+         {"libSDL2", "libasound", "libpulse", "libwayland", "libX11", "libGL", "libdrm"})
+        EXPECT_EQ(program.find(library), std::string::npos) << library << " in\n" << program;
+    EXPECT_NE(loaded(usr() / "libexec/miravelt/miravelt-window").find("libSDL2"), std::string::npos);
+
+    const CommandRun window =
+        shell(elsewhere.path(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+                                    (usr() / "bin/miravelt").string() + "' --display state/display.mem");
+    EXPECT_EQ(window.status, 2);
+    EXPECT_EQ(window.err.rfind("miravelt: cannot open a window: no display is set", 0), 0u) << window.err;
+    EXPECT_FALSE(fs::exists(elsewhere.path() / "state"));
 }
 
 TEST_F(Installed, TheDesktopEntryAndTheMimeTypePassTheDesktopsTools) {

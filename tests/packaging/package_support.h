@@ -50,6 +50,7 @@ inline std::vector<std::string> filesUnder(const std::filesystem::path& root) {
 inline std::vector<std::string> expectedFiles() {
     std::vector<std::string> files = {
         "bin/miravelt",
+        "libexec/miravelt/miravelt-window",
         "share/applications/miravelt.desktop",
         "share/doc/miravelt/changelog.gz",
         "share/doc/miravelt/copyright",

@@ -236,5 +236,30 @@ TEST(RobustnessScenario, InterruptsChangeNothingAndTermOrHangupEndCleanly) {
     }
 }
 
+// A headless run without host lines watches for signals with no thread: TERM
+// or HUP end it at the program's next look for input, long before its script
+// would, as cleanly as the end of the script.
+TEST(RobustnessScenario, TermOrHangupEndAHeadlessRunAtItsNextLook) {
+    for (int ending : {SIGTERM, SIGHUP}) {
+        ScratchDir dir;
+        {
+            std::ofstream script(dir / "long.script");
+            script << "key Enter\n";
+            for (int i = 0; i < 99; ++i) script << "key Right*100000\n";
+            script << "dump end.mem\n";
+        }
+        ChildProcess child({programPath(), "--headless", "--script", "long.script", "--display", "display.mem"},
+                           dir.path());
+        ASSERT_TRUE(child.waitUntilItCatches(SIGTERM)) << ending;
+        kill(child.pid(), SIGINT);
+        kill(child.pid(), ending);
+        const ChildEnd end = child.finish();
+        EXPECT_EQ(end.signal, 0) << ending;
+        EXPECT_EQ(end.exitStatus, 0) << ending << ": " << end.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "end.mem")) << ending << ": the script ran to its end";
+        EXPECT_EQ(test::dumpTextRow(readBytes(dir / "display.mem"), 24), std::string(80, ' ')) << ending;
+    }
+}
+
 } // namespace
 } // namespace miravelt

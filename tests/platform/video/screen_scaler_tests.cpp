@@ -121,5 +121,31 @@ TEST(ScreenScaler, AnAreaAloneIsThatAreaOfTheWholeView) {
         }
 }
 
+TEST(ScreenScaler, BothKernelsGiveTheSamePixels) {
+    // Every channel value, alpha too, so that any difference in the mixing shows.
+    std::mt19937 random(4);
+    std::vector<uint32_t> frame(ScreenPixels);
+    for (auto& p : frame) p = static_cast<uint32_t>(random());
+    if (!kernelRuns(RowKernel::Avx2)) GTEST_SKIP() << "no AVX2 on this processor";
+    // Narrower than the screen, whole and broken factors, odd sizes, 4K.
+    const View views[] = {{400, 300},  {720, 540},   {721, 541},  {1000, 750},
+                          {1023, 767}, {1440, 1080}, {2880, 2160}};
+    const ScreenRect rects[] = {{0, 0, 720, 300}, {1, 3, 5, 1}, {713, 290, 7, 10}, {96, 100, 144, 37}};
+    for (const ScreenFilter filter : {ScreenFilter::Nearest, ScreenFilter::Sharp})
+        for (const View v : views) {
+            SCOPED_TRACE(testing::Message() << v.w << "x" << v.h << " filter " << static_cast<int>(filter));
+            ScreenScaler scaler;
+            scaler.setView(v.w, v.h, filter);
+            for (const ScreenRect& rect : rects) {
+                const ScreenScaler::Area area = scaler.viewAreaOf(rect);
+                std::vector<uint32_t> portable(static_cast<std::size_t>(v.w * v.h), 0x12345678u),
+                    vector = portable;
+                scaler.scale(frame, area, portable.data(), v.w, RowKernel::Portable);
+                scaler.scale(frame, area, vector.data(), v.w, RowKernel::Avx2);
+                ASSERT_EQ(vector, portable) << rect.x << "," << rect.y;
+            }
+        }
+}
+
 } // namespace
 } // namespace miravelt
