@@ -1,0 +1,60 @@
+# The WebAssembly builds, with Debian's Emscripten (emcmake cmake; scripts/web
+# and scripts/test-web drive it). Nothing is downloaded: Emscripten's cache
+# is frozen and no port is used.
+#
+#   miravelt-headless.js   the headless host with the program's command line
+#                          and real files (NODERAWFS), run by node
+#   miravelt.js            the page's program (hosts/browser), asyncify for the
+#                          waits for a key
+#   miravelt_web_tests.js  the portable core's unit tests, run by node
+#
+# MIRAVELT_WEB_DIR is where the page's folder is laid out.
+
+set(MIRAVELT_WEB_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "The folder of the page and the node builds")
+file(MAKE_DIRECTORY ${MIRAVELT_WEB_DIR})
+
+# The host services that work on node's files: platform/host without libpng
+# (platform/host/web/ writes PNG files without it), hosts/common, hosts/headless.
+file(GLOB_RECURSE MIRAVELT_WEB_HOST_SOURCES CONFIGURE_DEPENDS
+  platform/host/*.cpp hosts/common/*.cpp hosts/headless/*.cpp)
+list(FILTER MIRAVELT_WEB_HOST_SOURCES EXCLUDE REGEX "/platform/host/(png_image|png_writer|printed_page_png)\\.cpp$")
+add_library(miravelt_web_services STATIC ${MIRAVELT_WEB_HOST_SOURCES})
+target_compile_options(miravelt_web_services PRIVATE ${MIRAVELT_WARNINGS})
+target_link_libraries(miravelt_web_services PUBLIC miravelt_core)
+
+set(MIRAVELT_NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1
+  -sEXIT_RUNTIME=1 -sTOTAL_STACK=4194304)
+
+add_executable(miravelt-headless main.cpp hosts/window/no_window.cpp)
+target_compile_options(miravelt-headless PRIVATE ${MIRAVELT_WARNINGS})
+target_compile_definitions(miravelt-headless PRIVATE
+  MIRAVELT_SOURCE_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+  MIRAVELT_INSTALLED_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+target_link_libraries(miravelt-headless PRIVATE miravelt_web_services)
+target_link_options(miravelt-headless PRIVATE ${MIRAVELT_NODE_LINK})
+set_target_properties(miravelt-headless PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MIRAVELT_WEB_DIR})
+
+# The portable unit tests under node, on GoogleTest built from Debian's sources.
+option(MIRAVELT_TESTS "Build the tests" ON)
+if(MIRAVELT_TESTS AND EXISTS /usr/src/googletest/googletest/src/gtest-all.cc)
+  add_library(miravelt_web_gtest STATIC /usr/src/googletest/googletest/src/gtest-all.cc
+    /usr/src/googletest/googletest/src/gtest_main.cc)
+  target_include_directories(miravelt_web_gtest PUBLIC /usr/src/googletest/googletest/include
+    PRIVATE /usr/src/googletest/googletest)
+  target_compile_definitions(miravelt_web_gtest PUBLIC GTEST_HAS_PTHREAD=0)
+  file(GLOB_RECURSE MIRAVELT_WEB_TEST_SOURCES CONFIGURE_DEPENDS
+    tests/display/*_tests.cpp tests/core/*_tests.cpp tests/draw/*_tests.cpp tests/block/*_tests.cpp
+    tests/settings/*_tests.cpp tests/files/*_tests.cpp tests/output/*_tests.cpp tests/app/*_tests.cpp
+    tests/platform/*_tests.cpp)
+  list(FILTER MIRAVELT_WEB_TEST_SOURCES EXCLUDE REGEX "/tests/platform/host/")
+  # These use std::ranges algorithms, which libc++ 13 has not; the rest is the sample.
+  list(FILTER MIRAVELT_WEB_TEST_SOURCES EXCLUDE REGEX
+    "/tests/(core/(file_picker|mark_ledger)|draw/(conic_figures|erase_planes|font_file|text_command)|files/(block_file|file_command))_tests\\.cpp$")
+  add_executable(miravelt_web_tests ${MIRAVELT_WEB_TEST_SOURCES})
+  target_include_directories(miravelt_web_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_compile_definitions(miravelt_web_tests PRIVATE MIRAVELT_PORTABLE=1
+    MIRAVELT_SOURCE_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  target_link_libraries(miravelt_web_tests PRIVATE miravelt_core miravelt_web_gtest)
+  target_link_options(miravelt_web_tests PRIVATE ${MIRAVELT_NODE_LINK})
+  set_target_properties(miravelt_web_tests PROPERTIES SUFFIX ".js")
+endif()
