@@ -58,3 +58,30 @@ if(MIRAVELT_TESTS AND EXISTS /usr/src/googletest/googletest/src/gtest-all.cc)
   target_link_options(miravelt_web_tests PRIVATE ${MIRAVELT_NODE_LINK})
   set_target_properties(miravelt_web_tests PROPERTIES SUFFIX ".js")
 endif()
+
+# The page: hosts/browser on the core alone (no POSIX: the page's storage is
+# the browser's), its script and style, the help file and the shipped fonts.
+file(GLOB MIRAVELT_PAGE_SOURCES CONFIGURE_DEPENDS hosts/browser/*.cpp)
+add_executable(miravelt-page ${MIRAVELT_PAGE_SOURCES})
+target_compile_options(miravelt-page PRIVATE ${MIRAVELT_WARNINGS})
+target_link_libraries(miravelt-page PRIVATE miravelt_core)
+target_link_options(miravelt-page PRIVATE -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createMiravelt
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144 -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
+  "-sEXPORTED_FUNCTIONS=[_malloc,_free]"
+  "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8]")
+set_target_properties(miravelt-page PROPERTIES OUTPUT_NAME miravelt SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${MIRAVELT_WEB_DIR})
+
+# The data the page fetches at its start, listed in data/manifest.json.
+file(GLOB MIRAVELT_PAGE_FONTS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/data/fonts CONFIGURE_DEPENDS data/fonts/*.FON)
+list(SORT MIRAVELT_PAGE_FONTS)
+list(JOIN MIRAVELT_PAGE_FONTS "\", \"" MIRAVELT_PAGE_FONT_LIST)
+file(WRITE ${CMAKE_BINARY_DIR}/manifest.json
+  "{\"version\": \"${PROJECT_VERSION}\", \"help\": \"MIRAVELT.HLP\", \"fonts\": [\"${MIRAVELT_PAGE_FONT_LIST}\"]}\n")
+file(GLOB MIRAVELT_PAGE_FILES CONFIGURE_DEPENDS hosts/browser/page/*)
+add_custom_command(TARGET miravelt-page POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${MIRAVELT_WEB_DIR}/data/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy ${MIRAVELT_PAGE_FILES} ${MIRAVELT_WEB_DIR}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/data/MIRAVELT.HLP ${MIRAVELT_WEB_DIR}/data/
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/data/fonts ${MIRAVELT_WEB_DIR}/data/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/manifest.json ${MIRAVELT_WEB_DIR}/data/)

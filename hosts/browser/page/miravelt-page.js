@@ -1,0 +1,601 @@
+// The page around MIRAVELT's program (miravelt.js, built from hosts/browser):
+// the canvas, the keys and the pointer, the picture and drive C: kept in the
+// browser's storage, files in and out, printouts.
+//
+// Storage (IndexedDB database "miravelt"):
+//   picture  one record, key "current": {display, marks, generation}. The
+//            display memory and its marks record are taken together at every
+//            wait of the program for input and written as one record in one
+//            transaction, so the two always belong together; the next start
+//            puts the picture back from the record (without marks) as the
+//            desktop does from its display file. At most one write is under
+//            way; a wait meanwhile leaves the newest state to write next.
+//   files    drive C:, key the DOS name, value the bytes; a file is written
+//            when the program has made it whole, removed when it removes it.
+// A second tab on the same storage is refused through a Web Lock held for the
+// page's life, as the desktop refuses a display file in use.
+"use strict";
+
+(function () {
+  const ScreenWidth = 720;
+  const ScreenHeight = 300;
+  const DisplayBytes = 102307;
+  const MarksBytes = 82832;
+  const DatabaseName = "miravelt";
+  const LockName = "miravelt-picture";
+
+  const $ = (id) => document.getElementById(id);
+  const canvas = $("screen");
+  const context = canvas.getContext("2d", { alpha: false });
+  const noticeBox = $("notice");
+
+  // What the tests and the benchmark read; nothing here steers the page.
+  const state = {
+    keptGeneration: 0, // waits whose picture differed from the last one taken
+    savedGeneration: 0, // the newest of them written to storage
+    storage: "opening", // "ok", "none" (missing or denied), "failed" (full or broken)
+    stats: { frames: 0, keyToPresent: [], presentedAt: 0, firstFrameAt: 0 },
+    running: false,
+    messages: [],
+  };
+  window.miravelt = state;
+  // The program waits for an event with every key given to it taken.
+  state.idle = () => !!wake && !waitingTimeout && !!app && module._miravelt_keys_waiting(app) === 0;
+
+  let module = null;
+  let app = 0;
+  let database = null;
+  const files = new Map(); // drive C:, name -> bytes
+
+  // ---- notices --------------------------------------------------------------
+
+  function notice(text, trouble, action) {
+    state.messages.push(text);
+    noticeBox.textContent = text;
+    noticeBox.className = trouble ? "trouble" : "";
+    if (action) {
+      const button = document.createElement("button");
+      button.textContent = action.label;
+      button.addEventListener("click", action.run);
+      noticeBox.append(button);
+    }
+    noticeBox.hidden = false;
+  }
+
+  function storageTrouble(why) {
+    if (state.storage === "none" || state.storage === "failed") return;
+    state.storage = database ? "failed" : "none";
+    document.body.dataset.storage = state.storage;
+    notice(
+      "The browser's storage cannot keep the picture (" + why + "). It stays in this page only and is lost " +
+        "when the page closes: download it to keep it.",
+      true,
+      { label: "Download the picture", run: () => exportPicture() },
+    );
+  }
+
+  // ---- storage ----------------------------------------------------------------
+
+  function request(r) {
+    return new Promise((resolve, reject) => {
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+  }
+
+  async function openStorage() {
+    if (!("indexedDB" in window) || !window.indexedDB) throw new Error("this browser gives the page no IndexedDB");
+    const opening = indexedDB.open(DatabaseName, 1);
+    opening.onupgradeneeded = () => {
+      opening.result.createObjectStore("picture");
+      opening.result.createObjectStore("files");
+    };
+    opening.onblocked = () => notice("Another tab holds an older copy of this page's storage open.", true);
+    const db = await request(opening);
+    db.onversionchange = () => db.close();
+    return db;
+  }
+
+  async function readStorage() {
+    const tx = database.transaction(["picture", "files"], "readonly");
+    const picture = await request(tx.objectStore("picture").get("current"));
+    const names = await request(tx.objectStore("files").getAllKeys());
+    const contents = await request(tx.objectStore("files").getAll());
+    names.forEach((name, i) => files.set(name, new Uint8Array(contents[i])));
+    return picture;
+  }
+
+  let lastKept = null; // {display, marks} of the newest wait, as Uint8Arrays
+  let writing = false;
+  let waitingWrite = null;
+
+  function sameBytes(a, b) {
+    if (!a || a.length !== b.length) return false;
+    const a32 = new Uint32Array(a.buffer, a.byteOffset, a.length >> 2);
+    const b32 = new Uint32Array(b.buffer, b.byteOffset, b.length >> 2);
+    for (let i = 0; i < a32.length; ++i) if (a32[i] !== b32[i]) return false;
+    for (let i = a32.length << 2; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+
+  function keep(display, marks) {
+    if (lastKept && sameBytes(lastKept.display, display) && sameBytes(lastKept.marks, marks)) return;
+    // Copies taken now, in this turn: the two are of the same instant.
+    lastKept = { display: display.slice(), marks: marks.slice() };
+    state.keptGeneration += 1;
+    waitingWrite = { display: lastKept.display, marks: lastKept.marks, generation: state.keptGeneration };
+    if (!writing) writeNext();
+  }
+
+  function writeNext() {
+    if (!waitingWrite || !database || state.storage === "failed") {
+      writing = false;
+      return;
+    }
+    const record = waitingWrite;
+    waitingWrite = null;
+    writing = true;
+    let tx;
+    try {
+      tx = database.transaction("picture", "readwrite", { durability: "strict" });
+      tx.objectStore("picture").put(record, "current");
+    } catch (error) {
+      writing = false;
+      storageTrouble(error.name + ": " + error.message);
+      return;
+    }
+    tx.oncomplete = () => {
+      state.savedGeneration = record.generation;
+      document.body.dataset.saved = String(record.generation);
+      writeNext();
+    };
+    tx.onabort = tx.onerror = () => {
+      writing = false;
+      const error = tx.error || { name: "AbortError", message: "the write was given up" };
+      storageTrouble(error.name === "QuotaExceededError" ? "it is full" : error.name + ": " + error.message);
+    };
+  }
+
+  function storeFile(name, bytes) {
+    if (bytes) files.set(name, bytes);
+    else files.delete(name);
+    showFiles();
+    if (!database || state.storage === "failed") return;
+    try {
+      const tx = database.transaction("files", "readwrite", { durability: "strict" });
+      if (bytes) tx.objectStore("files").put(bytes, name);
+      else tx.objectStore("files").delete(name);
+      tx.onabort = tx.onerror = () =>
+        storageTrouble((tx.error && tx.error.name === "QuotaExceededError") ? "it is full" : "a file could not be kept");
+    } catch (error) {
+      storageTrouble(error.name + ": " + error.message);
+    }
+  }
+
+  // ---- the screen ---------------------------------------------------------------
+
+  let imageData = null;
+  let imageBuffer = null;
+  let lastKeyAt = 0;
+
+  function present(rgbaPointer, rects) {
+    const heap = module.HEAPU8;
+    if (!imageData || imageBuffer !== heap.buffer || imageData.pointer !== rgbaPointer) {
+      imageData = new ImageData(new Uint8ClampedArray(heap.buffer, rgbaPointer, ScreenWidth * ScreenHeight * 4),
+                                ScreenWidth, ScreenHeight);
+      imageData.pointer = rgbaPointer;
+      imageBuffer = heap.buffer;
+    }
+    for (let i = 0; i < rects.length; i += 4)
+      context.putImageData(imageData, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+    const now = performance.now();
+    state.stats.frames += 1;
+    state.stats.presentedAt = now;
+    if (!state.stats.firstFrameAt) state.stats.firstFrameAt = now;
+    if (lastKeyAt) {
+      state.stats.keyToPresent.push(now - lastKeyAt);
+      lastKeyAt = 0;
+    }
+  }
+
+  // Whole blocks in the screen's 4:3 shape: a whole scale where one fits.
+  function fitScreen() {
+    const full = document.fullscreenElement;
+    const roomX = window.innerWidth - (full ? 0 : 24);
+    const roomY = window.innerHeight - (full ? 0 : 140);
+    let scale = Math.min(roomX / ScreenWidth, roomY / 540);
+    if (scale >= 1) scale = Math.floor(scale);
+    scale = Math.max(scale, 0.25);
+    canvas.style.width = Math.round(ScreenWidth * scale) + "px";
+    canvas.style.height = Math.round(540 * scale) + "px";
+  }
+  window.addEventListener("resize", fitScreen);
+  document.addEventListener("fullscreenchange", fitScreen);
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.body.requestFullscreen().catch(() => notice("The browser refused full screen.", false));
+  }
+
+  // ---- waiting for events -----------------------------------------------------------
+
+  let wake = null;
+
+  function wakeProgram() {
+    if (wake) {
+      const w = wake;
+      wake = null;
+      w();
+    }
+  }
+
+  let waitingTimeout = false;
+
+  function waitForEvent(timeoutMs) {
+    state.waits = (state.waits || 0) + 1;
+    return new Promise((resolve) => {
+      let timer = 0;
+      waitingTimeout = timeoutMs >= 0;
+      wake = () => {
+        clearTimeout(timer);
+        resolve();
+      };
+      if (waitingTimeout) timer = setTimeout(() => { wake = null; resolve(); }, timeoutMs);
+    });
+  }
+
+  const turn = new MessageChannel();
+  let turnWaiters = [];
+  turn.port1.onmessage = () => {
+    const waiting = turnWaiters;
+    turnWaiters = [];
+    waiting.forEach((resolve) => resolve());
+  };
+  function yieldTurn() {
+    return new Promise((resolve) => {
+      turnWaiters.push(resolve);
+      turn.port2.postMessage(0);
+    });
+  }
+
+  // ---- keys and pointer -----------------------------------------------------------------
+
+  function withString(text, use) {
+    const size = module.lengthBytesUTF8(text) + 1;
+    const at = module._malloc(size);
+    module.stringToUTF8(text, at, size);
+    try {
+      return use(at);
+    } finally {
+      module._free(at);
+    }
+  }
+
+  function tipcCode(event) {
+    return withString(event.code, (code) =>
+      withString(event.key, (key) =>
+        module._miravelt_key_code(code, key, event.shiftKey ? 1 : 0, event.altKey ? 1 : 0, event.ctrlKey ? 1 : 0)));
+  }
+
+  function onKey(event) {
+    if (!module || !app || $("printout").open) return;
+    if (event.key === "F11") {
+      event.preventDefault();
+      toggleFullScreen();
+      return;
+    }
+    if (event.key === "F12") {
+      event.preventDefault();
+      screenshot();
+      return;
+    }
+    if ((event.key === "Control" && event.altKey) || (event.key === "Alt" && event.ctrlKey)) {
+      if (document.pointerLockElement) document.exitPointerLock();
+      return;
+    }
+    if (!state.running) return;
+    const code = tipcCode(event);
+    if (code < 0) return;
+    event.preventDefault();
+    lastKeyAt = performance.now();
+    state.lastKeyCode = code;
+    module._miravelt_key(app, code);
+    wakeProgram();
+  }
+  window.addEventListener("keydown", onKey);
+
+  canvas.addEventListener("click", () => {
+    canvas.focus();
+    if (app && state.running && !document.pointerLockElement && module._miravelt_pointer_wanted(app))
+      canvas.requestPointerLock();
+  });
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+  document.addEventListener("mousemove", (event) => {
+    if (document.pointerLockElement !== canvas) return;
+    const box = canvas.getBoundingClientRect();
+    module._miravelt_pointer(app, event.movementX, event.movementY, box.width / ScreenWidth, box.height / ScreenHeight);
+    wakeProgram();
+  });
+  function onButtons(event) {
+    if (document.pointerLockElement !== canvas) return;
+    event.preventDefault();
+    module._miravelt_buttons(app, event.buttons & 1, event.buttons & 4 ? 1 : 0, event.buttons & 2 ? 1 : 0);
+    wakeProgram();
+  }
+  canvas.addEventListener("mousedown", onButtons);
+  canvas.addEventListener("mouseup", onButtons);
+  document.addEventListener("pointerlockchange", () => {
+    if (!document.pointerLockElement && app) {
+      module._miravelt_buttons(app, 0, 0, 0);
+      wakeProgram();
+    }
+  });
+
+  // ---- files in and out -------------------------------------------------------------------
+
+  function download(name, bytes, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: type || "application/octet-stream" }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  function resultBytes(size) {
+    return module.HEAPU8.slice(module._miravelt_result(app), module._miravelt_result(app) + size);
+  }
+
+  function exportPicture() {
+    download("PICTURE.PIC", resultBytes(module._miravelt_picture(app, 0)));
+  }
+
+  function canvasOfRgba(rgba, width, height) {
+    const out = document.createElement("canvas");
+    out.width = width;
+    out.height = height;
+    out.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length),
+                                                    width, height), 0, 0);
+    return out;
+  }
+
+  function exportPng() {
+    const rgba = resultBytes(module._miravelt_picture(app, 1));
+    canvasOfRgba(rgba, ScreenWidth, ScreenHeight).toBlob((blob) => download("PICTURE.png", blob, "image/png"));
+  }
+
+  // F12: what the page shows, at its size in the 4:3 shape.
+  function screenshot() {
+    const box = canvas.getBoundingClientRect();
+    const out = document.createElement("canvas");
+    out.width = Math.round(box.width * devicePixelRatio);
+    out.height = Math.round(box.height * devicePixelRatio);
+    const c = out.getContext("2d");
+    c.imageSmoothingEnabled = false;
+    c.drawImage(canvas, 0, 0, out.width, out.height);
+    const t = new Date();
+    const two = (n) => String(n).padStart(2, "0");
+    const name = "miravelt-" + t.getFullYear() + two(t.getMonth() + 1) + two(t.getDate()) + "-" + two(t.getHours()) +
+      two(t.getMinutes()) + two(t.getSeconds()) + ".png";
+    out.toBlob((blob) => download(name, blob, "image/png"));
+  }
+
+  function showFiles() {
+    const list = $("file-list");
+    list.replaceChildren();
+    [...files.keys()].sort().forEach((name) => {
+      const item = document.createElement("li");
+      const link = document.createElement("a");
+      link.href = "#";
+      link.textContent = name;
+      link.dataset.name = name;
+      link.addEventListener("click", (event) => {
+        event.preventDefault();
+        download(name, files.get(name));
+      });
+      item.append(link, " " + files.get(name).length + " bytes");
+      list.append(item);
+    });
+  }
+
+  async function takeFile(file) {
+    let message;
+    if (/\.png$/i.test(file.name)) {
+      let bitmap;
+      try {
+        bitmap = await createImageBitmap(file);
+      } catch (error) {
+        notice(file.name.slice(0, 80) + " is no PNG image the browser can read; nothing was changed.", true);
+        return;
+      }
+      const width = Math.min(bitmap.width, ScreenWidth);
+      const height = Math.min(bitmap.height, ScreenHeight);
+      const scratch = document.createElement("canvas");
+      scratch.width = width;
+      scratch.height = height;
+      const c = scratch.getContext("2d");
+      c.drawImage(bitmap, 0, 0);
+      const rgba = c.getImageData(0, 0, width, height).data;
+      const at = module._malloc(rgba.length);
+      module.HEAPU8.set(rgba, at);
+      message = withString(file.name, (name) =>
+        module.UTF8ToString(module._miravelt_upload_image(app, name, at, width, height)));
+      module._free(at);
+    } else {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      const at = module._malloc(Math.max(bytes.length, 1));
+      module.HEAPU8.set(bytes, at);
+      message = withString(file.name, (name) => module.UTF8ToString(module._miravelt_upload(app, name, at, bytes.length)));
+      module._free(at);
+    }
+    notice(message, !/ is on drive C:$/.test(message));
+  }
+
+  async function takeFiles(list) {
+    for (const file of list) await takeFile(file);
+  }
+
+  $("upload").addEventListener("change", (event) => {
+    takeFiles([...event.target.files]);
+    event.target.value = "";
+  });
+  document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    document.body.classList.add("dragging");
+  });
+  document.addEventListener("dragleave", () => document.body.classList.remove("dragging"));
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    document.body.classList.remove("dragging");
+    if (app) takeFiles([...event.dataTransfer.files]);
+  });
+  $("fullscreen").addEventListener("click", toggleFullScreen);
+  $("export-png").addEventListener("click", () => app && exportPng());
+  $("export-pic").addEventListener("click", () => app && exportPicture());
+  $("files-button").addEventListener("click", () => {
+    const box = $("files");
+    box.hidden = !box.hidden;
+    $("files-button").setAttribute("aria-expanded", String(!box.hidden));
+  });
+
+  // ---- printouts ------------------------------------------------------------------------------
+
+  function printed(bytes, complete) {
+    const t = new Date();
+    const two = (n) => String(n).padStart(2, "0");
+    const name = "MIRAVELT-" + t.getFullYear() + two(t.getMonth() + 1) + two(t.getDate()) + "-" + two(t.getHours()) +
+      two(t.getMinutes()) + two(t.getSeconds()) + ".PRN";
+    state.lastPrintout = { name, bytes, complete };
+    download(name, bytes);
+    const at = module._malloc(Math.max(bytes.length, 1));
+    module.HEAPU8.set(bytes, at);
+    const size = module._miravelt_preview(app, at, bytes.length);
+    module._free(at);
+    if (!size) {
+      notice(name + " was downloaded; its page cannot be drawn: " + module.UTF8ToString(module._miravelt_text(app)), true);
+      return;
+    }
+    const width = module._miravelt_width(app);
+    const height = module._miravelt_height(app);
+    const page = canvasOfRgba(resultBytes(size), width, height);
+    page.toBlob((blob) => {
+      const url = URL.createObjectURL(blob);
+      const frame = $("printout-frame");
+      // One dot is 1/120 inch across and 1/72 inch down.
+      frame.srcdoc = "<!doctype html><style>@page{margin:0.5in}body{margin:0}img{width:" + (width / 120) +
+        "in;height:" + (height / 72) + "in;image-rendering:pixelated}</style><img src='" + url + "'>";
+      $("printout-note").textContent = name + (complete ? " was downloaded." : " was downloaded; the printout was cut short.") +
+        " Print… sends its page to the browser's print dialog.";
+      $("printout").showModal();
+    });
+  }
+  $("printout-print").addEventListener("click", () => $("printout-frame").contentWindow.print());
+
+  // ---- the start ------------------------------------------------------------------------------
+
+  async function fetchBytes(path) {
+    const response = await fetch(path);
+    if (!response.ok) throw new Error(path + ": " + response.status);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  function putFile(folder, name, bytes) {
+    const at = module._malloc(Math.max(bytes.length, 1));
+    module.HEAPU8.set(bytes, at);
+    withString(name, (n) => module._miravelt_put_file(app, folder, n, at, bytes.length));
+    module._free(at);
+  }
+
+  async function runProgram() {
+    state.running = true;
+    document.body.dataset.state = "running";
+    canvas.focus();
+    // Through ccall, so that the program's waits (asyncify) make it a promise that ends with the program.
+    await module.ccall("miravelt_run", "number", ["number", "number", "number"], [app, 0, 0], { async: true });
+    state.running = false;
+    document.body.dataset.state = "ended";
+    if (document.pointerLockElement) document.exitPointerLock();
+    notice("MIRAVELT has ended. The picture is kept.", false, {
+      label: "Start again",
+      run: () => {
+        noticeBox.hidden = true;
+        runProgram();
+      },
+    });
+  }
+
+  async function start() {
+    fitScreen();
+    const manifest = fetch("data/manifest.json").then((r) => r.json());
+    let stored = null;
+    try {
+      database = await openStorage();
+      stored = await readStorage();
+      state.storage = "ok";
+      document.body.dataset.storage = "ok";
+    } catch (error) {
+      database = null;
+      storageTrouble((error && error.message) || "it cannot be opened");
+    }
+    module = await createMiravelt({
+      page: { present, keep, waitForEvent, yieldTurn, fileChanged: storeFile, printed, nowMs: () => performance.now() },
+    });
+    app = module._miravelt_new();
+    if (stored && stored.display && stored.marks) {
+      const display = new Uint8Array(stored.display);
+      const marks = new Uint8Array(stored.marks);
+      // A record of other sizes is no display memory of ours: the start is black.
+      if (display.length === DisplayBytes && marks.length === MarksBytes) {
+        module.HEAPU8.set(display, module._miravelt_display(app));
+        module.HEAPU8.set(marks, module._miravelt_marks(app));
+      } else {
+        notice("The kept picture has the wrong size; the page starts on a black one.", true);
+      }
+      state.keptGeneration = state.savedGeneration = stored.generation || 0;
+    }
+    const said = module.UTF8ToString(module._miravelt_recover(app));
+    if (said) notice(said, true);
+    for (const [name, bytes] of files) putFile(0, name, bytes);
+    showFiles();
+    try {
+      const data = await manifest;
+      const help = fetchBytes("data/" + data.help).then((bytes) => putFile(1, data.help, bytes));
+      const fonts = data.fonts.map((name) => fetchBytes("data/fonts/" + name).then((bytes) => putFile(2, name, bytes)));
+      await Promise.all([help, ...fonts]);
+    } catch (error) {
+      notice("The help file and fonts could not be fetched (" + error.message + "); Help and Text work without them.", true);
+    }
+    await runProgram();
+  }
+
+  function refuseSecondTab() {
+    document.body.dataset.state = "elsewhere";
+    notice("MIRAVELT is open in another tab or window of this browser, on the same picture. Close it there to " +
+      "use it here; this page starts by itself when it is free.", true);
+  }
+
+  function begin() {
+    if (!navigator.locks) {
+      // Without Web Locks (an old browser, or a page not from https or localhost) nothing tells two tabs apart.
+      start();
+      return;
+    }
+    navigator.locks.request(LockName, { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        refuseSecondTab();
+        navigator.locks.request(LockName, () => {
+          location.reload();
+          return new Promise(() => {});
+        });
+        return undefined;
+      }
+      start().catch((error) => notice("MIRAVELT could not start: " + error.message, true));
+      // Held until the page goes.
+      return new Promise(() => {});
+    });
+  }
+
+  begin();
+})();

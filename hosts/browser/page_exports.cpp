@@ -1,0 +1,152 @@
+// What the page's script calls: one PageApp for the page, made by
+// miravelt_new and handed back in every call. Results that are bytes stay in
+// the app until the next call that makes some (miravelt_result, miravelt_result_size).
+
+#include "hosts/browser/js_page.h"
+#include "hosts/browser/page_files.h"
+#include "hosts/browser/page_keys.h"
+#include "hosts/browser/page_session.h"
+
+#include "platform/printer/printed_page.h"
+
+#include <emscripten.h>
+
+namespace miravelt {
+namespace {
+
+struct PageApp {
+    JsPage page;
+    PageSession session{page};
+    std::vector<uint8_t> result;
+    std::string text;
+    int width = 0;
+    int height = 0;
+};
+
+std::span<const uint8_t> bytesAt(const uint8_t* at, int count) {
+    return {at, static_cast<std::size_t>(count < 0 ? 0 : count)};
+}
+
+// A file that came in goes onto drive C: and into the page's storage.
+const char* takeUpload(PageApp* app, const Upload& upload, std::vector<uint8_t> bytes) {
+    app->text = upload.message;
+    if (!upload.dosName.empty()) {
+        app->session.driveC().putFile(upload.dosName, bytes);
+        app->page.fileChanged(upload.dosName, &bytes);
+    }
+    return app->text.c_str();
+}
+
+} // namespace
+} // namespace miravelt
+
+using miravelt::PageApp;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE PageApp* miravelt_new() { return new PageApp; }
+
+EMSCRIPTEN_KEEPALIVE uint8_t* miravelt_display(PageApp* app) { return app->session.display().data(); }
+EMSCRIPTEN_KEEPALIVE uint8_t* miravelt_marks(PageApp* app) { return app->session.marks().data(); }
+
+// folder 0 is drive C:, 1 the program's data folder, 2 its fonts folder.
+EMSCRIPTEN_KEEPALIVE void miravelt_put_file(PageApp* app, int folder, const char* name, const uint8_t* bytes,
+                                            int count) {
+    const auto span = miravelt::bytesAt(bytes, count);
+    std::vector<uint8_t> copy(span.begin(), span.end());
+    if (folder == 0) {
+        app->session.driveC().putFile(name, std::move(copy));
+    } else if (folder == 1) {
+        app->session.programData().putFile(name, std::move(copy));
+    } else {
+        app->session.programData().makeFolder("fonts").putFile(name, std::move(copy));
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* miravelt_recover(PageApp* app) {
+    app->text = app->session.recover();
+    return app->text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int miravelt_run(PageApp* app, int mousePort, int undo) {
+    miravelt::ProgramStart start;
+    start.mousePort = static_cast<uint16_t>(mousePort);
+    start.undo = undo != 0;
+    return app->session.run(start);
+}
+
+EMSCRIPTEN_KEEPALIVE int miravelt_key_code(const char* code, const char* key, int shift, int alt, int ctrl) {
+    const auto tipc = miravelt::pageKeyCode(code, key, shift != 0, alt != 0, ctrl != 0);
+    return tipc ? *tipc : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE void miravelt_key(PageApp* app, int code) {
+    app->session.host().pressKey(static_cast<uint16_t>(code));
+}
+
+EMSCRIPTEN_KEEPALIVE int miravelt_keys_waiting(PageApp* app) {
+    return static_cast<int>(app->session.host().keysWaiting());
+}
+
+EMSCRIPTEN_KEEPALIVE void miravelt_pointer(PageApp* app, double right, double down, double pointsAcross,
+                                           double pointsDown) {
+    app->session.host().movePointer(right, down, pointsAcross, pointsDown);
+}
+
+EMSCRIPTEN_KEEPALIVE void miravelt_buttons(PageApp* app, int left, int middle, int right) {
+    app->session.host().setButtons({left != 0, middle != 0, right != 0});
+}
+
+EMSCRIPTEN_KEEPALIVE int miravelt_pointer_wanted(PageApp* app) {
+    const miravelt::Machine* machine = app->session.machine();
+    return machine && app->session.host().pointerWanted(*machine) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* miravelt_upload(PageApp* app, const char* name, const uint8_t* bytes,
+                                                 int count) {
+    const auto span = miravelt::bytesAt(bytes, count);
+    return miravelt::takeUpload(app, miravelt::checkUpload(name, span), {span.begin(), span.end()});
+}
+
+EMSCRIPTEN_KEEPALIVE const char* miravelt_upload_image(PageApp* app, const char* name, const uint8_t* rgba,
+                                                       int width, int height) {
+    const miravelt::Upload upload = miravelt::pictureNameForImage(name);
+    if (upload.dosName.empty()) return miravelt::takeUpload(app, upload, {});
+    const auto span = miravelt::bytesAt(rgba, width > 0 && height > 0 ? width * height * 4 : 0);
+    return miravelt::takeUpload(app, upload, miravelt::pictureOfRgba(span, width, height));
+}
+
+// kind 0: the picture file of the picture without its marks; 1: its 720 x 300 RGBA pixels.
+EMSCRIPTEN_KEEPALIVE int miravelt_picture(PageApp* app, int kind) {
+    const auto display = miravelt::displayWithoutMarks(app->session.display(), app->session.marks());
+    app->result = kind == 0 ? miravelt::pictureFileOf(display) : miravelt::pictureRgbaOf(display);
+    return static_cast<int>(app->result.size());
+}
+
+// The page a printout makes as RGBA, black dots on white; its size in
+// miravelt_width and miravelt_height; 0 (and why) when the bytes make none.
+EMSCRIPTEN_KEEPALIVE int miravelt_preview(PageApp* app, const uint8_t* bytes, int count) {
+    const miravelt::PrintedPageResult printed =
+        miravelt::interpretPrinterStream(miravelt::bytesAt(bytes, count));
+    app->result.clear();
+    app->text = printed.error;
+    if (!printed.page) return 0;
+    const miravelt::PrintedPage& page = *printed.page;
+    app->width = page.width();
+    app->height = page.height();
+    app->result.assign(static_cast<std::size_t>(page.width()) * page.height() * 4, 0xFF);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.dot(x, y)) {
+                uint8_t* p = app->result.data() + 4 * (static_cast<std::size_t>(y) * page.width() + x);
+                p[0] = p[1] = p[2] = 0;
+            }
+    return static_cast<int>(app->result.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* miravelt_result(PageApp* app) { return app->result.data(); }
+EMSCRIPTEN_KEEPALIVE int miravelt_width(PageApp* app) { return app->width; }
+EMSCRIPTEN_KEEPALIVE int miravelt_height(PageApp* app) { return app->height; }
+EMSCRIPTEN_KEEPALIVE const char* miravelt_text(PageApp* app) { return app->text.c_str(); }
+
+} // extern "C"
