@@ -79,9 +79,11 @@ list(JOIN MIRAVELT_PAGE_FONTS "\", \"" MIRAVELT_PAGE_FONT_LIST)
 file(WRITE ${CMAKE_BINARY_DIR}/manifest.json
   "{\"version\": \"${PROJECT_VERSION}\", \"help\": \"MIRAVELT.HLP\", \"fonts\": [\"${MIRAVELT_PAGE_FONT_LIST}\"]}\n")
 file(GLOB MIRAVELT_PAGE_FILES CONFIGURE_DEPENDS hosts/browser/page/*)
-add_custom_command(TARGET miravelt-page POST_BUILD
+# Copied at every build (what did not change is left alone), so that an edit of the page's files is taken.
+add_custom_target(miravelt-page-files ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MIRAVELT_WEB_DIR}/data/fonts
-  COMMAND ${CMAKE_COMMAND} -E copy ${MIRAVELT_PAGE_FILES} ${MIRAVELT_WEB_DIR}/
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${MIRAVELT_PAGE_FILES} ${MIRAVELT_WEB_DIR}/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/data/MIRAVELT.HLP ${MIRAVELT_WEB_DIR}/data/
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/data/fonts ${MIRAVELT_WEB_DIR}/data/fonts
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/manifest.json ${MIRAVELT_WEB_DIR}/data/)
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_BINARY_DIR}/manifest.json ${MIRAVELT_WEB_DIR}/data/)
+add_dependencies(miravelt-page miravelt-page-files)

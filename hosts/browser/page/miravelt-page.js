@@ -331,6 +331,10 @@
     }
   });
 
+  // The picture as the next start would find it, as RGBA bytes.
+  state.pictureRgba = () => Array.from(resultBytes(module._miravelt_picture(app, 1)));
+  state.pictureFile = () => Array.from(resultBytes(module._miravelt_picture(app, 0)));
+
   // ---- files in and out -------------------------------------------------------------------
 
   function download(name, bytes, type) {
