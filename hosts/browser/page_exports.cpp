@@ -8,6 +8,7 @@
 #include "hosts/browser/page_session.h"
 
 #include "platform/printer/printed_page.h"
+#include "platform/video/screen_renderer.h"
 
 #include <emscripten.h>
 
@@ -21,6 +22,7 @@ struct PageApp {
     std::string text;
     int width = 0;
     int height = 0;
+    uint32_t measured = 0;
 };
 
 std::span<const uint8_t> bytesAt(const uint8_t* at, int count) {
@@ -142,6 +144,28 @@ EMSCRIPTEN_KEEPALIVE int miravelt_preview(PageApp* app, const uint8_t* bytes, in
                 p[0] = p[1] = p[2] = 0;
             }
     return static_cast<int>(app->result.size());
+}
+
+// Renders `frames` frames of the busy screen of bench/renderer_bench.cpp (a
+// picture of noise under `textRows` rows of characters), for the speed figures of bench/web.
+EMSCRIPTEN_KEEPALIVE void miravelt_measure_render(PageApp* app, int textRows, int frames) {
+    using namespace miravelt;
+    std::vector<uint8_t>& bytes = app->result;
+    bytes.assign(DisplayMemoryBytes, 0);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    for (int cell = 0; cell < TextCells; ++cell) {
+        const bool text = cell < textRows * TextColumns;
+        bytes[TextCharsOffset + cell] = text ? static_cast<uint8_t>('A' + cell % 26) : ' ';
+        bytes[TextAttrsOffset + cell] = text && cell % 3 == 0 ? 0x1D : 0x0F;
+    }
+    bytes[PaletteOffset] = 0xAA;
+    bytes[PaletteOffset + 1] = 0xCC;
+    bytes[PaletteOffset + 2] = 0xF0;
+    std::vector<uint32_t> frame(ScreenPixels);
+    for (int i = 0; i < frames; ++i) {
+        renderScreenRows(bytes, frame, 0, ScreenHeight, RowKernel::Portable);
+        app->measured ^= frame[static_cast<std::size_t>(i) * 7919 % ScreenPixels]; // kept, so each frame is made
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE const uint8_t* miravelt_result(PageApp* app) { return app->result.data(); }

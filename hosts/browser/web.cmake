@@ -11,6 +11,10 @@
 # MIRAVELT_WEB_DIR is where the page's folder is laid out.
 
 set(MIRAVELT_WEB_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "The folder of the page and the node builds")
+
+# WebAssembly's 128-bit SIMD (every current browser and node has it): the
+# renderer's SSE2 step maps onto it, and loops may be vectorised.
+target_compile_options(miravelt_core PRIVATE -msimd128 -msse2)
 file(MAKE_DIRECTORY ${MIRAVELT_WEB_DIR})
 
 # The host services that work on node's files: platform/host without libpng

@@ -34,7 +34,7 @@
     keptGeneration: 0, // waits whose picture differed from the last one taken
     savedGeneration: 0, // the newest of them written to storage
     storage: "opening", // "ok", "none" (missing or denied), "failed" (full or broken)
-    stats: { frames: 0, keyToPresent: [], presentedAt: 0, firstFrameAt: 0 },
+    stats: { frames: 0, keyToPresent: [], keyToFrame: [], presentedAt: 0, firstFrameAt: 0 },
     running: false,
     messages: [],
   };
@@ -193,7 +193,10 @@
     state.stats.presentedAt = now;
     if (!state.stats.firstFrameAt) state.stats.firstFrameAt = now;
     if (lastKeyAt) {
-      state.stats.keyToPresent.push(now - lastKeyAt);
+      // From the key's event to the frame in the canvas, and to the next frame the browser paints.
+      const keyAt = lastKeyAt;
+      state.stats.keyToPresent.push(now - keyAt);
+      requestAnimationFrame(() => state.stats.keyToFrame.push(performance.now() - keyAt));
       lastKeyAt = 0;
     }
   }
@@ -297,7 +300,7 @@
     const code = tipcCode(event);
     if (code < 0) return;
     event.preventDefault();
-    lastKeyAt = performance.now();
+    lastKeyAt = event.timeStamp;
     state.lastKeyCode = code;
     module._miravelt_key(app, code);
     wakeProgram();
@@ -334,6 +337,13 @@
   // The picture as the next start would find it, as RGBA bytes.
   state.pictureRgba = () => Array.from(resultBytes(module._miravelt_picture(app, 1)));
   state.pictureFile = () => Array.from(resultBytes(module._miravelt_picture(app, 0)));
+  // Milliseconds a frame of the screen renderer takes here, over `frames` frames (for bench/web).
+  state.measureRender = (textRows, frames) => {
+    module._miravelt_measure_render(app, textRows, 1);
+    const start = performance.now();
+    module._miravelt_measure_render(app, textRows, frames);
+    return (performance.now() - start) / frames;
+  };
 
   // ---- files in and out -------------------------------------------------------------------
 
