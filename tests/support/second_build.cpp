@@ -16,7 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A printout's file is named by the time it was made; the two runs may fall in different seconds.
+// A printout's file is named by the time it was made (in the names of files and in what the
+// program says of them); the two runs may fall in different seconds.
 std::string timeless(const std::string& name) {
     static const std::regex stamp("MIRAVELT-[0-9]{8}-[0-9]{6}");
     return std::regex_replace(name, stamp, "MIRAVELT-TIME");
@@ -44,6 +45,11 @@ std::string differenceOf(const std::string& name, const fs::path& second, const 
     }
     std::vector<uint8_t> a = readBytes(second);
     std::vector<uint8_t> b = readBytes(native);
+    if (name == "stdout.txt" || name == "stderr.txt") {
+        // They name the printouts' files too.
+        const std::string ta = timeless({a.begin(), a.end()}), tb = timeless({b.begin(), b.end()});
+        return ta == tb ? "" : "the texts differ";
+    }
     if (name.ends_with(".marks") && a.size() == MarksRecordBytes && b.size() == MarksRecordBytes) {
         std::fill(a.begin() + MarksDeviceOffset, a.begin() + MarksCheckpointOffset, uint8_t{0});
         std::fill(b.begin() + MarksDeviceOffset, b.begin() + MarksCheckpointOffset, uint8_t{0});
@@ -101,8 +107,8 @@ ScenarioRun runOnBothBuilds(const fs::path& folder, const std::string& secondCom
     const ScenarioRun nativeRun = run(nativeCommand);
 
     EXPECT_EQ(secondRun.status, nativeRun.status) << "exit status of the second build";
-    EXPECT_EQ(secondRun.out, nativeRun.out) << "standard output of the second build";
-    EXPECT_EQ(secondRun.err, nativeRun.err) << "standard error of the second build";
+    EXPECT_EQ(timeless(secondRun.out), timeless(nativeRun.out)) << "standard output of the second build";
+    EXPECT_EQ(timeless(secondRun.err), timeless(nativeRun.err)) << "standard error of the second build";
     const auto secondFiles = filesBelow(second);
     const auto nativeFiles = filesBelow(folder);
     for (const auto& [name, path] : nativeFiles) {

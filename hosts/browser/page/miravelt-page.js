@@ -337,6 +337,7 @@
   // The picture as the next start would find it, as RGBA bytes.
   state.pictureRgba = () => Array.from(resultBytes(module._miravelt_picture(app, 1)));
   state.pictureFile = () => Array.from(resultBytes(module._miravelt_picture(app, 0)));
+  state.driveFile = (name) => files.get(name);
   // Milliseconds a frame of the screen renderer takes here, over `frames` frames (for bench/web).
   state.measureRender = (textRows, frames) => {
     module._miravelt_measure_render(app, textRows, 1);

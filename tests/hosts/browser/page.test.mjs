@@ -51,15 +51,49 @@ const Drawing = "key Enter\ntype 4L\ntype S\nkey Insert Right*12 Down*6 Enter Es
   "type 2C\ntype C\nkey Right*4 Enter Esc Esc\ntype 6P\ntype F\nkey Left*6 Enter Esc Esc\n";
 
 describe("the page in Chromium", () => {
-  test("keys draw in the canvas what the native headless build draws", async () => {
+  // The page and the native headless build, the same keys: the same screen.
+  const SameScreens = [
+    ["lines, a circle and a fill, a rubber band under way", Drawing + "type LS\nkey Insert Right*3 Up*2\n"],
+    ["a help page from the shipped help file", "key Enter\ntype HL\n"],
+    ["a text preview in a shipped font", "key Enter\ntype TF\nkey Right*7 Enter\ntype I\ntype Hello\nkey Enter Enter\n"],
+  ];
+  for (const [what, script] of SameScreens) {
+    test(`keys draw in the canvas what the native headless build draws: ${what}`, async () => {
+      const browser = new Browser();
+      await browser.start();
+      try {
+        const page = await openPage(browser, { banner: false });
+        await playScript(page, script);
+        await settled(page);
+        const native = runNative(script + "screenshot shot.png\n");
+        assert.equal(native.status, 0, native.stderr);
+        const expected = await pngPixels(page, native.file("shot.png"));
+        native.remove();
+        assert.equal(countDifferent(await canvasPixels(page), expected), 0);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+
+  test("the pointer, captured, is the serial mouse on port 1", async () => {
     const browser = new Browser();
     await browser.start();
     try {
       const page = await openPage(browser, { banner: false });
-      await playScript(page, Drawing + "type LS\nkey Insert Right*3 Up*2\n");
-      await settled(page);
-      const native = runNative(Drawing + "type LS\nkey Insert Right*3 Up*2\nscreenshot shot.png\n");
-      assert.equal(native.status, 0, native.stderr);
+      await playScript(page, "key Enter\ntype SM1\nkey Esc Esc\n");
+      await running(page);
+      const box = await (await page.$("#screen")).boundingBox();
+      assert.equal(box.width, 720, "a whole scale of 1: a point a pixel across, 1.8 down");
+      await page.mouse.move(box.x + 100, box.y + 100);
+      await page.mouse.click(box.x + 100, box.y + 100);
+      await page.waitForFunction(() => document.pointerLockElement?.id === "screen");
+      // 100 points right and 50 down are 100 pixels and 27 (50 / 1.8, the rest kept for later).
+      await page.mouse.move(box.x + 200, box.y + 150, { steps: 7 });
+      await page.waitForFunction(() => window.miravelt.idle() && window.miravelt.stats.frames > 0);
+      await new Promise((done) => setTimeout(done, 200));
+      await running(page);
+      const native = runNative("key Enter\ntype SM1\nkey Esc Esc\nkey FineRight*100 FineDown*27\nscreenshot shot.png\n");
       const expected = await pngPixels(page, native.file("shot.png"));
       native.remove();
       assert.equal(countDifferent(await canvasPixels(page), expected), 0);
@@ -151,6 +185,12 @@ describe("the page in Chromium", () => {
         await page.waitForFunction((n) => window.miravelt.messages.some((m) => m.startsWith(n)), {}, name);
         assert.match(await page.evaluate(() => window.miravelt.messages.at(-1)), expected);
       }
+      // A PNG image becomes the picture the desktop's --from-png makes of it.
+      await input.uploadFile(join(SourceDir, "docs/fonts.png"));
+      await page.waitForFunction(() => window.miravelt.messages.at(-1) === "FONTS.PIC is on drive C:" &&
+                                 window.miravelt.messages.length === 4);
+      const fromPng = await page.evaluate(() => Array.from(window.miravelt.driveFile("FONTS.PIC")));
+      assert.deepEqual(Buffer.from(fromPng), picture);
       native.remove();
       assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll("#file-list a")].map((a) => a.dataset.name)),
                        ["FONTS.PIC"]);
