@@ -301,6 +301,7 @@ describe("the page in Chromium", () => {
   test("storage that is missing is said at once, and the picture goes on in memory with a download", async () => {
     const browser = new Browser();
     await browser.start();
+    const downloads = mkdtempSync(join(tmpdir(), "miravelt-downloads-"));
     try {
       const page = await browser.browser.newPage();
       await page.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
@@ -313,8 +314,24 @@ describe("the page in Chromium", () => {
       await running(page);
       const picture = await keptPicture(page);
       assert.ok(picture.some((byte, i) => i % 4 !== 3 && byte !== 0), "the line is in the picture");
+      // The notice's button downloads it as a picture file, and Picture as PNG as an image of the
+      // same pixels as the desktop's --to-png of that file.
+      const cdp = await page.createCDPSession();
+      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+      await page.click("#notice button");
+      await page.click("#export-png");
+      const pic = join(downloads, "PICTURE.PIC"), png = join(downloads, "PICTURE.png");
+      while (!existsSync(pic) || !existsSync(png)) await new Promise((done) => setTimeout(done, 50));
+      const converted = spawnSync(NativeBinary, ["--to-png", pic, join(downloads, "native.png")]);
+      assert.equal(converted.status, 0, String(converted.stderr));
+      assert.equal(countDifferent(await pngPixels(page, readFileSync(png)),
+                                  await pngPixels(page, readFileSync(join(downloads, "native.png")))), 0);
+      const rgb = [];
+      for (let i = 0; i < picture.length; i += 4) rgb.push((picture[i] << 16) | (picture[i + 1] << 8) | picture[i + 2]);
+      assert.equal(countDifferent(await pngPixels(page, readFileSync(png)), rgb), 0);
     } finally {
       await browser.close();
+      rmSync(downloads, { recursive: true, force: true });
     }
   });
 
@@ -324,9 +341,9 @@ describe("the page in Chromium", () => {
     try {
       const page = await browser.browser.newPage();
       const cdp = await page.createCDPSession();
-      // The origin's quota, once the origin is known: less than the page's first few pictures.
+      // The origin's quota, once the origin is known: less than one picture, however well it packs.
       await page.goto(server.url + "data/manifest.json");
-      await cdp.send("Storage.overrideQuotaForOrigin", { origin: server.url.replace(/\/$/, ""), quotaSize: 50000 });
+      await cdp.send("Storage.overrideQuotaForOrigin", { origin: server.url.replace(/\/$/, ""), quotaSize: 2000 });
       await page.goto(server.url);
       await running(page);
       await page.keyboard.press("Enter");
