@@ -29,6 +29,8 @@ class MemoryReader final : public HostReader {
     explicit MemoryReader(std::shared_ptr<const MemoryFolder::Node> file) : file_(std::move(file)) {}
     std::size_t read(std::span<uint8_t> into) override {
         const std::size_t n = std::min(into.size(), file_->bytes.size() - std::min(at_, file_->bytes.size()));
+        // Past the end (a seek may go there) nothing is read, and no place beyond it is formed.
+        if (n == 0) return 0;
         std::copy_n(file_->bytes.begin() + static_cast<std::ptrdiff_t>(at_), n, into.begin());
         at_ += n;
         return n;
