@@ -37,7 +37,7 @@ TEST(PageFiles, UploadsAreCheckedByTheReaderOfTheirKind) {
     ASSERT_EQ(checkBlockFile(block), BlockFileCheck::Complete);
     const std::array<uint8_t, 6> cells = {1, 2, 3, 4, 5, 6};
     const auto pattern = patternFileBytes({3, 2, cells});
-    const auto font = test::readBytes(Source / "data/fonts/ROMANS.FON");
+    const auto font = test::readBytes(Source / "data/fonts/GOTHIC.FON");
     auto overfull = font;
     overfull[0] = 64; // a glyph of 64 strokes
     struct Case {
@@ -57,9 +57,9 @@ TEST(PageFiles, UploadsAreCheckedByTheReaderOfTheirKind) {
          {3, 0, 2, 0, 1, 2, 3, 4, 5, 9},
          "",
          "TILES.PAT was refused: a cell has a colour above 7; nothing was changed"},
-        {"romans.fon", font, "ROMANS.FON", "ROMANS.FON is on drive C:"},
+        {"gothic.fon", font, "GOTHIC.FON", "GOTHIC.FON is on drive C:"},
         {"romans.fon", overfull, "",
-         "ROMANS.FON was refused: a glyph has more than 63 strokes; nothing was changed"},
+         "GOTHIC.FON was refused: a glyph has more than 63 strokes; nothing was changed"},
         {"notes.txt",
          {'h', 'i'},
          "",
