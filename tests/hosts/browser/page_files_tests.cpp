@@ -58,7 +58,7 @@ TEST(PageFiles, UploadsAreCheckedByTheReaderOfTheirKind) {
          "",
          "TILES.PAT was refused: a cell has a colour above 7; nothing was changed"},
         {"gothic.fon", font, "GOTHIC.FON", "GOTHIC.FON is on drive C:"},
-        {"romans.fon", overfull, "",
+        {"gothic.fon", overfull, "",
          "GOTHIC.FON was refused: a glyph has more than 63 strokes; nothing was changed"},
         {"notes.txt",
          {'h', 'i'},
