@@ -192,8 +192,15 @@ describe("the page in Chromium", () => {
       const fromPng = await page.evaluate(() => Array.from(window.miravelt.driveFile("FONTS.PIC")));
       assert.deepEqual(Buffer.from(fromPng), picture);
       native.remove();
+      // A file dropped on the page comes in the same way.
+      await page.evaluate(() => {
+        const dropped = new DataTransfer();
+        dropped.items.add(new File([new Uint8Array([3, 0, 2, 0, 1, 2, 3, 4, 5, 6])], "tiles.pat"));
+        document.dispatchEvent(new DragEvent("drop", { dataTransfer: dropped, bubbles: true, cancelable: true }));
+      });
+      await page.waitForFunction(() => window.miravelt.messages.at(-1) === "TILES.PAT is on drive C:");
       assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll("#file-list a")].map((a) => a.dataset.name)),
-                       ["FONTS.PIC"]);
+                       ["FONTS.PIC", "TILES.PAT"]);
       const cdp = await page.createCDPSession();
       await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
       await page.click("#files-button");
@@ -201,11 +208,23 @@ describe("the page in Chromium", () => {
       const file = join(downloads, "FONTS.PIC");
       while (!existsSync(file)) await new Promise((done) => setTimeout(done, 50));
       assert.deepEqual(readFileSync(file), picture);
-      // And the program itself reads it: File, Picture, Load.
       await page.reload();
       await running(page);
       assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll("#file-list a")].map((a) => a.dataset.name)),
-                       ["FONTS.PIC"], "drive C: is kept");
+                       ["FONTS.PIC", "TILES.PAT"], "drive C: is kept");
+      // And the program reads it from there as the desktop reads it from its folder: File, Picture, Load.
+      const loading = "key Enter\ntype FPL\nkey Enter\n";
+      await playScript(page, loading);
+      await settled(page);
+      const desktop = runNative("key Enter\n");
+      writeFileSync(join(desktop.dir, "FONTS.PIC"), picture);
+      writeFileSync(join(desktop.dir, "load.script"), loading + "screenshot loaded.png\n");
+      rmSync(join(desktop.dir, "display.mem"));
+      rmSync(join(desktop.dir, "display.mem.marks"));
+      assert.equal(runNativeIn(desktop.dir, "load.script").status, 0);
+      const expected = await pngPixels(page, desktop.file("loaded.png"));
+      desktop.remove();
+      assert.equal(countDifferent(await canvasPixels(page), expected), 0);
     } finally {
       await browser.close();
       rmSync(downloads, { recursive: true, force: true });
