@@ -164,7 +164,8 @@ EMSCRIPTEN_KEEPALIVE void miravelt_measure_render(PageApp* app, int textRows, in
     std::vector<uint32_t> frame(ScreenPixels);
     for (int i = 0; i < frames; ++i) {
         renderScreenRows(bytes, frame, 0, ScreenHeight, RowKernel::Portable);
-        app->measured ^= frame[static_cast<std::size_t>(i) * 7919 % ScreenPixels]; // kept, so each frame is made
+        app->measured ^=
+            frame[static_cast<std::size_t>(i) * 7919 % ScreenPixels]; // kept, so each frame is made
     }
 }
 

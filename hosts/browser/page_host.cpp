@@ -36,13 +36,18 @@ bool PageHost::sendPointer(Machine& machine) {
     return machine.serial.receive(PageMousePort, encodeMouseMotion(counts.dx, counts.dyUp, buttons_));
 }
 
-bool PageHost::deliver(Machine& machine) {
+bool PageHost::deliverKeys(Machine& machine) {
     bool arrived = false;
     while (!keys_.empty() && machine.keyboardBuffer().put(keys_.front())) {
         keys_.pop_front();
         arrived = true;
     }
-    return sendPointer(machine) || arrived;
+    return arrived;
+}
+
+bool PageHost::deliver(Machine& machine) {
+    const bool keys = deliverKeys(machine);
+    return sendPointer(machine) || keys;
 }
 
 void PageHost::show(const Machine& machine) {
@@ -86,8 +91,11 @@ void PageHost::beginPacketWait(std::chrono::milliseconds time) {
 }
 
 bool PageHost::waitForPacketRest(Machine& machine) {
+    // Only the pointer's bytes end this wait: keys pressed meanwhile wait in the buffer.
     for (;;) {
-        if (deliver(machine) || machine.shutdownRequested()) return !machine.shutdownRequested();
+        if (machine.shutdownRequested()) return false;
+        deliverKeys(machine);
+        if (sendPointer(machine)) return true;
         const double left = packetDeadlineMs_ - page_.nowMs();
         if (left <= 0) return false;
         page_.waitForEvent(left);

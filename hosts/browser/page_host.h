@@ -70,6 +70,7 @@ class PageHost final : public InputHost {
     // Keys into the buffer while it has room, pointer packets onto port 1:
     // true when something arrived.
     bool deliver(Machine& machine);
+    bool deliverKeys(Machine& machine);
     bool sendPointer(Machine& machine);
 
     Page& page_;
