@@ -550,6 +550,9 @@
       stored = await readStorage();
       state.storage = "ok";
       document.body.dataset.storage = "ok";
+      // Asked to keep the site's storage when the disk runs low, not to clear it with the caches.
+      if (navigator.storage && navigator.storage.persist)
+        navigator.storage.persist().then((kept) => { state.persisted = kept; }, () => {});
     } catch (error) {
       database = null;
       storageTrouble((error && error.message) || "it cannot be opened");
