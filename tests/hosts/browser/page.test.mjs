@@ -165,6 +165,52 @@ describe("the page in Chromium", () => {
     }
   }
 
+  // Killed while keys are still coming and writes are under way, the next
+  // start finds the picture as one of the waits left it, never a mix of two.
+  test("a browser killed at any moment gives back the picture of one of its waits", async () => {
+    const keys = Drawing.split("\n").filter((line) => line).flatMap((line) => {
+      if (line.startsWith("type ")) return [...line.slice(5)].map((c) => "type " + c);
+      return line.slice(4).trim().split(/\s+/).flatMap((word) => {
+        const [name, times] = word.split("*");
+        return Array(Number(times || 1)).fill("key " + name);
+      });
+    });
+    // The picture after each key, each wait written before the next key.
+    const pictures = new Set();
+    const steady = new Browser();
+    await steady.start();
+    try {
+      const page = await openPage(steady, { banner: false });
+      pictures.add(JSON.stringify(await page.evaluate(() => window.miravelt.pictureFile())));
+      for (const key of keys) {
+        await playScript(page, key);
+        await settled(page);
+        pictures.add(JSON.stringify(await page.evaluate(() => window.miravelt.pictureFile())));
+      }
+    } finally {
+      await steady.close();
+    }
+    assert.ok(pictures.size >= 3, `the keys make several pictures, not ${pictures.size}`);
+    for (const afterMs of [10, 25, 45, 65, 90, 150]) {
+      const browser = new Browser();
+      await browser.start();
+      try {
+        const page = await openPage(browser, { banner: false });
+        const playing = playScript(page, keys.join("\n")).catch(() => {});
+        await new Promise((done) => setTimeout(done, afterMs));
+        await browser.kill();
+        await playing;
+        await browser.start();
+        const again = await browser.open(server.url);
+        await running(again);
+        const found = JSON.stringify(await again.evaluate(() => window.miravelt.pictureFile()));
+        assert.ok(pictures.has(found), `killed after ${afterMs} ms: a picture no wait left`);
+      } finally {
+        await browser.close();
+      }
+    }
+  });
+
   test("a .PIC comes in and goes out byte for byte; broken and foreign files are refused", async () => {
     const browser = new Browser();
     await browser.start();
