@@ -338,6 +338,13 @@ describe("the page in Chromium", () => {
         await running(page);
       }
       assert.deepEqual(wrong, []);
+      // F11 is the page's: full screen on and off, the screen fitted to it; the program gets no key.
+      await page.evaluate(() => { window.miravelt.lastKeyCode = -1; });
+      await page.keyboard.press("F11");
+      await page.waitForFunction(() => document.fullscreenElement === document.body);
+      await page.keyboard.press("F11");
+      await page.waitForFunction(() => !document.fullscreenElement);
+      assert.equal(await page.evaluate(() => window.miravelt.lastKeyCode), -1);
       // Ctrl with a letter is the browser's, not the program's.
       await page.evaluate(() => { window.miravelt.lastKeyCode = -1; });
       await page.keyboard.down("Control");
