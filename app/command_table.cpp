@@ -1,6 +1,5 @@
-// The one place that knows every command: this file includes upward from
-// core to the commands' folders, as the context's state includes and
-// program.cpp do; nothing else in core does.
+// The one place that knows every command. A command is its own file, which
+// defines its record (key, label, icon, handler), and one row here.
 #include "app/command_table.h"
 
 #include "block/block_command.h"
@@ -17,47 +16,19 @@
 #include "settings/grid_command.h"
 #include "settings/system_command.h"
 
-#include <array>
-
 namespace miravelt {
 
 namespace {
 
-struct CommandEntry {
-    CommandIndex index;
-    CommandHandler handler;
+// In the strip's order: each row's index is its place, System (12) to Quit (24).
+constexpr CommandTable Commands = {
+    &SystemCommandRecord, &LinesCommandRecord, &EraseCommandRecord, &ConicsCommandRecord, &PaintCommandRecord,
+    &TextCommandRecord,   &BlockCommandRecord, &ZoomCommandRecord,  &GridCommandRecord,   &FileCommandRecord,
+    &DumpCommandRecord,   &HelpCommandRecord,  &QuitCommandRecord,
 };
-
-// clang-format off
-constexpr std::array<CommandEntry, CommandCount> CommandTable = {{
-    {CommandIndex::System, systemCommand},
-    {CommandIndex::Lines,  linesCommand},
-    {CommandIndex::Erase,  eraseCommand},
-    {CommandIndex::Conics, conicsCommand},
-    {CommandIndex::Paint,  paintCommand},
-    {CommandIndex::Text,   textCommand},
-    {CommandIndex::Block,  blockCommand},
-    {CommandIndex::Zoom,   zoomCommand},
-    {CommandIndex::Grid,   gridCommand},
-    {CommandIndex::File,   fileCommand},
-    {CommandIndex::Dump,   dumpCommand},
-    {CommandIndex::Help,   helpCommand},
-    {CommandIndex::Quit,   quitCommand},
-}};
-// clang-format on
-
-constexpr bool tableIsInIndexOrder() {
-    for (std::size_t i = 0; i < CommandTable.size(); ++i)
-        if (commandNumber(CommandTable[i].index) != static_cast<int>(i)) return false;
-    return true;
-}
-static_assert(tableIsInIndexOrder());
 
 } // namespace
 
-CommandHandler commandHandler(CommandIndex command) {
-    if (!isCommand(command)) return nullptr;
-    return CommandTable[static_cast<std::size_t>(commandNumber(command))].handler;
-}
+const CommandTable& programCommands() { return Commands; }
 
 } // namespace miravelt

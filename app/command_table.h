@@ -1,9 +1,11 @@
 #pragma once
-#include "core/command.h"
+// The CommandTable: the strip's commands, one row each.
+
+#include "core/command_record.h"
 
 namespace miravelt {
 
-// The handler of a command, System to Quit.
-CommandHandler commandHandler(CommandIndex command);
+// The commands the program runs, in the strip's order.
+const CommandTable& programCommands();
 
 } // namespace miravelt

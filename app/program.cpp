@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/command_table.h"
+#include "app/picture_history.h"
 #include "core/context.h"
 #include "core/keys.h"
 #include "core/menu_strip.h"
@@ -10,6 +11,7 @@
 #include "core/text_record.h"
 #include "core/undo.h"
 #include "core/version.h"
+#include "display/palette.h"
 #include "settings/mouse_port.h"
 #include "settings/undo_switch.h"
 
@@ -43,12 +45,6 @@ constexpr std::array<std::string_view, 14> BannerLines = {
 constexpr int BannerFirstRow = 6;
 constexpr int BannerColumn = 18;
 constexpr int BannerVersionLine = 6;
-
-void setPalette(Machine& m, uint8_t blue, uint8_t red, uint8_t green) {
-    m.display.writePalette(PaletteGun::Blue, blue);
-    m.display.writePalette(PaletteGun::Red, red);
-    m.display.writePalette(PaletteGun::Green, green);
-}
 
 bool allocateMemory(Context& ctx) {
     DosMemory& dos = ctx.machine.memory;
@@ -88,27 +84,36 @@ void resetModes(InteractionState& in) {
 }
 
 Next runCommand(Context& ctx, CommandIndex index) {
-    const CommandHandler handler = commandHandler(index);
-    if (!handler) return Next::mainLoop();
+    if (!isCommand(index)) return Next::mainLoop();
+    const CommandHandler handler = ctx.commands[static_cast<std::size_t>(commandNumber(index))]->handler;
     resetModes(ctx.input);
     return handler(ctx);
 }
 
-int mainLoop(Context& ctx) {
+int mainLoop(Context& ctx, PictureHistory* history) {
     InteractionState& in = ctx.input;
     for (;;) {
+        // Back here, a command has finished: the history keeps what it changed.
+        if (history) history->record(ctx);
         if (ctx.machine.shutdownRequested()) break;
         in.activeCommand = CommandIndex::None;
         resetModes(in);
         showStripIfHidden(ctx);
         in.pointPrompt = "No active command";
         in.pointCallback = nullptr;
+        if (history) history->beginWait();
         pointInput(ctx);
+        if (history) {
+            const auto step = history->endWait();
+            if (step && in.chosenIndex == CommandIndex::None) history->step(ctx, *step);
+        }
         if (in.chosenIndex == CommandIndex::None || in.enterFlag == 0) continue;
         Next next = Next::dispatch(in.chosenIndex);
         while (next.to == Next::To::Dispatch) next = runCommand(ctx, next.chosenIndex);
         if (next.to == Next::To::EndProgram) break;
     }
+    // Quit keeps what an F1 just before it left.
+    if (history) history->record(ctx);
     endProgram(ctx);
     return 0;
 }
@@ -125,13 +130,13 @@ void applyStartSettings(Context& ctx, const ProgramStart& start) {
 } // namespace
 
 int runProgram(Machine& machine, const ProgramStart& start) {
-    Context ctx(machine);
+    Context ctx(machine, programCommands());
     if (!allocateMemory(ctx)) {
         machine.printText("ERROR: Out of memory\r\n");
         return 0;
     }
     ctx.help.fileHandle = machine.files.openProgramFile("MIRAVELT.HLP");
-    setPalette(machine, 0, 0, 0);
+    setPalette(machine.display, BlankPalette);
     machine.clearTextScreen();
     machine.setTextCursorShape(0x2000);
     selectColor(ctx, 1);
@@ -140,9 +145,9 @@ int runProgram(Machine& machine, const ProgramStart& start) {
     machine.flushKeys();
     machine.readKey();
     machine.clearTextScreen();
-    setPalette(machine, 0xAA, 0xCC, 0xF0);
+    setPalette(machine.display, NormalPalette);
     applyStartSettings(ctx, start);
-    return mainLoop(ctx);
+    return mainLoop(ctx, start.history);
 }
 
 } // namespace miravelt

@@ -7,6 +7,8 @@
 
 namespace miravelt {
 
+class PictureHistory;
+
 // Settings the command line gives for the start, as if chosen in the System
 // menu as soon as the banner has gone.
 struct ProgramStart {
@@ -14,6 +16,8 @@ struct ProgramStart {
     bool undo = false;
     // The last picture name, when a picture was opened from the command line.
     std::string pictureName;
+    // The picture's history the host keeps, or none.
+    PictureHistory* history = nullptr;
 };
 
 // Runs start-up, the main loop and the end of the program; gives the exit status.

@@ -1,5 +1,6 @@
 // Block copy (capture and paste) and fill of the largest blocks.
 
+#include "app/command_table.h"
 #include "core/block_buffer.h"
 #include "core/context.h"
 #include "core/cursor.h"
@@ -12,7 +13,7 @@ using namespace miravelt;
 
 struct BlockBench {
     Machine machine;
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
     BlockBench() {
         ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
         for (Plane p : AllPlanes) {

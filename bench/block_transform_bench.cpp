@@ -106,15 +106,28 @@ BENCHMARK(BM_OrYellow);
 BENCHMARK(BM_XorWhite);
 BENCHMARK(BM_ReplaceColor);
 
-// The pixel-by-pixel operations: Scale on the largest even block, Clockwise
-// on the largest square of that height.
-void BM_MirrorHorizontal(benchmark::State& s) { runOperation(s, Width, Height, mirrorHorizontal); }
-void BM_Enlarge(benchmark::State& s) { runOperation(s, Width - 1, Height, enlargeBlock); }
-void BM_Shrink(benchmark::State& s) { runOperation(s, Width - 1, Height, shrinkBlock); }
-void BM_Clockwise(benchmark::State& s) { runOperation(s, Height, Height, rotateClockwise); }
-BENCHMARK(BM_MirrorHorizontal);
-BENCHMARK(BM_Enlarge);
-BENCHMARK(BM_Shrink);
-BENCHMARK(BM_Clockwise);
+// The word-level operations, each with the BMI2 and AVX2 kernel the program
+// uses where the processor has both and with the portable one: Scale on the
+// largest even block, Clockwise on the largest square of that height.
+template <WordKernel Kernel> void BM_MirrorHorizontal(benchmark::State& s) {
+    runOperation(s, Width, Height, [](auto& d, auto& r) { return mirrorHorizontalWith(d, r, Kernel); });
+}
+template <WordKernel Kernel> void BM_Enlarge(benchmark::State& s) {
+    runOperation(s, Width - 1, Height, [](auto& d, auto& r) { return enlargeBlockWith(d, r, Kernel); });
+}
+template <WordKernel Kernel> void BM_Shrink(benchmark::State& s) {
+    runOperation(s, Width - 1, Height, [](auto& d, auto& r) { return shrinkBlockWith(d, r, Kernel); });
+}
+template <WordKernel Kernel> void BM_Clockwise(benchmark::State& s) {
+    runOperation(s, Height, Height, [](auto& d, auto& r) { return rotateClockwiseWith(d, r, Kernel); });
+}
+BENCHMARK(BM_MirrorHorizontal<WordKernel::Bmi2>)->Name("BM_MirrorHorizontal");
+BENCHMARK(BM_Enlarge<WordKernel::Bmi2>)->Name("BM_Enlarge");
+BENCHMARK(BM_Shrink<WordKernel::Bmi2>)->Name("BM_Shrink");
+BENCHMARK(BM_Clockwise<WordKernel::Bmi2>)->Name("BM_Clockwise");
+BENCHMARK(BM_MirrorHorizontal<WordKernel::Portable>)->Name("BM_MirrorHorizontal_Portable");
+BENCHMARK(BM_Enlarge<WordKernel::Portable>)->Name("BM_Enlarge_Portable");
+BENCHMARK(BM_Shrink<WordKernel::Portable>)->Name("BM_Shrink_Portable");
+BENCHMARK(BM_Clockwise<WordKernel::Portable>)->Name("BM_Clockwise_Portable");
 
 } // namespace

@@ -2,6 +2,7 @@
 // largest ellipse and circle (what each key costs, twice, while a figure is
 // placed).
 
+#include "app/command_table.h"
 #include "core/context.h"
 #include "core/draw_line.h"
 #include "draw/conic_figures.h"
@@ -38,7 +39,7 @@ void perPoint(benchmark::State& state, int64_t points) {
 
 void BM_DrawLineFinal(benchmark::State& state) {
     Machine machine;
-    Context ctx(machine);
+    Context ctx(machine, miravelt::programCommands());
     ctx.lines.width = static_cast<uint16_t>(state.range(0));
     const Line& line = Lines[state.range(1)];
     for (auto _ : state) {
@@ -51,7 +52,7 @@ BENCHMARK(BM_DrawLineFinal)->ArgNames({"width", "ymajor"})->ArgsProduct({{1, 3, 
 
 void BM_DrawLinePreview(benchmark::State& state) {
     Machine machine;
-    Context ctx(machine);
+    Context ctx(machine, miravelt::programCommands());
     const Line& line = Lines[state.range(0)];
     for (auto _ : state) {
         drawLine(ctx, line.start, line.end, LineMode::Preview);
@@ -64,7 +65,7 @@ BENCHMARK(BM_DrawLinePreview)->ArgNames({"ymajor"})->Arg(0)->Arg(1);
 // The largest figures that fit the Canvas about its centre.
 void previewRedraw(benchmark::State& state, void (*figure)(Context&), Point anchor, bool aspect) {
     Machine machine;
-    Context ctx(machine);
+    Context ctx(machine, miravelt::programCommands());
     ctx.input.cursor = {360, 150};
     ctx.input.anchor = anchor;
     ctx.conics.aspect = aspect;

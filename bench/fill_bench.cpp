@@ -2,6 +2,7 @@
 // nanoseconds a painted pixel, bare and through a host that polls as the
 // window does; bench/opencv has cv::floodFill on the same regions.
 
+#include "app/command_table.h"
 #include "core/context.h"
 #include "display/pixel.h"
 #include "draw/fill_area.h"
@@ -24,7 +25,7 @@ using namespace miravelt;
 // The region's walls white on black, in the planes, and the fill set up at its seed.
 struct FillBench {
     Machine machine;
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
     std::vector<uint8_t> planes;
 
     explicit FillBench(const fill_regions::Region& region, const PaintPatternTile& pattern) {

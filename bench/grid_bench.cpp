@@ -1,5 +1,6 @@
 // One toggleGrid of a dense temporary grid, and of none.
 
+#include "app/command_table.h"
 #include "core/context.h"
 #include "core/temporary_grid.h"
 
@@ -12,7 +13,7 @@ using namespace miravelt;
 // A dot on every pixel of the drawable rows (strip hidden): 216,000 dots.
 void BM_ToggleDenseGrid(benchmark::State& state) {
     Machine machine;
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
     ctx.grid.temporary = {true, {0, 0}, 1, 1, 720, 300};
     for (auto _ : state) {
         toggleGrid(ctx);
@@ -25,7 +26,7 @@ BENCHMARK(BM_ToggleDenseGrid);
 // The test of the shown flag that every change of the picture pays twice.
 void BM_ToggleWithoutGrid(benchmark::State& state) {
     Machine machine;
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
     for (auto _ : state) {
         toggleGrid(ctx);
         benchmark::ClobberMemory();

@@ -2,6 +2,7 @@
 // when the cursor appears and let go when it is gone, beside a plain memcpy
 // of the same 82,800 bytes, and the same on the mapped marks file.
 
+#include "app/command_table.h"
 #include "core/context.h"
 #include "core/cursor.h"
 #include "core/mark_ledger.h"
@@ -42,7 +43,7 @@ BENCHMARK(BM_MemcpyCheckpoint);
 
 // One wait's marks: the ledger's part alone, then with the crosshair drawn and taken away.
 template <bool WithCursor> void passOn(benchmark::State& state, Machine& machine) {
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
     fillPicture(machine.display);
     saveMenuStrip(ctx); // the rows under the strip come from the save area
     ctx.input.cursor = {300, 150};

@@ -3,6 +3,7 @@
 // The files lie on a tmpfs (/dev/shm when there is one), so that the time is
 // the program's and not the disk's: flushing a file to the disk is free there.
 
+#include "app/command_table.h"
 #include "core/context.h"
 #include "display/pixel.h"
 #include "files/picture_file.h"
@@ -40,7 +41,7 @@ enum class Content { Noise, Blank };
 struct PictureBench {
     std::filesystem::path folder = benchFolder();
     Machine machine{configFor(folder)};
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
     std::vector<uint8_t> indices; // the same picture, a byte a pixel
 
     explicit PictureBench(Content content) {

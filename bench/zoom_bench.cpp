@@ -2,6 +2,7 @@
 // cleared, both frames, the 1,200 FatPixels built; then the frames taken away
 // and the area put back. Beside it, the plain copies of the saved area alone.
 
+#include "app/command_table.h"
 #include "block/zoom_window.h"
 #include "core/context.h"
 
@@ -15,7 +16,7 @@ using namespace miravelt;
 
 struct ZoomBench {
     Machine machine;
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
     ZoomBench() {
         ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
         for (Plane p : AllPlanes) {
@@ -30,8 +31,8 @@ struct ZoomBench {
 void BM_ZoomOpenAndClose(benchmark::State& state) {
     ZoomBench b;
     for (auto _ : state) {
-        openZoomWindow(b.ctx);
-        closeZoomWindow(b.ctx);
+        ZoomWindow window(b.ctx);
+        window.close();
         benchmark::ClobberMemory();
     }
 }

@@ -27,12 +27,8 @@ constexpr std::array<BlockRepeat, 3> BooleanOperations = {{
 }};
 static_assert(BooleanOperations.size() == std::size(BooleanItems));
 
-ItemEnd runBooleanItem(Context& ctx, uint16_t item) {
-    return repeatOnBlock(ctx, BooleanOperations[item - 1]);
-}
-
 } // namespace
 
-ItemEnd blockBoolean(Context& ctx) { return runSubMenu(ctx, BooleanMenu, runBooleanItem); }
+ItemEnd blockBoolean(Context& ctx) { return runSubMenu(ctx, BooleanMenu, repeatItem<BooleanOperations>); }
 
 } // namespace miravelt

@@ -55,9 +55,11 @@ ItemEnd transfer(Context& ctx, const Transfer& t) {
         case PointTaken::Point:
             break;
         }
-        toggleGrid(ctx);
-        const bool captured = captureBlock(ctx);
-        toggleGrid(ctx);
+        bool captured = false;
+        {
+            GridAside grid(ctx);
+            captured = captureBlock(ctx);
+        }
         if (!captured) continue;
         if (t.clearsSource) recordSource(ctx);
 
@@ -69,13 +71,14 @@ ItemEnd transfer(Context& ctx, const Transfer& t) {
             const PointTaken got = takeFittingBlock(ctx);
             if (got == PointTaken::Esc) break;
             if (got == PointTaken::Command) return handOver(ctx);
-            toggleGrid(ctx);
-            // The source was captured before anything is written, so an
-            // overlapping destination still gets the pixels as they were.
-            if (t.clearsSource) clearRecordedSource(ctx);
-            normaliseBlock(ctx);
-            pasteBlock(ctx);
-            toggleGrid(ctx);
+            {
+                GridAside grid(ctx);
+                // The source was captured before anything is written, so an
+                // overlapping destination still gets the pixels as they were.
+                if (t.clearsSource) clearRecordedSource(ctx);
+                normaliseBlock(ctx);
+                pasteBlock(ctx);
+            }
             if (t.clearsSource) break;
         }
     }

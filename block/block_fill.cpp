@@ -27,10 +27,11 @@ ItemEnd blockFill(Context& ctx) {
         // No bounds report: an anchor off the drawing area is pulled in and
         // the rectangle that gives is filled.
         const uint8_t color = in.currentColor;
-        toggleGrid(ctx);
-        normaliseBlock(ctx);
-        fillBlock(ctx, color);
-        toggleGrid(ctx);
+        {
+            GridAside grid(ctx);
+            normaliseBlock(ctx);
+            fillBlock(ctx, color);
+        }
         rearmEnterLatch(ctx);
     }
 }

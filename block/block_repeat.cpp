@@ -44,9 +44,10 @@ ItemEnd repeatOnBlock(Context& ctx, const BlockRepeat& repeat) {
             checkBlockBounds(ctx);
             continue;
         }
-        toggleGrid(ctx);
-        repeat.operation(ctx);
-        toggleGrid(ctx);
+        {
+            GridAside grid(ctx);
+            repeat.operation(ctx);
+        }
         if (repeat.brush == Brush::Repeats) rearmEnterLatch(ctx);
     }
 }

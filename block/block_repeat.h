@@ -32,4 +32,9 @@ struct BlockRepeat {
 // (nothing: back to the sub-menu) or a command (where control goes next).
 ItemEnd repeatOnBlock(Context& ctx, const BlockRepeat& repeat);
 
+// The item of a sub-menu whose item i repeats entry i - 1 of the table.
+template <const auto& Operations> ItemEnd repeatItem(Context& ctx, uint16_t item) {
+    return repeatOnBlock(ctx, Operations[item - 1]);
+}
+
 } // namespace miravelt

@@ -125,47 +125,13 @@ bool scrollBlock(DisplayMemory& display, const BlockRect& rect, ScrollDirection 
     return true;
 }
 
-bool rotateClockwise(DisplayMemory& display, const BlockRect& rect) {
+bool rotateClockwiseWith(DisplayMemory& display, const BlockRect& rect, WordKernel kernel) {
     std::optional<BlockSpan> span = spanOnCanvas(rect);
     if (!span) return false;
     const int n = span->height();
-    const int x0 = span->x0, y0 = span->y0, x1 = x0 + n - 1, y1 = span->y1;
-    if (x1 >= CanvasWidth) return false;
+    if (span->x0 + n - 1 >= CanvasWidth) return false;
     if (n == 1) return true;
-    const PlaneBytes planes(display);
-    auto bit = [](const uint8_t* plane, const PixelStep& at) {
-        return (loadPlaneWord(plane + at.offset) & at.mask) != 0;
-    };
-    auto put = [](uint8_t* plane, const PixelStep& at, bool on) {
-        const uint16_t w = loadPlaneWord(plane + at.offset);
-        storePlaneWord(plane + at.offset, static_cast<uint16_t>(on ? w | at.mask : w & ~at.mask));
-    };
-    // The four corners of the orbit k = 0, j = 0; each orbit of four pixels
-    // moves a quarter turn, TL to TR to BR to BL to TL.
-    PixelStep tl0 = PixelStep::at(x0, y0), tr0 = PixelStep::at(x1, y0);
-    PixelStep br0 = PixelStep::at(x1, y1), bl0 = PixelStep::at(x0, y1);
-    for (int k = 0; k <= n - 2; ++k) {
-        PixelStep tl = tl0, tr = tr0, br = br0, bl = bl0;
-        for (int j = 0; 2 * j + k <= n - 2; ++j) {
-            for (uint8_t* plane : planes) {
-                const bool kept = bit(plane, tl);
-                put(plane, tl, bit(plane, bl));
-                put(plane, bl, bit(plane, br));
-                put(plane, br, bit(plane, tr));
-                put(plane, tr, kept);
-            }
-            // Into the next ring: every corner one step towards the centre.
-            tl.right(), tl.down();
-            tr.left(), tr.down();
-            br.left(), br.up();
-            bl.right(), bl.up();
-        }
-        // Along the sides of the outer ring.
-        tl0.right();
-        tr0.down();
-        br0.left();
-        bl0.up();
-    }
+    for (Plane p : AllPlanes) turnPlaneClockwise(display.planeBytes(p).data(), *span, kernel);
     return true;
 }
 

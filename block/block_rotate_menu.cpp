@@ -30,10 +30,8 @@ constexpr std::array<BlockRepeat, 5> RotateOperations = {{
 }};
 static_assert(RotateOperations.size() == std::size(RotateItems));
 
-ItemEnd runRotateItem(Context& ctx, uint16_t item) { return repeatOnBlock(ctx, RotateOperations[item - 1]); }
-
 } // namespace
 
-ItemEnd blockRotate(Context& ctx) { return runSubMenu(ctx, RotateMenu, runRotateItem); }
+ItemEnd blockRotate(Context& ctx) { return runSubMenu(ctx, RotateMenu, repeatItem<RotateOperations>); }
 
 } // namespace miravelt

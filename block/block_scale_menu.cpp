@@ -24,10 +24,8 @@ constexpr std::array<BlockRepeat, 2> ScaleOperations = {{
 }};
 static_assert(ScaleOperations.size() == std::size(ScaleItems));
 
-ItemEnd runScaleItem(Context& ctx, uint16_t item) { return repeatOnBlock(ctx, ScaleOperations[item - 1]); }
-
 } // namespace
 
-ItemEnd blockScale(Context& ctx) { return runSubMenu(ctx, ScaleMenu, runScaleItem); }
+ItemEnd blockScale(Context& ctx) { return runSubMenu(ctx, ScaleMenu, repeatItem<ScaleOperations>); }
 
 } // namespace miravelt

@@ -3,16 +3,11 @@
 #include "core/context.h"
 #include "core/cursor.h"
 #include "display/block_span.h"
+#include "display/geometry.h"
 #include "display/pixel.h"
 #include "display/strip_geometry.h"
 
-#include <algorithm>
-
 namespace miravelt {
-
-namespace {
-int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
-} // namespace
 
 EvenBlock keepEvenSize(Point anchor, Point& cursor) {
     if (cursor.y > anchor.y) cursor.y = anchor.y;

@@ -1,39 +1,16 @@
 #include "block/block_transpose.h"
 
+#include "block/word_kernels.h"
 #include "display/block_span.h"
 
 #include <algorithm>
 
 namespace miravelt {
 
-bool mirrorHorizontal(DisplayMemory& display, const BlockRect& rect) {
+bool mirrorHorizontalWith(DisplayMemory& display, const BlockRect& rect, WordKernel kernel) {
     const std::optional<BlockSpan> span = spanOnCanvas(rect);
     if (!span) return false;
-    const BlockSpan& s = *span;
-    const PlaneBytes planes(display);
-    const int rowsBytes = RowBytes * s.height();
-    PixelStep l = PixelStep::at(s.x0, s.y0), r = PixelStep::at(s.x1, s.y0);
-    // Column pair by column pair, until the left pointer is no longer left of
-    // the right one; down each pair's rows the words are all different, so
-    // their work overlaps.
-    while (l.offset < r.offset || (l.offset == r.offset && l.mask > r.mask)) {
-        for (uint8_t* plane : planes) {
-            for (int row = 0; row < rowsBytes; row += RowBytes) {
-                // Two pixels of different value change places by inverting
-                // both; without a branch, as the picture gives no pattern to predict.
-                uint8_t* lw = plane + l.offset + row;
-                uint8_t* rw = plane + r.offset + row;
-                const uint16_t lv = loadPlaneWord(lw);
-                const bool differ = ((lv & l.mask) != 0) != ((loadPlaneWord(rw) & r.mask) != 0);
-                const uint16_t flip = differ ? 0xFFFF : 0;
-                storePlaneWord(lw, static_cast<uint16_t>(lv ^ (l.mask & flip)));
-                // Read again: both pixels may lie in the one word.
-                storePlaneWord(rw, static_cast<uint16_t>(loadPlaneWord(rw) ^ (r.mask & flip)));
-            }
-        }
-        l.right();
-        r.left();
-    }
+    for (Plane p : AllPlanes) mirrorRowsOfPlane(display.planeBytes(p).data(), *span, kernel);
     return true;
 }
 

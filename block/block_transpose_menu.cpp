@@ -23,12 +23,10 @@ constexpr std::array<BlockRepeat, 2> TransposeOperations = {{
 }};
 static_assert(TransposeOperations.size() == std::size(TransposeItems));
 
-ItemEnd runTransposeItem(Context& ctx, uint16_t item) {
-    return repeatOnBlock(ctx, TransposeOperations[item - 1]);
-}
-
 } // namespace
 
-ItemEnd blockTranspose(Context& ctx) { return runSubMenu(ctx, TransposeMenu, runTransposeItem); }
+ItemEnd blockTranspose(Context& ctx) {
+    return runSubMenu(ctx, TransposeMenu, repeatItem<TransposeOperations>);
+}
 
 } // namespace miravelt

@@ -8,6 +8,8 @@
 #include "core/temporary_grid.h"
 #include "core/undo.h"
 
+#include <optional>
+
 namespace miravelt {
 
 namespace {
@@ -52,6 +54,16 @@ EditEnd editPixels(Context& ctx) {
     }
 }
 
+// The window over the source and the pixel edit in it, the temporary grid out
+// of the picture meanwhile. Nothing where the window does not fit: the fitting
+// block lies on the Canvas, so this does not happen, and the source step asks again.
+std::optional<EditEnd> zoomAtSource(Context& ctx) {
+    GridAside grid(ctx);
+    if (!zoomWindowFits(ctx)) return std::nullopt;
+    ZoomWindow window(ctx);
+    return editPixels(ctx);
+}
+
 } // namespace
 
 Next zoomCommand(Context& ctx) {
@@ -67,18 +79,45 @@ Next zoomCommand(Context& ctx) {
         case PointTaken::Point:
             break;
         }
-        toggleGrid(ctx);
-        if (!openZoomWindow(ctx)) {
-            // The fitting block lies on the Canvas, so this does not happen; the source step asks again.
-            toggleGrid(ctx);
-            continue;
-        }
-        const EditEnd end = editPixels(ctx);
-        closeZoomWindow(ctx);
-        toggleGrid(ctx);
+        const std::optional<EditEnd> end = zoomAtSource(ctx);
+        if (!end) continue;
         ctx.zoom.active = false;
-        if (end == EditEnd::Command) return handOver(ctx);
+        if (*end == EditEnd::Command) return handOver(ctx);
     }
 }
+
+// The Zoom command in the strip. Its icon, a magnifying glass, one
+// colour digit a pixel (0 black to 7 white); pixels are nearly twice as tall
+// as wide, so the drawing looks squashed here.
+// clang-format off
+constexpr CommandRecord ZoomCommandRecord = {
+    CommandIndex::Zoom, 'Z', 54, commandLabel("Zoom"),
+    {"0000000000000000000000000000000000000000",
+     "0111111111111111111111111111111111111110",
+     "0111111110000777770000111111111111111110",
+     "0111111007777777777777001111111111111110",
+     "0111110777755555555577770111111111111110",
+     "0111107775777755555555777011111111111110",
+     "0111077757555555555555577701111111111110",
+     "0111077575555555555555557701111111111110",
+     "0110777555555555555555557770111111111110",
+     "0111077555555555555555557701111111111110",
+     "0111077755555555555555577701111111111110",
+     "0111107775555555555555777001111111111110",
+     "0111110777755555555577772220011111111110",
+     "0111111007777777777777222222200111111110",
+     "0111111110000777770000022222222001111110",
+     "0111111111111000001111100222222220011110",
+     "0111111111111111111111111002222222200110",
+     "0111111111111111111111111110022222222010",
+     "0111111111111111111111111111100222200110",
+     "0111111111111111111111111111111000011110",
+     "0111111111111111111111111111111111111110",
+     "0000000000000000000000000000000000000000"},
+    zoomCommand,
+};
+// clang-format on
+static_assert(iconArtIsWellFormed(ZoomCommandRecord.icon) && ZoomCommandRecord.key >= 'A' &&
+              ZoomCommandRecord.key <= 'Z');
 
 } // namespace miravelt

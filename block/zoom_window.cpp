@@ -26,12 +26,13 @@ std::optional<Point> fatPixelUnder(const ZoomState& zoom, Point p) {
 }
 
 // The three planes, reached directly: every word the window touches lies on
-// the Canvas (the frames are clipped to it).
+// the Canvas (the frames are clipped to it). The window, its frames and its
+// box are marks: the picture under them is put back when it closes.
 struct Planes {
     std::array<uint8_t*, 3> bytes;
     explicit Planes(DisplayMemory& display)
-        : bytes{display.planeBytes(Plane::Blue).data(), display.planeBytes(Plane::Red).data(),
-                display.planeBytes(Plane::Green).data()} {}
+        : bytes{display.markPlaneBytes(Plane::Blue).data(), display.markPlaneBytes(Plane::Red).data(),
+                display.markPlaneBytes(Plane::Green).data()} {}
     void invert(int x, int y) const {
         const PixelAddress a = pixelAddress(x, y);
         for (uint8_t* plane : bytes)
@@ -113,21 +114,23 @@ void toggleZoomFrames(Context& ctx) {
     xorFrame(planes, at(x - ZoomSourceWidth, y - 1), at(x + 1, y + ZoomSourceHeight), zoom.frameRows);
 }
 
-bool openZoomWindow(Context& ctx) {
-    ZoomState& zoom = ctx.zoom;
+bool zoomWindowFits(const Context& ctx) {
     const Point source = ctx.input.cursor;
     const bool onCanvas = source.x - (ZoomSourceWidth - 1) >= 0 && source.x < CanvasWidth && source.y >= 0 &&
                           source.y + ZoomSourceHeight - 1 < CanvasHeight;
-    if (!onCanvas || ctx.blockBuffer.bytes.size() < 3 * ZoomSavedPlaneBytes) return false;
+    return onCanvas && ctx.blockBuffer.bytes.size() >= 3 * ZoomSavedPlaneBytes;
+}
+
+ZoomWindow::ZoomWindow(Context& ctx) : ctx_(ctx), mark_(ctx, MarkKind::ZoomWindow) {
+    ZoomState& zoom = ctx.zoom;
+    const Point source = ctx.input.cursor;
     zoom.source = source;
     zoom.side = zoomSideFor(source.x);
     zoom.inside = false;
     zoom.frameRows = drawableRows(ctx.strip.stripPosition);
-    // From here until the window is closed the area under it is not in the planes.
-    markOn(ctx, MarkKind::ZoomWindow);
     const int offset = savedAreaOffset(zoom);
     for (Plane p : AllPlanes) {
-        uint8_t* plane = ctx.display.planeBytes(p).data();
+        uint8_t* plane = ctx.display.markPlaneBytes(p).data();
         uint8_t* saved = savedPlane(ctx, p);
         for (int row = 0; row < ZoomSavedRows; ++row) {
             uint8_t* piece = plane + offset + row * RowBytes;
@@ -137,19 +140,21 @@ bool openZoomWindow(Context& ctx) {
     }
     toggleZoomFrames(ctx);
     drawFatPixels(ctx);
-    return true;
 }
 
-void closeZoomWindow(Context& ctx) {
+void ZoomWindow::close() {
+    if (!open_) return;
+    open_ = false;
+    Context& ctx = ctx_;
     toggleZoomFrames(ctx);
     const int offset = savedAreaOffset(ctx.zoom);
     for (Plane p : AllPlanes) {
-        uint8_t* plane = ctx.display.planeBytes(p).data();
+        uint8_t* plane = ctx.display.markPlaneBytes(p).data();
         const uint8_t* saved = savedPlane(ctx, p);
         for (int row = 0; row < ZoomSavedRows; ++row)
             std::memcpy(plane + offset + row * RowBytes, saved + row * ZoomSavedRowBytes, ZoomSavedRowBytes);
     }
-    markOff(ctx, MarkKind::ZoomWindow);
+    mark_.end();
     ctx.zoom.inside = false;
 }
 

@@ -11,6 +11,7 @@
 //   2,884    2,884   red plane
 //   5,768    2,884   green plane
 
+#include "core/mark_ledger.h"
 #include "core/state/zoom_state.h"
 #include "display/geometry.h"
 
@@ -50,13 +51,29 @@ constexpr ZoomSide zoomSideFor(int sourceRight) {
     return sourceRight <= 384 ? ZoomSide::Right : ZoomSide::Left;
 }
 
-// Opens the window over the source whose top-right pixel is the cursor: keeps
-// the area in the BlockBuffer, clears it, draws both frames and the FatPixels.
-// Refuses (false, nothing done) a source that does not lie on the Canvas or a
-// buffer too small for the area.
-bool openZoomWindow(Context& ctx);
-// Takes the frames away and puts the area back as it was.
-void closeZoomWindow(Context& ctx);
+// Whether the window may open over the source whose top-right pixel is the
+// cursor: the source lies on the Canvas and the BlockBuffer holds the area.
+bool zoomWindowFits(const Context& ctx);
+
+// The window open over the source whose top-right pixel is the cursor, for as
+// long as this lives or until close(); only where zoomWindowFits. Opening
+// keeps the area in the BlockBuffer, clears it, draws both frames and the
+// FatPixels; closing takes the frames away and puts the area back as it was.
+class ZoomWindow {
+  public:
+    explicit ZoomWindow(Context& ctx);
+    ~ZoomWindow() { close(); }
+    ZoomWindow(const ZoomWindow&) = delete;
+    ZoomWindow& operator=(const ZoomWindow&) = delete;
+
+    void close();
+
+  private:
+    Context& ctx_;
+    // From before the area is taken until it is back, the area is not in the planes.
+    HeldMark mark_;
+    bool open_ = true;
+};
 
 // The window frame and the source frame, one pixel outside the source, by XOR
 // in all three planes; the same call again takes them away. Lines leave out

@@ -1,8 +1,7 @@
 #include "core/block_anchor.h"
 
 #include "core/context.h"
-
-#include <algorithm>
+#include "display/geometry.h"
 
 namespace miravelt {
 
@@ -11,8 +10,6 @@ constexpr int FirstAnchorLeft = 17;
 constexpr int FirstAnchorDown = 9;
 constexpr int MaxSourceColumnsApart = 272;
 constexpr int MaxSourceRowsApart = 149;
-
-int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 } // namespace
 
 void placeBlockFirstAnchor(Context& ctx) {
@@ -29,6 +26,13 @@ void keepSourceSize(Context& ctx) {
     const int dy = in.anchor.y - in.cursor.y;
     if (dy > MaxSourceRowsApart) in.anchor.y = toCoordinate(in.cursor.y + MaxSourceRowsApart);
     if (dy < -MaxSourceRowsApart) in.anchor.y = toCoordinate(in.cursor.y - MaxSourceRowsApart);
+}
+
+void endBlockPlacement(Context& ctx) {
+    InteractionState& in = ctx.input;
+    in.anchorMode = AnchorModeKind::AnchorNone;
+    in.blockOutlineMode = false;
+    in.pointCallback = nullptr;
 }
 
 } // namespace miravelt

@@ -1,6 +1,6 @@
 #pragma once
 // What point input can choose: the two information boxes, the eight colours,
-// Icons and the thirteen commands, each with its key where it has one.
+// Icons and the thirteen commands, by their place in the strip.
 
 #include <array>
 #include <cstdint>
@@ -53,35 +53,15 @@ struct CommandKey {
     CommandIndex index;
 };
 
-// The keys of point input that choose: digits the colours, letters Icons and the commands.
+// The keys of point input that choose a colour or Icons; each command's key is
+// in its record (core/command_record.h).
 // clang-format off
-inline constexpr std::array<CommandKey, 22> CommandKeys = {{
+inline constexpr std::array<CommandKey, 9> StripKeys = {{
     {'0', CommandIndex::Color0},     {'1', CommandIndex::Color1}, {'2', CommandIndex::Color2},
     {'3', CommandIndex::Color3},     {'4', CommandIndex::Color4}, {'5', CommandIndex::Color5},
     {'6', CommandIndex::Color6},     {'7', CommandIndex::Color7},
     {'I', CommandIndex::Icons},
-    {'S', CommandIndex::System},     {'L', CommandIndex::Lines},  {'E', CommandIndex::Erase},
-    {'C', CommandIndex::Conics},     {'P', CommandIndex::Paint},  {'T', CommandIndex::Text},
-    {'B', CommandIndex::Block},      {'Z', CommandIndex::Zoom},   {'G', CommandIndex::Grid},
-    {'F', CommandIndex::File},       {'D', CommandIndex::Dump},   {'H', CommandIndex::Help},
-    {'Q', CommandIndex::Quit},
 }};
 // clang-format on
-
-// Every entry in index order, from Color0 up, with no gap.
-constexpr bool commandKeysAreInIndexOrder() {
-    for (std::size_t i = 0; i < CommandKeys.size(); ++i)
-        if (indexNumber(CommandKeys[i].index) != indexNumber(CommandIndex::Color0) + static_cast<int>(i))
-            return false;
-    return true;
-}
-static_assert(commandKeysAreInIndexOrder());
-
-// The index a key chooses, None when it chooses nothing.
-constexpr CommandIndex commandIndexOfKey(uint16_t code) {
-    for (const CommandKey& k : CommandKeys)
-        if (code == static_cast<uint16_t>(k.key)) return k.index;
-    return CommandIndex::None;
-}
 
 } // namespace miravelt

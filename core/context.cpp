@@ -4,6 +4,8 @@
 
 namespace miravelt {
 
-Context::Context(Machine& m) : machine(m), display(m.display) { buildIconBarImage(*this); }
+Context::Context(Machine& m, const CommandTable& table) : machine(m), display(m.display), commands(table) {
+    buildIconBarImage(*this);
+}
 
 } // namespace miravelt

@@ -2,6 +2,7 @@
 // The whole state of one run of the program, grouped by subsystem. Tests make
 // a fresh one over a fresh machine.
 
+#include "core/command_record.h"
 #include "core/state/block_buffer_state.h"
 #include "core/state/block_command_state.h"
 #include "core/state/conic_state.h"
@@ -27,12 +28,15 @@
 namespace miravelt {
 
 struct Context {
-    explicit Context(Machine& m);
+    // The commands are the CommandTable the program runs (app/command_table.h).
+    Context(Machine& m, const CommandTable& table);
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
     Machine& machine;
     DisplayMemory& display;
+    // The strip's commands: their keys, labels, icons and handlers.
+    const CommandTable& commands;
 
     InteractionState input;
     MarkLedgerState marks;

@@ -190,10 +190,11 @@ void drawLine(Context& ctx, Point start, Point end, LineMode mode) {
                     color,
                     ctx.lines.width};
     const OctantRoutine routine = OctantRoutines[static_cast<std::size_t>(octant - 1)];
-    routine(Surface({display.planeBytes(Plane::Blue).data(), display.planeBytes(Plane::Red).data(),
-                     display.planeBytes(Plane::Green).data()},
-                    rows),
-            s);
+    // A Preview is taken away again by drawing it once more: no change of the picture.
+    auto plane = [&](Plane p) {
+        return (mode == LineMode::Preview ? display.markPlaneBytes(p) : display.planeBytes(p)).data();
+    };
+    routine(Surface({plane(Plane::Blue), plane(Plane::Red), plane(Plane::Green)}, rows), s);
     // A final line drawn while marks lie in the picture (a freehand stroke
     // under the cursor's pass, text over its preview) is the picture's: the
     // checkpoint gets it too.

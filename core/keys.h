@@ -28,5 +28,8 @@ inline constexpr uint16_t Insert = 0x5200;
 inline constexpr uint16_t F1 = 0x3B00;
 inline constexpr uint16_t AngleUp = 0x8400;
 inline constexpr uint16_t AngleDown = 0x7600;
+// No TIPC key gives this code: a host puts it for a step through the
+// picture's history, only while the program waits between commands.
+inline constexpr uint16_t HistoryStep = 0xFE00;
 
 } // namespace miravelt::key

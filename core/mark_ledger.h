@@ -14,13 +14,37 @@ namespace miravelt {
 
 struct Context;
 
-// Before a mark of this kind is drawn or an area is put aside.
+// Before a mark of this kind is drawn or an area is put aside; the callers
+// are HeldMark and toggleMark, which cannot leave one on.
 void markOn(Context& ctx, MarkKind kind);
 // After the mark is taken away or the area put back.
 void markOff(Context& ctx, MarkKind kind);
 bool markShown(const Context& ctx, MarkKind kind);
 // Whether any mark lies in the picture: final changes must reach the checkpoint too.
 bool pictureMarked(const Context& ctx);
+
+// A mark of this kind in the ledger from its making until it goes out of
+// scope, or until end() where the mark must be gone before a later step.
+// Made before the mark is drawn or the area put aside; ended after the mark
+// is taken away or the area put back.
+class HeldMark {
+  public:
+    HeldMark(Context& ctx, MarkKind kind) : ctx_(ctx), kind_(kind) { markOn(ctx_, kind_); }
+    ~HeldMark() { end(); }
+    HeldMark(const HeldMark&) = delete;
+    HeldMark& operator=(const HeldMark&) = delete;
+
+    void end() {
+        if (!held_) return;
+        held_ = false;
+        markOff(ctx_, kind_);
+    }
+
+  private:
+    Context& ctx_;
+    MarkKind kind_;
+    bool held_ = true;
+};
 
 // An XOR mark that the same drawing takes away again: the ledger's bit says
 // which of the two this call is.

@@ -80,6 +80,26 @@ void showStripIfHidden(Context& ctx) {
     if (!stripIsShown(ctx)) saveMenuStrip(ctx);
 }
 
+StripAside::StripAside(Context& ctx, Then then) : ctx_(ctx), showAtEnd_(then == Then::Shown) {
+    if (!stripIsShown(ctx_)) return;
+    restoreMenuStrip(ctx_);
+    showAtEnd_ = true;
+}
+
+void StripAside::end() {
+    if (!showAtEnd_) return;
+    showAtEnd_ = false;
+    saveMenuStrip(ctx_);
+}
+
+StripShown::StripShown(Context& ctx) : ctx_(ctx), hideAtEnd_(!stripIsShown(ctx)) {
+    if (hideAtEnd_) saveMenuStrip(ctx_);
+}
+
+StripShown::~StripShown() {
+    if (hideAtEnd_) restoreMenuStrip(ctx_);
+}
+
 void setIconBarPixel(Context& ctx, int x, int row, uint8_t color) {
     if (x < 0 || x >= 736 || row < 0 || row >= IconBarRows) return;
     const PixelAddress a = pixelAddress(x, row);
@@ -95,14 +115,16 @@ void setIconBarPixel(Context& ctx, int x, int row, uint8_t color) {
 void buildIconBarImage(Context& ctx) {
     ctx.strip.iconBarImage.fill(0);
     const auto& left = leftBarArtwork();
-    const auto& icons = commandIconArtwork();
+    // Icons, then the commands in the table's order, 40 columns each.
+    std::array<const IconArt*, CommandCount + 1> icons{&iconsIconArtwork()};
+    for (std::size_t k = 0; k < ctx.commands.size(); ++k) icons[k + 1] = &ctx.commands[k]->icon;
     for (int row = 0; row < IconBarRows; ++row) {
         const std::string_view leftRow = left[static_cast<std::size_t>(row)];
         for (int x = 0; x < 160 && x < static_cast<int>(leftRow.size()); ++x)
             setIconBarPixel(ctx, x, row, static_cast<uint8_t>((leftRow[x] - '0') & 7));
-        for (int k = 0; k < CommandIconCount; ++k) {
+        for (int k = 0; k < static_cast<int>(icons.size()); ++k) {
             const std::string_view iconRow =
-                icons[static_cast<std::size_t>(k)][static_cast<std::size_t>(row)];
+                (*icons[static_cast<std::size_t>(k)])[static_cast<std::size_t>(row)];
             for (int x = 0; x < IconWidth && x < static_cast<int>(iconRow.size()); ++x)
                 setIconBarPixel(ctx, 160 + 40 * k + x, row, static_cast<uint8_t>((iconRow[x] - '0') & 7));
         }
@@ -128,11 +150,10 @@ void toggleCommandIcon(Context& ctx) {
 
 void iconsCommand(Context& ctx) {
     if (ctx.grid.temporary.shown || ctx.zoom.active) return;
-    if (stripIsShown(ctx)) restoreMenuStrip(ctx);
+    StripAside aside(ctx); // shown again at the other edge
     ctx.strip.stripPosition = ctx.strip.stripPosition == StripPositionKind::TopHidden
                                   ? StripPositionKind::BottomHidden
                                   : StripPositionKind::TopHidden;
-    saveMenuStrip(ctx);
 }
 
 } // namespace miravelt

@@ -16,6 +16,40 @@ void restoreMenuStrip(Context& ctx);
 void showStripIfHidden(Context& ctx);
 bool stripIsShown(const Context& ctx);
 
+// The strip hidden for as long as this lives, so that work on the whole
+// picture finds the rows under it in the planes; a strip hidden already
+// stays so. When it goes out of scope, or at end() where the strip must be
+// back before a later step, the strip is shown: always (Then::Shown), or
+// only if it was shown before (Then::AsItWas).
+class StripAside {
+  public:
+    enum class Then : uint8_t { Shown, AsItWas };
+    explicit StripAside(Context& ctx, Then then = Then::Shown);
+    ~StripAside() { end(); }
+    StripAside(const StripAside&) = delete;
+    StripAside& operator=(const StripAside&) = delete;
+
+    void end();
+
+  private:
+    Context& ctx_;
+    bool showAtEnd_;
+};
+
+// The strip shown for as long as this lives; one that was hidden is hidden
+// again when it goes out of scope.
+class StripShown {
+  public:
+    explicit StripShown(Context& ctx);
+    ~StripShown();
+    StripShown(const StripShown&) = delete;
+    StripShown& operator=(const StripShown&) = delete;
+
+  private:
+    Context& ctx_;
+    bool hideAtEnd_;
+};
+
 // Copies the icon bar picture onto the screen when the strip is shown.
 void refreshIconBar(Context& ctx);
 

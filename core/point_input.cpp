@@ -50,6 +50,17 @@ void callBack(Context& ctx) {
     if (ctx.input.pointCallback) ctx.input.pointCallback(ctx);
 }
 
+// The cursor and the preview lie in the picture only for the wait.
+InputEvent waitShowingCursor(Context& ctx) {
+    HeldMark pass(ctx, MarkKind::PointPass);
+    callBack(ctx);
+    toggleCursor(ctx);
+    const InputEvent event = readInputEvent(ctx);
+    toggleCursor(ctx);
+    callBack(ctx);
+    return event;
+}
+
 PassResult returnWith(Context& ctx, uint16_t enterFlag) {
     ctx.input.enterFlag = enterFlag;
     return PassResult::Return;
@@ -137,7 +148,7 @@ template <int Dx, int Dy> PassResult step(Context& ctx, const InputEvent&) {
 }
 
 // Searched in this order.
-constexpr std::array<KeyAction, 21> KeyTable = {{
+constexpr std::array<KeyAction, 22> KeyTable = {{
     {key::Insert,
      [](Context& ctx, const InputEvent&) {
          AnchorModeKind& mode = ctx.input.anchorMode;
@@ -187,6 +198,12 @@ constexpr std::array<KeyAction, 21> KeyTable = {{
     {key::AngleUp, [](Context& ctx, const InputEvent&) { return turnTarget(ctx, 3); }},
     {key::AngleDown, [](Context& ctx, const InputEvent&) { return turnTarget(ctx, -3); }},
     {key::MousePacket, mouseEvent},
+    // Between commands the main loop takes the step; a command never sees one.
+    {key::HistoryStep,
+     [](Context& ctx, const InputEvent&) {
+         if (ctx.input.activeCommand != CommandIndex::None) return PassResult::NextPass;
+         return returnWith(ctx, 0);
+     }},
 }};
 
 // Moves one coordinate by a step clamped to [0, limit]; gives the step made.
@@ -215,14 +232,7 @@ void pointInput(Context& ctx) {
         in.chosenIndex = CommandIndex::None;
         in.zone = zoneOf(ctx);
         updateMenuRow(ctx);
-        // The cursor and the preview lie in the picture only for the wait.
-        markOn(ctx, MarkKind::PointPass);
-        callBack(ctx);
-        toggleCursor(ctx);
-        const InputEvent event = readInputEvent(ctx);
-        toggleCursor(ctx);
-        callBack(ctx);
-        markOff(ctx, MarkKind::PointPass);
+        const InputEvent event = waitShowingCursor(ctx);
 
         uint16_t code = event.code;
         if (code >= 'a' && code <= 'z') code = static_cast<uint16_t>(code - 0x20);
@@ -231,7 +241,7 @@ void pointInput(Context& ctx) {
                                    [code](const KeyAction& a) { return a.code == code; });
         if (action != KeyTable.end()) {
             result = action->act(ctx, event);
-        } else if (const CommandIndex index = commandIndexOfKey(code); index != CommandIndex::None) {
+        } else if (const CommandIndex index = indexOfKey(ctx.commands, code); index != CommandIndex::None) {
             in.chosenIndex = index;
             result = pick(ctx, true);
         }

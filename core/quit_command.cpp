@@ -15,7 +15,7 @@ static_assert(menuLineIsConsistent(QuitMenu));
 } // namespace
 
 void endProgram(Context& ctx) {
-    toggleGrid(ctx);
+    removeTemporaryGrid(ctx);
     if (stripIsShown(ctx)) restoreMenuStrip(ctx);
     removeMouse(ctx);
     ctx.machine.clearTextScreen();
@@ -42,5 +42,39 @@ static_assert(std::size(QuitItemHandlers) == std::size(QuitItems));
 Next quitCommand(Context& ctx) {
     return runMenuCommand(ctx, {CommandIndex::Quit, QuitMenu, QuitItemHandlers, Snapshot::None});
 }
+
+// The Quit command in the strip. Its icon, a stop sign, one
+// colour digit a pixel (0 black to 7 white); pixels are nearly twice as tall
+// as wide, so the drawing looks squashed here.
+// clang-format off
+constexpr CommandRecord QuitCommandRecord = {
+    CommandIndex::Quit, 'Q', 76, commandLabel("Quit"),
+    {"0000000000000000000000000000000000000000",
+     "0111111111111111111111111111111111111110",
+     "0111111111117777777777777777111111111110",
+     "0111111111777222222222222227771111111110",
+     "0111111177722222222222222222277711111110",
+     "0111111772222222222222222222222771111110",
+     "0111177222222222222222222222222227711110",
+     "0117722222222222222222222222222222277110",
+     "0117222227777277777227772277772222277110",
+     "0117222272222222722272227272227222277110",
+     "0117222227772222722272227272227222277110",
+     "0117222222227222722272227277772222277110",
+     "0117222222227222722272227272222222277110",
+     "0117222277772222722227772272222222277110",
+     "0117722222222222222222222222222222277110",
+     "0111177222222222222222222222222227711110",
+     "0111111772222222222222222222222771111110",
+     "0111111177722222222222222222277711111110",
+     "0111111111777222222222222227771111111110",
+     "0111111111117777777777777777111111111110",
+     "0111111111111111111111111111111111111110",
+     "0000000000000000000000000000000000000000"},
+    quitCommand,
+};
+// clang-format on
+static_assert(iconArtIsWellFormed(QuitCommandRecord.icon) && QuitCommandRecord.key >= 'A' &&
+              QuitCommandRecord.key <= 'Z');
 
 } // namespace miravelt

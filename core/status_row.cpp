@@ -82,8 +82,14 @@ void showIconLabel(Context& ctx) {
     } else {
         ctx.input.chosenIndex = commandIndexOf(c.x / 40 + 7);
     }
-    const IconLabel& label = IconLabels[static_cast<std::size_t>(indexNumber(ctx.input.chosenIndex) -
-                                                                 indexNumber(CommandIndex::Color0))];
+    if (isCommand(ctx.input.chosenIndex)) {
+        const CommandRecord& command =
+            *ctx.commands[static_cast<std::size_t>(commandNumber(ctx.input.chosenIndex))];
+        writeTextRecord(ctx, command.label, row + command.labelColumn);
+        return;
+    }
+    const IconLabel& label = StripLabels[static_cast<std::size_t>(indexNumber(ctx.input.chosenIndex) -
+                                                                  indexNumber(CommandIndex::Color0))];
     writeTextRecord(ctx, label.record, row + label.column);
 }
 

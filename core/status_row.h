@@ -17,15 +17,13 @@ struct IconLabel {
     TextRecord record;
 };
 
-// Labels of CommandIndex 3 to 24.
+// Labels of CommandIndex 3 to 11, the colours and Icons; each command's label
+// and its column are in its record (core/command_record.h).
 // clang-format off
-inline constexpr std::array<IconLabel, 22> IconLabels = {{
+inline constexpr std::array<IconLabel, 9> StripLabels = {{
     {9, {0x1F, "0-black"}},  {11, {0x09, "1-blue"}},  {14, {0x0A, "2-red"}},   {16, {0x0B, "3-magenta"}},
     {9, {0x0C, "4-green"}},  {11, {0x0D, "5-cyan"}},  {14, {0x0E, "6-yellow"}}, {16, {0x0F, "7-white"}},
-    {18, {0x0F, "Icons"}},   {22, {0x0F, "System"}},  {27, {0x0F, "Lines"}},    {31, {0x0F, "Erase"}},
-    {36, {0x0F, "Conics"}},  {40, {0x0F, "Paint"}},   {45, {0x0F, "Text"}},     {49, {0x0F, "Block"}},
-    {54, {0x0F, "Zoom"}},    {58, {0x0F, "Grid"}},    {63, {0x0F, "File"}},     {67, {0x0F, "Dump"}},
-    {72, {0x0F, "Help"}},    {76, {0x0F, "Quit"}},
+    {18, {0x0F, "Icons"}},
 }};
 // clang-format on
 

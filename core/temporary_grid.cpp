@@ -19,27 +19,34 @@ bool latticeFits(const TemporaryGridState& g, RowRange rows) {
 
 } // namespace
 
-void toggleGrid(Context& ctx) {
-    const TemporaryGridState& g = ctx.grid.temporary;
-    if (!g.shown) return;
+void flipGridDots(const TemporaryGridState& g, const std::array<uint8_t*, 3>& planes) {
     // One test for the whole lattice, none per dot: a placed grid always fits.
     if (!latticeFits(g, {0, CanvasHeight - 1})) return;
-    uint8_t* planes[3];
-    for (Plane p : AllPlanes) planes[static_cast<int>(p)] = ctx.display.planeBytes(p).data();
     const int rowStride = g.stepY * RowBytes;
-    toggleMark(ctx, MarkKind::TemporaryGrid, [&] {
-        for (int i = 0; i < g.countX; ++i) {
-            const PixelAddress a = pixelAddress(g.origin.x + i * g.stepX, g.origin.y);
-            // The dot's byte of the little-endian word: the high byte holds the left half.
-            int offset = a.offset + (a.bit < 8 ? 1 : 0);
-            const uint8_t bit = static_cast<uint8_t>(0x80u >> (a.bit & 7));
-            for (int j = 0; j < g.countY; ++j, offset += rowStride) {
-                planes[0][offset] ^= bit;
-                planes[1][offset] ^= bit;
-                planes[2][offset] ^= bit;
-            }
+    for (int i = 0; i < g.countX; ++i) {
+        const PixelAddress a = pixelAddress(g.origin.x + i * g.stepX, g.origin.y);
+        // The dot's byte of the little-endian word: the high byte holds the left half.
+        int offset = a.offset + (a.bit < 8 ? 1 : 0);
+        const uint8_t bit = static_cast<uint8_t>(0x80u >> (a.bit & 7));
+        for (int j = 0; j < g.countY; ++j, offset += rowStride) {
+            planes[0][offset] ^= bit;
+            planes[1][offset] ^= bit;
+            planes[2][offset] ^= bit;
         }
-    });
+    }
+}
+
+void toggleGrid(Context& ctx) {
+    const TemporaryGridState& g = ctx.grid.temporary;
+    if (!g.shown || !latticeFits(g, {0, CanvasHeight - 1})) return;
+    std::array<uint8_t*, 3> planes{};
+    for (Plane p : AllPlanes) planes[static_cast<std::size_t>(p)] = ctx.display.markPlaneBytes(p).data();
+    toggleMark(ctx, MarkKind::TemporaryGrid, [&] { flipGridDots(g, planes); });
+}
+
+void removeTemporaryGrid(Context& ctx) {
+    toggleGrid(ctx);
+    ctx.grid.temporary.shown = false;
 }
 
 bool placeTemporaryGrid(Context& ctx) {

@@ -20,21 +20,19 @@ bool undoReady(const Context& ctx) {
 
 void takeUndoSnapshot(Context& ctx) {
     if (!undoReady(ctx)) return;
-    if (stripIsShown(ctx)) restoreMenuStrip(ctx);
-    toggleGrid(ctx);
+    StripAside strip(ctx);
+    GridAside grid(ctx);
     for (int p = 0; p < 3; ++p)
         std::memcpy(ctx.undo.buffer[p].data() + RowBytes,
                     ctx.display.planeBytes(static_cast<Plane>(p)).data(), CanvasBytes);
-    toggleGrid(ctx);
-    saveMenuStrip(ctx);
 }
 
 void swapUndo(Context& ctx) {
     if (!undoReady(ctx) || ctx.zoom.active) return;
-    if (stripIsShown(ctx)) restoreMenuStrip(ctx);
-    toggleGrid(ctx);
+    StripAside strip(ctx);
+    GridAside grid(ctx);
     // Cut short, the exchange is undone at the next start: the picture before it is kept.
-    markOn(ctx, MarkKind::UndoExchange);
+    HeldMark exchange(ctx, MarkKind::UndoExchange);
     for (int p = 0; p < 3; ++p) {
         uint8_t* plane = ctx.display.planeBytes(static_cast<Plane>(p)).data();
         uint8_t* block = ctx.undo.buffer[p].data();
@@ -45,9 +43,6 @@ void swapUndo(Context& ctx) {
         }
         std::memmove(block + RowBytes, block, CanvasBytes);
     }
-    markOff(ctx, MarkKind::UndoExchange);
-    toggleGrid(ctx);
-    saveMenuStrip(ctx);
 }
 
 } // namespace miravelt

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 namespace miravelt {
@@ -9,5 +10,8 @@ struct Point {
     int16_t y = 0;
     friend bool operator==(Point, Point) = default;
 };
+
+// A coordinate worked out in int, kept to the 16 bits a Point holds.
+constexpr int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 } // namespace miravelt

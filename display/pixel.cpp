@@ -28,7 +28,7 @@ void setPixel(DisplayMemory& display, int x, int y, uint8_t color) {
 }
 
 void xorAllPlanes(DisplayMemory& display, int offset, uint16_t mask) {
-    for (Plane p : AllPlanes) display.xorWord(p, offset, mask);
+    for (Plane p : AllPlanes) display.xorMarkWord(p, offset, mask);
 }
 
 uint8_t colorUnderCursor(const DisplayMemory& display, Point c) {

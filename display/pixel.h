@@ -20,7 +20,9 @@ constexpr PixelAddress pixelAddress(int x, int y) { return {RowBytes * y + 2 * (
 uint8_t pixelColor(const DisplayMemory& display, int x, int y);
 // Sets one pixel to a colour, plane by plane.
 void setPixel(DisplayMemory& display, int x, int y, uint8_t color);
-// XORs a mask into the word at an offset in all three planes.
+// XORs a mask into the word at an offset in all three planes: for the XOR
+// marks (the cursor, an outline), taken away again by the same call, so no
+// change of the picture.
 void xorAllPlanes(DisplayMemory& display, int offset, uint16_t mask);
 // Sets the masked bits of the word at an offset to a colour, plane by plane.
 void setMaskedColor(DisplayMemory& display, int offset, uint16_t mask, uint8_t color);

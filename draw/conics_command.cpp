@@ -66,9 +66,10 @@ ItemEnd place(Context& ctx, const Figure& figure) {
             break;
         }
         ctx.conics.figureMode = LineMode::Final;
-        toggleGrid(ctx);
-        figure.routine(ctx);
-        toggleGrid(ctx);
+        {
+            GridAside grid(ctx);
+            figure.routine(ctx);
+        }
         ctx.conics.figureMode = LineMode::Preview;
         rearmEnterLatch(ctx);
     }
@@ -122,5 +123,39 @@ Next conicsCommand(Context& ctx) {
     ctx.input.widthInUse = true;
     return runMenuCommand(ctx, {CommandIndex::Conics, ConicsMenu, ConicsItemHandlers});
 }
+
+// The Conics command in the strip. Its icon, an elliptic flying saucer, one
+// colour digit a pixel (0 black to 7 white); pixels are nearly twice as tall
+// as wide, so the drawing looks squashed here.
+// clang-format off
+constexpr CommandRecord ConicsCommandRecord = {
+    CommandIndex::Conics, 'C', 36, commandLabel("Conics"),
+    {"0000000000000000000000000000000000000000",
+     "0111111111111111111111111111111111111110",
+     "0111111111111111111111111111111111111110",
+     "0111111111111111111001111111111111111110",
+     "0111111111111111110660111111111111111110",
+     "0111111111111110000000000111111111111110",
+     "0111111111111105555555555011111111111110",
+     "0111111111111055775555555501111111111110",
+     "0111111111110557555555555550111111111110",
+     "0111111111100555555555555550011111111110",
+     "0111110000077777777777777777700000111110",
+     "0111007777777777777777777777777777001110",
+     "0110777777777777777777777777777777770110",
+     "0107777667766776677667766776677667777010",
+     "0110777777777777777777777777777777770110",
+     "0111007777777333333333333337777777001110",
+     "0111110000073333333333333333700000111110",
+     "0111111111100003333333333000011111111110",
+     "0111111111111110000000000111111111111110",
+     "0111111111111111111111111111111111111110",
+     "0111111111111111111111111111111111111110",
+     "0000000000000000000000000000000000000000"},
+    conicsCommand,
+};
+// clang-format on
+static_assert(iconArtIsWellFormed(ConicsCommandRecord.icon) && ConicsCommandRecord.key >= 'A' &&
+              ConicsCommandRecord.key <= 'Z');
 
 } // namespace miravelt

@@ -47,10 +47,11 @@ ItemEnd eraseBlocks(Context& ctx) {
             break;
         }
         // A block reaching off the drawing area is pulled in and that part erased.
-        toggleGrid(ctx);
-        normaliseBlock(ctx);
-        fillBlock(ctx, 0);
-        toggleGrid(ctx);
+        {
+            GridAside grid(ctx);
+            normaliseBlock(ctx);
+            fillBlock(ctx, 0);
+        }
         rearmEnterLatch(ctx);
     }
 }
@@ -58,11 +59,9 @@ ItemEnd eraseBlocks(Context& ctx) {
 // Work on the whole picture: the strip's rows put back first, the temporary
 // grid taken out of the picture around it, and the strip shown again.
 template <typename Work> void onWholePicture(Context& ctx, Work work) {
-    restoreMenuStrip(ctx);
-    toggleGrid(ctx);
+    StripAside strip(ctx);
+    GridAside grid(ctx);
     work();
-    toggleGrid(ctx);
-    saveMenuStrip(ctx);
 }
 
 // The Screen menu: All ends the command, Esc goes back to the Erase menu, a
@@ -93,5 +92,39 @@ static_assert(std::size(EraseItemHandlers) == std::size(EraseItems));
 Next eraseCommand(Context& ctx) {
     return runMenuCommand(ctx, {CommandIndex::Erase, EraseMenu, EraseItemHandlers});
 }
+
+// The Erase command in the strip. Its icon, an eraser in its paper sleeve, rubbing out a line, one
+// colour digit a pixel (0 black to 7 white); pixels are nearly twice as tall
+// as wide, so the drawing looks squashed here.
+// clang-format off
+constexpr CommandRecord EraseCommandRecord = {
+    CommandIndex::Erase, 'E', 31, commandLabel("Erase"),
+    {"0000000000000000000000000000000000000000",
+     "0111111111111111111111111111111111111110",
+     "0111111111111111111111111111111111111110",
+     "0111111111100000000000000000000000011110",
+     "0111111110077777777777775555555555501110",
+     "0111111107777777777777550555555552201110",
+     "0111110077777777777775005555555522201110",
+     "0111107777777777777500555555552222201110",
+     "0111077777777777770055555555522222201110",
+     "0110333333333333305555555555222222201110",
+     "0110333333333333355555555555222222201110",
+     "0110333333333333355555555555222220011110",
+     "0110333333333333355555555555222201111110",
+     "0110333333333333355555555555220011111110",
+     "0110333333333333355555555555201111111110",
+     "0111000000000000000000000000011111111110",
+     "0111111111111111111111111111111111111110",
+     "0111111111111311111111131111111311111110",
+     "0177777777177171171117111113111111111110",
+     "0111111111111111111311111111111111111110",
+     "0111111111111111111111111111111111111110",
+     "0000000000000000000000000000000000000000"},
+    eraseCommand,
+};
+// clang-format on
+static_assert(iconArtIsWellFormed(EraseCommandRecord.icon) && EraseCommandRecord.key >= 'A' &&
+              EraseCommandRecord.key <= 'Z');
 
 } // namespace miravelt

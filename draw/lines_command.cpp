@@ -24,9 +24,8 @@ static_assert(menuLineIsConsistent(WidthMenu));
 // A Final segment, with the temporary grid put aside so that it never becomes
 // part of the picture.
 void drawFinal(Context& ctx, Point from, Point to) {
-    toggleGrid(ctx);
+    GridAside grid(ctx);
     drawLine(ctx, from, to, LineMode::Final);
-    toggleGrid(ctx);
 }
 
 void rubberBand(Context& ctx) { drawLine(ctx, ctx.input.anchor, ctx.input.cursor, LineMode::Preview); }
@@ -110,5 +109,39 @@ Next linesCommand(Context& ctx) {
     ctx.input.widthInUse = true;
     return runMenuCommand(ctx, {CommandIndex::Lines, LinesMenu, LinesItemHandlers});
 }
+
+// The Lines command in the strip. Its icon, a pencil point drawing a line, one
+// colour digit a pixel (0 black to 7 white); pixels are nearly twice as tall
+// as wide, so the drawing looks squashed here.
+// clang-format off
+constexpr CommandRecord LinesCommandRecord = {
+    CommandIndex::Lines, 'L', 27, commandLabel("Lines"),
+    {"0000000000000000000000000000000000000000",
+     "0111111111111111111111111111111111111110",
+     "0111111111111111111111111111111000011110",
+     "0111111111111111111111111111100333300110",
+     "0111111111111111111111111111073333333010",
+     "0111111111111111111111111100677733330110",
+     "0111111111111111111111110066667777001110",
+     "0111111111111111111111006666666600111110",
+     "0111111111111111111110666666666011111110",
+     "0111111111111111111006666666600111111110",
+     "0111111111111111100666666660011111111110",
+     "0111111111111110066666666601111111111110",
+     "0111111111111106666666660011111111111110",
+     "0111111111111077666666001111111111111110",
+     "0111111111110777776600111111111111111110",
+     "0111111111107777777011111111111111111110",
+     "0111111111000777001111111111111111111110",
+     "0177777777000011111111111111111111111110",
+     "0111111111111111111111111111111111111110",
+     "0111111111111111111111111111111111111110",
+     "0111111111111111111111111111111111111110",
+     "0000000000000000000000000000000000000000"},
+    linesCommand,
+};
+// clang-format on
+static_assert(iconArtIsWellFormed(LinesCommandRecord.icon) && LinesCommandRecord.key >= 'A' &&
+              LinesCommandRecord.key <= 'Z');
 
 } // namespace miravelt

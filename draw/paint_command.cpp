@@ -51,9 +51,10 @@ ItemEnd fillAtPoints(Context& ctx, FillMode mode) {
             return handOver(ctx);
         case PointTaken::Point:
             ctx.paint.fillMode = mode;
-            toggleGrid(ctx);
-            fillArea(ctx);
-            toggleGrid(ctx);
+            {
+                GridAside grid(ctx);
+                fillArea(ctx);
+            }
             break;
         }
     }
@@ -94,13 +95,14 @@ ItemEnd sprayItem(Context& ctx) {
         case PointTaken::Command:
             return handOver(ctx);
         case PointTaken::Point:
-            toggleGrid(ctx);
-            normaliseBlock(ctx);
-            sprayBlock(ctx);
-            toggleGrid(ctx);
-            rearmEnterLatch(ctx);
             break;
         }
+        {
+            GridAside grid(ctx);
+            normaliseBlock(ctx);
+            sprayBlock(ctx);
+        }
+        rearmEnterLatch(ctx);
     }
 }
 
@@ -146,10 +148,11 @@ ItemEnd patternItem(Context& ctx) {
                 checkBlockBounds(ctx);
                 break;
             }
-            toggleGrid(ctx);
-            leaveBlockMode(ctx);
-            capturePattern(ctx);
-            toggleGrid(ctx);
+            {
+                GridAside grid(ctx);
+                leaveBlockMode(ctx);
+                capturePattern(ctx);
+            }
             drawPaintBox(ctx);
             return std::nullopt;
         }
@@ -165,5 +168,39 @@ constexpr std::array<ItemHandler, 5> PaintItemHandlers = {replacementItem, borde
 Next paintCommand(Context& ctx) {
     return runMenuCommand(ctx, {CommandIndex::Paint, PaintMenu, PaintItemHandlers});
 }
+
+// The Paint command in the strip. Its icon, a brush laying down a stroke, one
+// colour digit a pixel (0 black to 7 white); pixels are nearly twice as tall
+// as wide, so the drawing looks squashed here.
+// clang-format off
+constexpr CommandRecord PaintCommandRecord = {
+    CommandIndex::Paint, 'P', 40, commandLabel("Paint"),
+    {"0000000000000000000000000000000000000000",
+     "0111111111111111111111111111111111111110",
+     "0110222001111111111111111111111111111110",
+     "0110222220111111111111111111111111111110",
+     "0111002222001111111111111111111111111110",
+     "0111110222220011111111111111111111111110",
+     "0111111002222201111111111111111111111110",
+     "0111111110022220011111111111111111111110",
+     "0111111111102222200011111111111111111110",
+     "0111111111110022277700111111111111111110",
+     "0111111111111107777777001111111111111110",
+     "0111111111111110777766660011111111111110",
+     "0111111111111111077666666601111111111110",
+     "0111111111111111106666663301111111111110",
+     "0111111111111111110066333330111111111110",
+     "0111111111111111111100033330111111111110",
+     "0111111133333333333333333301111111111110",
+     "0111333333333333333333333311111111111110",
+     "0133333333333333311111111111111111111110",
+     "0111111111111111111111111111111111111110",
+     "0111111111111111111111111111111111111110",
+     "0000000000000000000000000000000000000000"},
+    paintCommand,
+};
+// clang-format on
+static_assert(iconArtIsWellFormed(PaintCommandRecord.icon) && PaintCommandRecord.key >= 'A' &&
+              PaintCommandRecord.key <= 'Z');
 
 } // namespace miravelt

@@ -38,28 +38,31 @@ constexpr std::string_view IncompatibleMessage = "Incompatible font file.  Press
 // 11 high, the anchor at its upper-right corner.
 constexpr int FirstBoxHeight = GlyphCellHeight + 1;
 
-// Shows the text by XOR and asks; Confirm draws it for good, Abort takes it
-// away again. The strip is shown for the question if it was hidden, and hidden
-// again after it, so that the text is drawn into the same rows as its preview.
-bool confirmText(Context& ctx) {
-    markOn(ctx, MarkKind::TextPreview);
-    drawText(ctx, LineMode::Preview);
+// The question, on the strip: shown for it if it was hidden, and hidden again
+// after it, so that the text is drawn into the same rows as its preview.
+uint16_t askConfirmOrAbort(Context& ctx) {
     ctx.text.stripShownForConfirm = !stripIsShown(ctx);
-    if (ctx.text.stripShownForConfirm) saveMenuStrip(ctx);
+    StripShown strip(ctx);
     ctx.menu.currentItem = Confirm;
-    const uint16_t answer = showAndChoose(ctx, ConfirmMenu);
-    if (ctx.text.stripShownForConfirm) restoreMenuStrip(ctx);
+    return showAndChoose(ctx, ConfirmMenu);
+}
+
+// Shows the text by XOR and asks; Confirm draws it for good, Abort takes it
+// away again.
+bool confirmText(Context& ctx) {
+    HeldMark preview(ctx, MarkKind::TextPreview);
+    drawText(ctx, LineMode::Preview);
+    const uint16_t answer = askConfirmOrAbort(ctx);
     if (answer != Confirm) {
         drawText(ctx, LineMode::Preview);
-        markOff(ctx, MarkKind::TextPreview);
         return false;
     }
     // Every pixel the preview changed is set again here, so none of it is
-    // left; meanwhile the glyphs are drawn into the checkpoint too.
-    toggleGrid(ctx);
+    // left; meanwhile the glyphs are drawn into the checkpoint too. The
+    // preview's mark goes before the grid comes back.
+    GridAside grid(ctx);
     drawText(ctx, LineMode::Final);
-    markOff(ctx, MarkKind::TextPreview);
-    toggleGrid(ctx);
+    preview.end();
     return true;
 }
 
@@ -139,5 +142,39 @@ Next textCommand(Context& ctx) {
     ctx.input.angleKeyTarget = AngleKeyTargetKind::TextAngle;
     return runMenuCommand(ctx, {CommandIndex::Text, TextMenu, TextItemHandlers});
 }
+
+// The Text command in the strip. Its icon, a big letter T, one
+// colour digit a pixel (0 black to 7 white); pixels are nearly twice as tall
+// as wide, so the drawing looks squashed here.
+// clang-format off
+constexpr CommandRecord TextCommandRecord = {
+    CommandIndex::Text, 'T', 45, commandLabel("Text"),
+    {"0000000000000000000000000000000000000000",
+     "0111111111111111111111111111111111111110",
+     "0111111777777777777777777777777771111110",
+     "0111111777777777777777777777777770111110",
+     "0111111777777777777777777777777770111110",
+     "0111111777000000077777700000007770111110",
+     "0111111777011111177777701111117770111110",
+     "0111111100011111177777701111111000111110",
+     "0111111111111111177777701111111111111110",
+     "0111111111111111177777701111111111111110",
+     "0111111111111111177777701111111111111110",
+     "0111111111111111177777701111111111111110",
+     "0111111111111111177777701111111111111110",
+     "0111111111111111177777701111111111111110",
+     "0111111111111111177777701111111111111110",
+     "0111111111111111177777701111111111111110",
+     "0111111111111111177777701111111111111110",
+     "0111111111111111177777701111111111111110",
+     "0111111111111177777777777711111111111110",
+     "0111111111111110000000000001111111111110",
+     "0111111111111111111111111111111111111110",
+     "0000000000000000000000000000000000000000"},
+    textCommand,
+};
+// clang-format on
+static_assert(iconArtIsWellFormed(TextCommandRecord.icon) && TextCommandRecord.key >= 'A' &&
+              TextCommandRecord.key <= 'Z');
 
 } // namespace miravelt

@@ -6,12 +6,12 @@
 #include "core/menu_command.h"
 #include "core/take_point.h"
 #include "core/temporary_grid.h"
+#include "display/geometry.h"
 #include "files/block_file.h"
-#include "files/directory_page.h"
 #include "files/file_dialogs.h"
 #include "files/file_menus.h"
+#include "files/kind_items.h"
 
-#include <algorithm>
 #include <array>
 
 namespace miravelt {
@@ -21,14 +21,6 @@ using namespace file_menus;
 namespace {
 
 constexpr FileKind Kind = FileKind::Block;
-
-int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
-
-void leaveBlockMode(InteractionState& in) {
-    in.anchorMode = AnchorModeKind::AnchorNone;
-    in.blockOutlineMode = false;
-    in.pointCallback = nullptr;
-}
 
 ItemEnd loadItem(Context& ctx) {
     const auto name = chooseFileToLoad(ctx, Kind);
@@ -46,17 +38,18 @@ ItemEnd loadItem(Context& ctx) {
     in.pointPrompt = PlaceBlockPrompt;
     switch (takeFittingBlock(ctx)) {
     case PointTaken::Esc:
-        leaveBlockMode(in);
+        endBlockPlacement(ctx);
         return std::nullopt;
     case PointTaken::Command:
         return handOver(ctx);
     case PointTaken::Point:
         break;
     }
-    toggleGrid(ctx);
-    pasteBlock(ctx);
-    toggleGrid(ctx);
-    leaveBlockMode(in);
+    {
+        GridAside grid(ctx);
+        pasteBlock(ctx);
+    }
+    endBlockPlacement(ctx);
     return std::nullopt;
 }
 
@@ -70,34 +63,27 @@ ItemEnd saveItem(Context& ctx) {
     in.anchorMode = AnchorModeKind::AnchorFollows;
     switch (takeFittingBlock(ctx)) {
     case PointTaken::Esc:
-        leaveBlockMode(in);
+        endBlockPlacement(ctx);
         return std::nullopt;
     case PointTaken::Command:
         return handOver(ctx);
     case PointTaken::Point:
         break;
     }
-    toggleGrid(ctx);
-    const bool captured = captureBlock(ctx);
-    toggleGrid(ctx);
-    leaveBlockMode(in);
+    bool captured = false;
+    {
+        GridAside grid(ctx);
+        captured = captureBlock(ctx);
+    }
+    endBlockPlacement(ctx);
     if (!captured || !writeBlockFile(ctx, *name, in.cursor.x - in.anchor.x, in.anchor.y - in.cursor.y))
         showFileError(ctx);
     return std::nullopt;
 }
 
-ItemEnd directoryItem(Context& ctx) {
-    showDirectory(ctx, Kind, filesOfKind(ctx, Kind));
-    return std::nullopt;
-}
-
-ItemEnd removeItem(Context& ctx) {
-    removeChosenFile(ctx, Kind);
-    return std::nullopt;
-}
-
 // Block file menu item i is handled by entry i - 1.
-constexpr std::array<ItemHandler, 4> BlockItemHandlers = {loadItem, saveItem, directoryItem, removeItem};
+constexpr std::array<ItemHandler, 4> BlockItemHandlers = {loadItem, saveItem, directoryItem<Kind>,
+                                                          removeItem<Kind>};
 
 } // namespace
 

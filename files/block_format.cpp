@@ -52,4 +52,49 @@ BlockFileCheck checkBlockFile(std::span<const uint8_t> file) {
     return BlockFileCheck::Complete;
 }
 
+namespace {
+
+// Where a pixel's bit is: the byte offset of its word in a plane image and its mask.
+struct BitAt {
+    std::size_t word;
+    uint16_t mask;
+};
+BitAt bitAt(const BlockFileHeader& h, int x, int y) {
+    return {(static_cast<std::size_t>(y) * h.words + static_cast<std::size_t>(x / 16)) * 2,
+            static_cast<uint16_t>(0x8000u >> (x % 16))};
+}
+
+} // namespace
+
+uint8_t blockFilePixel(std::span<const uint8_t> file, int x, int y) {
+    const BlockFileHeader h = loadBlockFileHeader(file.first<BlockFileHeaderBytes>());
+    const BitAt at = bitAt(h, x, y);
+    uint8_t color = 0;
+    for (int p = 0; p < 3; ++p)
+        if (loadPlaneWord(&file[BlockFileHeaderBytes + p * std::size_t{h.planeBytes} + at.word]) & at.mask)
+            color = static_cast<uint8_t>(color | 1 << p);
+    return color;
+}
+
+std::optional<std::vector<uint8_t>> blockFileBytes(const BlockFileHeader& header,
+                                                   std::span<const uint8_t> colors) {
+    const int width = header.widthPixels(), height = header.heightRows();
+    if (colors.size() < static_cast<std::size_t>(width) * height) return {};
+    std::vector<uint8_t> file(BlockFileHeaderBytes + 3 * std::size_t{header.planeBytes}, 0);
+    storeBlockFileHeader(header, std::span(file).first<BlockFileHeaderBytes>());
+    if (header.planeBytes != static_cast<std::size_t>(height) * header.words * 2) return {};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const BitAt at = bitAt(header, x, y);
+            const uint8_t color = colors[static_cast<std::size_t>(y) * width + x];
+            for (int p = 0; p < 3; ++p) {
+                uint8_t* word = &file[BlockFileHeaderBytes + p * std::size_t{header.planeBytes} + at.word];
+                if (color & (1 << p))
+                    storePlaneWord(word, static_cast<uint16_t>(loadPlaneWord(word) | at.mask));
+            }
+        }
+    if (checkBlockFile(file) != BlockFileCheck::Complete) return {};
+    return file;
+}
+
 } // namespace miravelt

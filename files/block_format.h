@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace miravelt {
 
@@ -59,5 +60,15 @@ enum class BlockFileCheck : uint8_t {
 
 // Checks a whole file (or its first BlockFileMaxBytes, which hold every valid file).
 BlockFileCheck checkBlockFile(std::span<const uint8_t> file);
+
+// The colour (bit 0 blue, 1 red, 2 green) of pixel x of row y, from the top
+// left, of a file that checkBlockFile found Complete.
+uint8_t blockFilePixel(std::span<const uint8_t> file, int x, int y);
+
+// The whole file of a block with this header whose pixel x of row y has the
+// colour colors[y * width + x]; nothing when the header is not valid or the
+// colours are too few.
+std::optional<std::vector<uint8_t>> blockFileBytes(const BlockFileHeader& header,
+                                                   std::span<const uint8_t> colors);
 
 } // namespace miravelt

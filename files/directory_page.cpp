@@ -4,6 +4,7 @@
 #include "core/file_list.h"
 #include "core/point_input.h"
 #include "core/text_record.h"
+#include "display/palette.h"
 #include "files/file_menus.h"
 
 #include <algorithm>
@@ -33,12 +34,6 @@ void writeNumberEndingAt(Context& ctx, int lastCell, uint64_t value) {
     writeText(ctx, lastCell - static_cast<int>(digits.size()) + 1, attr::Normal, digits);
 }
 
-void setPalette(DisplayMemory& display, uint8_t blue, uint8_t red, uint8_t green) {
-    display.writePalette(PaletteGun::Blue, blue);
-    display.writePalette(PaletteGun::Red, red);
-    display.writePalette(PaletteGun::Green, green);
-}
-
 } // namespace
 
 std::string currentPathText(const DosDrives& drives) {
@@ -50,7 +45,7 @@ std::string currentPathText(const DosDrives& drives) {
 void showDirectory(Context& ctx, FileKind kind, const FileList& list) {
     Machine& machine = ctx.machine;
     // The picture stays in the planes, hidden behind a blank palette.
-    setPalette(ctx.display, 0, 0, 0);
+    setPalette(ctx.display, BlankPalette);
     machine.clearTextScreen();
     writeText(ctx, cellOf(TitleRow, TitleColumn), attr::Normal, textOf(kind).directoryTitle);
     writeText(ctx, cellOf(PathRow, 0), attr::Normal, DirectoryLabel);
@@ -67,7 +62,7 @@ void showDirectory(Context& ctx, FileKind kind, const FileList& list) {
     writeText(ctx, cellOf(ClosingRow, ClosingColumn), attr::Normal, ClosingText);
     waitKeyOrButton(ctx);
     machine.clearTextScreen();
-    setPalette(ctx.display, 0xAA, 0xCC, 0xF0);
+    setPalette(ctx.display, NormalPalette);
 }
 
 } // namespace miravelt

@@ -3,9 +3,9 @@
 #include "core/context.h"
 #include "core/menu_command.h"
 #include "core/menu_line.h"
-#include "files/directory_page.h"
 #include "files/file_dialogs.h"
 #include "files/file_menus.h"
+#include "files/kind_items.h"
 #include "files/pattern_file.h"
 
 #include <array>
@@ -37,18 +37,9 @@ ItemEnd saveItem(Context& ctx) {
     return std::nullopt;
 }
 
-ItemEnd directoryItem(Context& ctx) {
-    showDirectory(ctx, Kind, filesOfKind(ctx, Kind));
-    return std::nullopt;
-}
-
-ItemEnd removeItem(Context& ctx) {
-    removeChosenFile(ctx, Kind);
-    return std::nullopt;
-}
-
 // Fill-pattern menu item i is handled by entry i - 1.
-constexpr std::array<ItemHandler, 4> PatternItemHandlers = {loadItem, saveItem, directoryItem, removeItem};
+constexpr std::array<ItemHandler, 4> PatternItemHandlers = {loadItem, saveItem, directoryItem<Kind>,
+                                                            removeItem<Kind>};
 
 } // namespace
 

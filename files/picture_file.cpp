@@ -17,25 +17,19 @@ struct TransferChunk {
     std::span<uint8_t> bytes;
 };
 
-// Hides a shown strip for as long as it lives.
-class StripAway {
-  public:
-    explicit StripAway(Context& ctx) : ctx_(ctx), wasShown_(stripIsShown(ctx)) {
-        if (wasShown_) restoreMenuStrip(ctx_);
-    }
-    ~StripAway() {
-        if (wasShown_) saveMenuStrip(ctx_);
-    }
-    StripAway(const StripAway&) = delete;
-    StripAway& operator=(const StripAway&) = delete;
-
-  private:
-    Context& ctx_;
-    bool wasShown_;
-};
-
 ChunkReader fileReader(DosFiles& files, uint16_t handle, std::span<uint8_t> chunk) {
     return ChunkReader(chunk, [&files, handle](std::span<uint8_t> into) { return files.read(handle, into); });
+}
+
+// Stores a checked file into the planes, with the strip out of the way.
+PictureCheck applyToScreen(Context& ctx, ChunkReader& in, LoadMode mode) {
+    StripAside aside(ctx, StripAside::Then::AsItWas);
+    if (mode == LoadMode::Replace) ctx.machine.clearGraphicsPlanes();
+    DisplayMemory& display = ctx.display;
+    return applyPicture(
+        in,
+        {display.planeBytes(Plane::Blue), display.planeBytes(Plane::Red), display.planeBytes(Plane::Green)},
+        mode);
 }
 
 } // namespace
@@ -51,7 +45,7 @@ void savePicture(Context& ctx, std::string_view name) {
     TransferChunk chunk(ctx.blockBuffer);
     bool saved = false;
     {
-        StripAway away(ctx);
+        StripAside aside(ctx, StripAside::Then::AsItWas);
         ChunkWriter out(chunk.bytes, [&](std::span<const uint8_t> bytes) {
             return files.write(handle, bytes) == bytes.size();
         });
@@ -78,20 +72,19 @@ FileRead loadPicture(Context& ctx, std::string_view name, LoadMode mode) {
         return FileRead::Refused;
     }
     TransferChunk chunk(ctx.blockBuffer);
-    PictureCheck applied;
-    {
-        StripAway away(ctx);
-        if (mode == LoadMode::Replace) ctx.machine.clearGraphicsPlanes();
-        DisplayMemory& display = ctx.display;
-        ChunkReader in = fileReader(files, handle, chunk.bytes);
-        applied = applyPicture(in,
-                               {display.planeBytes(Plane::Blue), display.planeBytes(Plane::Red),
-                                display.planeBytes(Plane::Green)},
-                               mode);
-    }
+    ChunkReader in = fileReader(files, handle, chunk.bytes);
+    const PictureCheck applied = applyToScreen(ctx, in, mode);
     files.close(handle);
     // Only a file changed between the two readings gets here broken.
     return applied == PictureCheck::Complete ? FileRead::Done : FileRead::Refused;
+}
+
+PictureCheck loadPictureBytes(Context& ctx, std::span<const uint8_t> file, LoadMode mode) {
+    if (const PictureCheck c = checkPictureBytes(file); c != PictureCheck::Complete) return c;
+    // Its own chunk: the BlockBuffer stays as it was.
+    std::array<uint8_t, TransferChunkBytes> chunk;
+    ChunkReader in = memoryReader(file, chunk);
+    return applyToScreen(ctx, in, mode);
 }
 
 } // namespace miravelt

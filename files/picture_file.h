@@ -6,6 +6,7 @@
 #include "files/file_result.h"
 #include "files/picture_format.h"
 
+#include <span>
 #include <string_view>
 
 namespace miravelt {
@@ -19,5 +20,9 @@ void savePicture(Context& ctx, std::string_view name);
 // The whole file is checked before the first plane word changes: a file
 // that breaks the layout is refused and the picture stays as it was.
 FileRead loadPicture(Context& ctx, std::string_view name, LoadMode mode);
+
+// The same for a picture file that lies in memory (a state of the picture's
+// history), checked whole before the first plane word changes.
+PictureCheck loadPictureBytes(Context& ctx, std::span<const uint8_t> file, LoadMode mode);
 
 } // namespace miravelt

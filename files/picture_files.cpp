@@ -4,9 +4,9 @@
 #include "core/menu_command.h"
 #include "core/menu_line.h"
 #include "core/temporary_grid.h"
-#include "files/directory_page.h"
 #include "files/file_dialogs.h"
 #include "files/file_menus.h"
+#include "files/kind_items.h"
 #include "files/picture_file.h"
 
 #include <array>
@@ -22,10 +22,12 @@ constexpr FileKind Kind = FileKind::Picture;
 ItemEnd loadItem(Context& ctx) {
     const auto name = chooseFileToLoad(ctx, Kind);
     if (!name) return std::nullopt;
-    // The temporary grid stays over the loaded picture and out of the planes' words.
-    toggleGrid(ctx);
-    const FileRead read = loadPicture(ctx, *name, ctx.files.loadMode);
-    toggleGrid(ctx);
+    FileRead read = FileRead::NotOpened;
+    {
+        // The temporary grid stays over the loaded picture and out of the planes' words.
+        GridAside grid(ctx);
+        read = loadPicture(ctx, *name, ctx.files.loadMode);
+    }
     if (read == FileRead::Refused) showFileError(ctx);
     return std::nullopt;
 }
@@ -33,20 +35,11 @@ ItemEnd loadItem(Context& ctx) {
 ItemEnd saveItem(Context& ctx) {
     const auto name = chooseNameToSave(ctx, Kind);
     if (!name) return std::nullopt;
-    toggleGrid(ctx);
-    savePicture(ctx, *name);
-    toggleGrid(ctx);
+    {
+        GridAside grid(ctx);
+        savePicture(ctx, *name);
+    }
     if (ctx.machine.files.criticalErrorFlag) showFileError(ctx);
-    return std::nullopt;
-}
-
-ItemEnd directoryItem(Context& ctx) {
-    showDirectory(ctx, Kind, filesOfKind(ctx, Kind));
-    return std::nullopt;
-}
-
-ItemEnd removeItem(Context& ctx) {
-    removeChosenFile(ctx, Kind);
     return std::nullopt;
 }
 
@@ -58,8 +51,8 @@ ItemEnd modeItem(Context& ctx) {
 }
 
 // Picture menu item i is handled by entry i - 1.
-constexpr std::array<ItemHandler, 5> PictureItemHandlers = {loadItem, saveItem, directoryItem, removeItem,
-                                                            modeItem};
+constexpr std::array<ItemHandler, 5> PictureItemHandlers = {loadItem, saveItem, directoryItem<Kind>,
+                                                            removeItem<Kind>, modeItem};
 
 } // namespace
 

@@ -160,20 +160,26 @@ std::vector<uint8_t> encodePictureBytes(const ConstPicturePlanes& planes) {
     return file;
 }
 
-PictureCheck decodePictureBytes(std::span<const uint8_t> file, const PicturePlanes& planes) {
-    auto readerOver = [file](std::span<uint8_t> chunk) {
-        return ChunkReader(chunk, [file, at = std::size_t{0}](std::span<uint8_t> into) mutable {
-            const std::size_t n = std::min(into.size(), file.size() - at);
-            if (n != 0) std::memcpy(into.data(), file.data() + at, n); // an empty file has no data pointer
-            at += n;
-            return n;
-        });
-    };
+ChunkReader memoryReader(std::span<const uint8_t> file, std::span<uint8_t> chunk) {
+    return ChunkReader(chunk, [file, at = std::size_t{0}](std::span<uint8_t> into) mutable {
+        const std::size_t n = std::min(into.size(), file.size() - at);
+        if (n != 0) std::memcpy(into.data(), file.data() + at, n); // an empty file has no data pointer
+        at += n;
+        return n;
+    });
+}
+
+PictureCheck checkPictureBytes(std::span<const uint8_t> file) {
     std::array<uint8_t, TransferChunkBytes> chunk{};
-    ChunkReader check = readerOver(chunk);
-    if (const PictureCheck c = checkPicture(check); c != PictureCheck::Complete) return c;
+    ChunkReader check = memoryReader(file, chunk);
+    return checkPicture(check);
+}
+
+PictureCheck decodePictureBytes(std::span<const uint8_t> file, const PicturePlanes& planes) {
+    if (const PictureCheck c = checkPictureBytes(file); c != PictureCheck::Complete) return c;
     for (const auto& plane : planes) std::fill(plane.begin(), plane.end(), uint8_t{0});
-    ChunkReader apply = readerOver(chunk);
+    std::array<uint8_t, TransferChunkBytes> chunk{};
+    ChunkReader apply = memoryReader(file, chunk);
     return applyPicture(apply, planes, LoadMode::Replace);
 }
 

@@ -122,8 +122,11 @@ PictureCheck checkPicture(ChunkReader& in);
 // the first record that breaks the layout, the planes keeping what they got.
 PictureCheck applyPicture(ChunkReader& in, const PicturePlanes& planes, LoadMode mode);
 
-// The same in memory, for the command-line tools.
+// The same in memory, for the command-line tools and the picture's history.
 std::vector<uint8_t> encodePictureBytes(const ConstPicturePlanes& planes);
+// Reads a file that lies in memory through the chunk.
+ChunkReader memoryReader(std::span<const uint8_t> file, std::span<uint8_t> chunk);
+PictureCheck checkPictureBytes(std::span<const uint8_t> file);
 // Checks the file first; only a whole file is stored (cleared planes, then ORed in).
 PictureCheck decodePictureBytes(std::span<const uint8_t> file, const PicturePlanes& planes);
 

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/menu_line.h"
 #include "core/point_input.h"
+#include "display/palette.h"
 
 #include <algorithm>
 
@@ -20,12 +21,6 @@ static_assert(
         return next == HelpFileLines;
     }(),
     "each topic begins where the one before it ends, and all fill the help file");
-
-void setPalette(DisplayMemory& display, uint8_t blue, uint8_t red, uint8_t green) {
-    display.writePalette(PaletteGun::Blue, blue);
-    display.writePalette(PaletteGun::Red, red);
-    display.writePalette(PaletteGun::Green, green);
-}
 
 } // namespace
 
@@ -57,7 +52,7 @@ void showHelpTopic(Context& ctx, int topic) {
     }
 
     DisplayMemory& display = ctx.display;
-    setPalette(display, 0x00, 0x00, 0x00);
+    setPalette(display, BlankPalette);
     ctx.machine.clearTextScreen();
     display.setAttributeLatch(0x0F);
     for (int i = 0; i < t.lines; ++i)
@@ -65,7 +60,7 @@ void showHelpTopic(Context& ctx, int topic) {
                          page.subspan(static_cast<std::size_t>(i) * HelpLineBytes, HelpLineCharacters));
     waitKeyOrButton(ctx);
     ctx.machine.clearTextScreen();
-    setPalette(display, 0xAA, 0xCC, 0xF0);
+    setPalette(display, NormalPalette);
 }
 
 } // namespace miravelt

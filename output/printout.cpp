@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace miravelt {
@@ -60,6 +61,22 @@ void invertCanvas(DisplayMemory& display) {
         for (uint8_t& b : display.planeBytes(p).first(CanvasBytes)) b = static_cast<uint8_t>(~b);
 }
 
+// The Canvas inverted for as long as this lives, with its mark in the ledger
+// from before the first byte changes until the last is back.
+class ReversedCanvas {
+  public:
+    explicit ReversedCanvas(Context& ctx) : display_(ctx.display), mark_(ctx, MarkKind::ReversePrint) {
+        invertCanvas(display_);
+    }
+    ~ReversedCanvas() { invertCanvas(display_); }
+    ReversedCanvas(const ReversedCanvas&) = delete;
+    ReversedCanvas& operator=(const ReversedCanvas&) = delete;
+
+  private:
+    DisplayMemory& display_;
+    HeldMark mark_;
+};
+
 // The bands, then the closing reset; false as soon as a byte cannot be sent.
 bool sendBands(Context& ctx, PrintOrientation orientation) {
     PrinterPort& printer = ctx.machine.printer;
@@ -102,28 +119,22 @@ bool sendPrinterByte(PrinterPort& printer, uint8_t byte) {
 }
 
 void printPicture(Context& ctx, PrintOrientation orientation) {
-    if (stripIsShown(ctx)) restoreMenuStrip(ctx);
+    // The strip is shown again before the printout ends, or after it where the printer is not there.
+    StripAside strip(ctx);
     PrinterPort& printer = ctx.machine.printer;
     printer.beginPrintout();
     if (notAvailable(printer.status())) {
         printer.endPrintout();
-        saveMenuStrip(ctx);
         return;
     }
-    const bool reverse = ctx.dump.video == DumpVideo::Reverse;
-    toggleGrid(ctx);
-    if (reverse) {
-        markOn(ctx, MarkKind::ReversePrint);
-        invertCanvas(ctx.display);
+    {
+        GridAside grid(ctx);
+        std::optional<ReversedCanvas> reversed;
+        if (ctx.dump.video == DumpVideo::Reverse) reversed.emplace(ctx);
+        // A printer that fails midway gets no closing reset; everything else is put back all the same.
+        if (sendAll(printer, Reset) && sendAll(printer, LineSpacing8)) sendBands(ctx, orientation);
     }
-    // A printer that fails midway gets no closing reset; everything else is put back all the same.
-    if (sendAll(printer, Reset) && sendAll(printer, LineSpacing8)) sendBands(ctx, orientation);
-    if (reverse) {
-        invertCanvas(ctx.display);
-        markOff(ctx, MarkKind::ReversePrint);
-    }
-    toggleGrid(ctx);
-    saveMenuStrip(ctx);
+    strip.end();
     printer.endPrintout();
     // The key that stopped the printout is not for the menu.
     ctx.machine.flushKeys();

@@ -34,11 +34,86 @@ install(DIRECTORY data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/miravelt PATTERN RE
 install(FILES packaging/miravelt.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/miravelt-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
   RENAME miravelt.xml)
+# File managers that follow the freedesktop thumbnail convention draw MIRAVELT files with it.
+install(FILES packaging/miravelt.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
 install(DIRECTORY ${MIRAVELT_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/miravelt.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The licence under the name Debian gives it.
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+# A stripped program (cpack, cmake --install --strip) also loses the compilers'
+# notes, as Debian's own packages do.
+string(CONFIGURE [[
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND "@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note
+      "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@/miravelt" COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+]] MIRAVELT_STRIP_NOTES @ONLY)
+install(CODE "${MIRAVELT_STRIP_NOTES}")
+
+# The package's maintainer: the name and mail address in its control file,
+# its changelog and its copyright file. By default the DEBFULLNAME and DEBEMAIL
+# that Debian's own tools take; without them an address in the reserved
+# .invalid domain, as the project has no mailbox of its own.
+set(MIRAVELT_DEFAULT_MAINTAINER "MIRAVELT developers <miravelt@noreply.invalid>")
+if("$ENV{DEBEMAIL}" MATCHES "<")
+  set(MIRAVELT_DEFAULT_MAINTAINER "$ENV{DEBEMAIL}")
+elseif(NOT "$ENV{DEBEMAIL}" STREQUAL "" AND NOT "$ENV{DEBFULLNAME}" STREQUAL "")
+  set(MIRAVELT_DEFAULT_MAINTAINER "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+endif()
+set(MIRAVELT_MAINTAINER "${MIRAVELT_DEFAULT_MAINTAINER}" CACHE STRING
+  "The Debian package's maintainer: Name <user@host.domain>")
+# Build folders configured before keep the old default, which had no domain.
+if(MIRAVELT_MAINTAINER STREQUAL "MIRAVELT developers <miravelt@localhost>")
+  set_property(CACHE MIRAVELT_MAINTAINER PROPERTY VALUE "${MIRAVELT_DEFAULT_MAINTAINER}")
+endif()
+if(NOT MIRAVELT_MAINTAINER MATCHES "^[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+[.][^<>@ .]+>$"
+   OR MIRAVELT_MAINTAINER MATCHES "@localhost[.>]")
+  message(FATAL_ERROR "MIRAVELT_MAINTAINER is \"${MIRAVELT_MAINTAINER}\": it takes the form "
+    "\"Name <user@host.domain>\" with a mail host that has a domain")
+endif()
+
+# The Debian changelog, one entry for this version. Dated by SOURCE_DATE_EPOCH
+# when it is set, else by the last commit when the source is a git checkout, so
+# that the same source makes the same package; else by the time of configuring.
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "" AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/.git)
+  find_program(MIRAVELT_GIT git)
+  if(MIRAVELT_GIT)
+    execute_process(COMMAND ${MIRAVELT_GIT} log -1 --format=%ct
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      OUTPUT_VARIABLE MIRAVELT_COMMIT_TIME OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+endif()
+if(MIRAVELT_COMMIT_TIME MATCHES "^[0-9]+$")
+  set(ENV{SOURCE_DATE_EPOCH} ${MIRAVELT_COMMIT_TIME})
+  string(TIMESTAMP MIRAVELT_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  unset(ENV{SOURCE_DATE_EPOCH})
+else()
+  string(TIMESTAMP MIRAVELT_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+endif()
+configure_file(packaging/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+
+# The copyright file in Debian's machine-readable form: the licence's text from
+# LICENSE, and the Hershey fonts' terms.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+file(READ LICENSE MIRAVELT_LICENSE)
+if(NOT MIRAVELT_LICENSE MATCHES "\nCopyright \\(c\\) ([^\n]+)\n+(.+)$")
+  message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\" before its text")
+endif()
+set(MIRAVELT_COPYRIGHT "${CMAKE_MATCH_1}")
+string(STRIP "${CMAKE_MATCH_2}" MIRAVELT_EXPAT_TEXT)
+string(REPLACE "\n\n" "\n.\n" MIRAVELT_EXPAT_TEXT "${MIRAVELT_EXPAT_TEXT}")
+string(REPLACE "\n" "\n " MIRAVELT_EXPAT_TEXT " ${MIRAVELT_EXPAT_TEXT}")
+configure_file(packaging/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
+
+# Both installed as Debian wants them (the changelog compressed; -n keeps the
+# build reproducible).
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+  COMMAND ${MIRAVELT_GZIP} -9nkf changelog
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+  VERBATIM)
+add_custom_target(miravelt_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/copyright
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: miravelt_<version>_<arch>.deb, its dependencies found by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
@@ -54,8 +129,6 @@ turn and recolour, a four-times magnified pixel editor, grids, undo, picture
 files and printing to dot-matrix printers. The picture lives in a display file
 that survives every end of the program. It runs in an SDL window, or headless
 from a script.")
-set(MIRAVELT_MAINTAINER "MIRAVELT developers <miravelt@localhost>" CACHE STRING
-  "The Debian package's maintainer, name and mail address")
 set(CPACK_PACKAGE_CONTACT ${MIRAVELT_MAINTAINER})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
@@ -73,6 +146,7 @@ if(TARGET miravelt_tests)
     MIRAVELT_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     MIRAVELT_BUILD_DIR="${CMAKE_CURRENT_BINARY_DIR}"
     MIRAVELT_CMAKE="${CMAKE_COMMAND}"
-    MIRAVELT_CPACK="${CMAKE_CPACK_COMMAND}")
-  add_dependencies(miravelt_tests miravelt_icons miravelt_manual)
+    MIRAVELT_CPACK="${CMAKE_CPACK_COMMAND}"
+    MIRAVELT_CMAKE_GENERATOR="${CMAKE_GENERATOR}")
+  add_dependencies(miravelt_tests miravelt_icons miravelt_manual miravelt_changelog)
 endif()

@@ -80,8 +80,8 @@ struct MachineConfig {
     std::function<void(const std::string&)> textOutput{};
     // Opens each printout's destination; without one no printer is connected.
     PrinterSinkFactory printer{};
-    // Where the printer's files and failures are reported; standard error when empty.
-    std::function<void(const std::string&)> printerReport{};
+    // Where the printer's notices (files written, failures) go; standard error when empty.
+    PrinterReport printerReport{};
     // Where reportProblem goes; standard error when empty.
     std::function<void(const std::string&)> problemOutput{};
 };

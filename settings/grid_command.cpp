@@ -1,5 +1,6 @@
 #include "settings/grid_command.h"
 
+#include "core/block_anchor.h"
 #include "core/block_bounds.h"
 #include "core/context.h"
 #include "core/cursor.h"
@@ -42,13 +43,6 @@ void placeFirstRectangle(Context& ctx, std::string_view prompt) {
     in.blockOutlineMode = true;
 }
 
-void endRectangle(Context& ctx) {
-    InteractionState& in = ctx.input;
-    in.blockOutlineMode = false;
-    in.anchorMode = AnchorModeKind::AnchorNone;
-    in.pointCallback = nullptr;
-}
-
 ItemEnd permanentGrid(Context& ctx) {
     InteractionState& in = ctx.input;
     placeFirstRectangle(ctx, "Permanent grid");
@@ -59,11 +53,11 @@ ItemEnd permanentGrid(Context& ctx) {
         in.anchorMode = AnchorModeKind::AnchorFollows;
         switch (takePoint(ctx)) {
         case PointTaken::Esc:
-            endRectangle(ctx);
+            endBlockPlacement(ctx);
             in.widthInUse = false;
             return std::nullopt;
         case PointTaken::Command:
-            endRectangle(ctx);
+            endBlockPlacement(ctx);
             return handOver(ctx);
         case PointTaken::Point:
             break;
@@ -73,22 +67,20 @@ ItemEnd permanentGrid(Context& ctx) {
             checkBlockBounds(ctx);
             continue;
         }
-        toggleGrid(ctx);
+        GridAside grid(ctx);
         drawPermanentGrid(ctx, in.anchor, in.cursor);
-        toggleGrid(ctx);
     }
 }
 
 void endTemporaryRectangle(Context& ctx) {
     ctx.input.stripToggleEnabled = true;
-    endRectangle(ctx);
+    endBlockPlacement(ctx);
 }
 
 ItemEnd temporaryGrid(Context& ctx) {
     InteractionState& in = ctx.input;
     // Until a new grid is placed there is none; Esc leaves it so.
-    toggleGrid(ctx);
-    ctx.grid.temporary.shown = false;
+    removeTemporaryGrid(ctx);
     placeFirstRectangle(ctx, "Temporary grid");
     in.anchorMode = AnchorModeKind::AnchorFollows;
     // The strip stays where it is, so no dot can come to lie under it.
@@ -153,5 +145,39 @@ static_assert(GridItemHandlers.size() == std::size(GridItems));
 Next gridCommand(Context& ctx) {
     return runMenuCommand(ctx, {CommandIndex::Grid, GridMenu, GridItemHandlers});
 }
+
+// The Grid command in the strip. Its icon, a grid, one
+// colour digit a pixel (0 black to 7 white); pixels are nearly twice as tall
+// as wide, so the drawing looks squashed here.
+// clang-format off
+constexpr CommandRecord GridCommandRecord = {
+    CommandIndex::Grid, 'G', 58, commandLabel("Grid"),
+    {"0000000000000000000000000000000000000000",
+     "0111111111111111111111111111111111111110",
+     "0111177777777777777777777777777777111110",
+     "0111171111117111111711111171111117111110",
+     "0111171111117111111711111171111117111110",
+     "0111171111117111111711111171111117111110",
+     "0111177777777777777777777777777777111110",
+     "0111171111117111111711111171111117111110",
+     "0111171111117111111711111171111117111110",
+     "0111171111117111111711111171111117111110",
+     "0111177777777777777777777777777777111110",
+     "0111171111117111111711111171111117111110",
+     "0111171111117111111711111171111117111110",
+     "0111171111117111111711111171111117111110",
+     "0111177777777777777777777777777777111110",
+     "0111171111117111111711111171111117111110",
+     "0111171111117111111711111171111117111110",
+     "0111171111117111111711111171111117111110",
+     "0111177777777777777777777777777777111110",
+     "0111111111111111111111111111111111111110",
+     "0111111111111111111111111111111111111110",
+     "0000000000000000000000000000000000000000"},
+    gridCommand,
+};
+// clang-format on
+static_assert(iconArtIsWellFormed(GridCommandRecord.icon) && GridCommandRecord.key >= 'A' &&
+              GridCommandRecord.key <= 'Z');
 
 } // namespace miravelt

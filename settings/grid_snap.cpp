@@ -1,14 +1,13 @@
 #include "settings/grid_snap.h"
 
 #include "core/context.h"
+#include "display/geometry.h"
 
 #include <algorithm>
 
 namespace miravelt {
 
 namespace {
-
-int16_t toCoordinate(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 // Snaps the distance from the cursor to the anchor to whole spacings: what is
 // left over slides the rectangle, and once the leftovers make a whole spacing

@@ -3,9 +3,12 @@
 // the mouse's port and brush, and undo on or off. It changes no pixel.
 
 #include "core/command.h"
+#include "core/command_record.h"
 
 namespace miravelt {
 
 Next systemCommand(Context& ctx);
+// Its key, label, icon and handler, for the CommandTable.
+extern const CommandRecord SystemCommandRecord;
 
 } // namespace miravelt

@@ -19,6 +19,8 @@ enum class MarkKind : uint16_t {
     ReversePrint = 1 << 4,
     // The picture being exchanged with the undo snapshot.
     UndoExchange = 1 << 5,
+    // The picture being replaced by a state of its history.
+    HistoryStep = 1 << 6,
 };
 
 struct MarkLedgerState {

@@ -1,6 +1,7 @@
 #include "hosts/common/app_icon.h"
 
 #include "core/icon_artwork.h"
+#include "draw/paint_command.h"
 #include "platform/video/screen_renderer.h"
 
 #include <algorithm>
@@ -10,14 +11,13 @@ namespace miravelt {
 
 namespace {
 
-constexpr int PaintIcon = 5;   // in the order of commandIconArtwork()
 constexpr int FrameColor = 0;  // black, as the ring round every icon of the strip
 constexpr int GroundColor = 1; // the blue the drawing stands on
 // A picture pixel is 9 units high to 5 wide on the screen.
 constexpr int PixelWidth = 5, PixelHeight = 9;
 constexpr int SvgSize = 256;
 
-int artColor(int x, int y) { return commandIconArtwork()[PaintIcon][y][x] - '0'; }
+int artColor(int x, int y) { return PaintCommandRecord.icon[y][x] - '0'; }
 
 // Everything drawn on the blue ground, with one pixel of the ground round it,
 // inside the strip icon's own black ring.

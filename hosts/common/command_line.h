@@ -3,7 +3,12 @@
 
 #include "platform/host/printer_destinations.h"
 
+#include "app/picture_history.h"
+#include "hosts/common/png_export.h"
+#include "hosts/common/png_import.h"
 #include "hosts/common/window_options.h"
+#include "platform/host/printed_page_png.h"
+
 #include <array>
 
 #include <cstdint>
@@ -15,15 +20,20 @@
 namespace miravelt {
 
 // A conversion run instead of the editor.
-enum class Conversion : uint8_t { None, ToPng, FromPng };
+enum class Conversion : uint8_t { None, ToPng, FromPng, Thumbnail };
 
 struct CommandLine {
     bool headless = false;
     // The host folder of each DOS drive named with --drive (0 for A:).
     std::array<std::filesystem::path, 26> drives{};
     Conversion conversion = Conversion::None;
-    std::filesystem::path convertFrom;
+    // The files converted: one with convertTo its output, or any number into outFolder.
+    std::vector<std::filesystem::path> convertInputs;
     std::filesystem::path convertTo;
+    std::filesystem::path outFolder; // --out DIR
+    ExportOptions pngExport;         // --png-scale N, --png-exact
+    ImportOptions pngImport;         // --crop, --dither, --background, --bars
+    int thumbnailSize = 0;           // --thumbnail IN OUT.png SIZE
     std::filesystem::path script;
     std::filesystem::path display; // empty: the default place
     uint32_t memoryKilobytes = 640;
@@ -32,10 +42,14 @@ struct CommandLine {
     // --print-preview FILE.PRN OUT.png: draw a printer stream and end.
     std::filesystem::path previewStream;
     std::filesystem::path previewImage;
+    PageShape previewShape = PageShape::TrueProportions; // Dots with --png-exact
     // Host devices behind serial ports 1 to 4; empty: nothing connected.
     std::array<std::filesystem::path, 4> serialDevices{};
     uint16_t mousePort = 0; // 0: no mouse until the System command installs one
     bool undo = false;
+    // The picture's history beside the display file, unless --no-history.
+    bool keepHistory = true;
+    HistoryBounds historyBounds;
     WindowHostOptions window;
     bool showHelp = false;
     bool showVersion = false;

@@ -1,25 +1,51 @@
 #pragma once
-// The command-line conversions between picture files and PNG images. Both
-// work without a window; on failure they leave no output file.
+// The command-line conversions between MIRAVELT files and PNG images:
+// --to-png and --from-png, one file or many into a folder. The kind of file
+// (picture, block or pattern) comes from its name. Neither needs a window;
+// a conversion that fails leaves no output file.
 
-#include <cstdint>
+#include "hosts/common/png_export.h"
+#include "hosts/common/png_import.h"
+
+#include <cstdio>
 #include <filesystem>
-#include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 namespace miravelt {
 
-// The picture as a 720 x 300 indexed PNG in the eight colours, its pixel shape recorded (9:5).
-bool pictureToPng(const std::filesystem::path& picture, const std::filesystem::path& png, std::string& error);
+struct ConvertOutcome {
+    bool done = false;
+    std::string error;
+    std::vector<std::string> warnings;
+};
 
-// Every pixel of the PNG becomes the nearest of the eight colours; a larger
-// image is cut to 720 x 300 from its top-left corner, a smaller one padded with black.
-bool pngToPicture(const std::filesystem::path& png, const std::filesystem::path& picture, std::string& error);
+// A .PIC, .BLK or .PAT file written as a PNG.
+ConvertOutcome convertToPng(const std::filesystem::path& file, const std::filesystem::path& png,
+                            const ExportOptions& options);
+// A PNG written as the kind of file the output's name says.
+ConvertOutcome convertFromPng(const std::filesystem::path& png, const std::filesystem::path& file,
+                              const ImportOptions& options);
 
-// The same from a PNG file in memory to the bytes of the picture file; nothing and a message when
-// the image cannot be read.
-std::optional<std::vector<uint8_t>> pictureOfPng(std::span<const uint8_t> png, std::string& error);
+enum class ConvertDirection : uint8_t { ToPng, FromPng };
+
+// Where each of several inputs goes in an output folder: NAME.PIC to
+// NAME.PIC.png, and back; a PNG whose name without .png has no kind of its
+// own gives a picture, photo.png to photo.PIC.
+std::filesystem::path batchOutputName(ConvertDirection direction, const std::filesystem::path& input);
+
+struct ConvertJob {
+    ConvertDirection direction = ConvertDirection::ToPng;
+    std::vector<std::filesystem::path> inputs;
+    std::filesystem::path output;    // with one input and no folder
+    std::filesystem::path outFolder; // --out DIR: every input into it
+    ExportOptions exportOptions;
+    ImportOptions importOptions;
+};
+
+// Runs the job: warnings and failures on `err`, and into a folder one line
+// for each file written on `out`. The exit status: 0, or 2 when any file failed
+// (the others still done).
+int runConversion(const ConvertJob& job, std::FILE* out, std::FILE* err);
 
 } // namespace miravelt

@@ -13,7 +13,8 @@ namespace {
 constexpr std::uintmax_t MaxStreamBytes = 256u << 20;
 } // namespace
 
-int runPrintPreview(const std::filesystem::path& stream, const std::filesystem::path& image) {
+int runPrintPreview(const std::filesystem::path& stream, const std::filesystem::path& image,
+                    PageShape shape) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(stream, ec);
     if (ec || size > MaxStreamBytes) {
@@ -34,7 +35,7 @@ int runPrintPreview(const std::filesystem::path& stream, const std::filesystem::
         return 2;
     }
     std::string error;
-    if (!writePrintedPagePng(image, *page.page, error)) {
+    if (!writePrintedPagePng(image, *page.page, error, shape)) {
         std::fprintf(stderr, "miravelt: %s\n", error.c_str());
         return 2;
     }

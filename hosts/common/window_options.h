@@ -26,7 +26,7 @@ struct WindowHostOptions {
     int scale = 0;
     ScreenFilter filter = ScreenFilter::Nearest;
     PresenterKind presenter = PresenterKind::Surface;
-    // The mouse and undo the command line asks for.
+    // The mouse and undo the command line asks for, and the picture's history.
     ProgramStart start{};
 };
 

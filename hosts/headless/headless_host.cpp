@@ -1,5 +1,6 @@
 #include "hosts/headless/headless_host.h"
 
+#include "app/picture_history.h"
 #include "app/program.h"
 #include "platform/host/png_writer.h"
 #include "platform/host/signal_watcher.h"
@@ -106,6 +107,16 @@ void HeadlessHost::waitForInput(Machine& machine) {
             if (!bytes.empty() && machine.serial.receive(s->port, bytes)) return;
             continue;
         }
+        if (const auto* h = std::get_if<ScriptHistory>(&item)) {
+            // Skipped unless the program waits between commands; each step asked is one wait.
+            const bool taken = history_ && history_->request(machine, h->step);
+            if (++pressesTaken_ < h->count)
+                --next_;
+            else
+                pressesTaken_ = 0;
+            if (taken) return;
+            continue;
+        }
         if (std::holds_alternative<ScriptKill>(item)) {
             if (keysUnread(machine)) {
                 --next_;
@@ -139,7 +150,7 @@ bool HeadlessHost::waitForPacketRest(Machine& machine) {
 
 int runHeadless(Machine& machine, std::vector<ScriptItem> items, const ProgramStart& start,
                 HeadlessOptions options) {
-    HeadlessHost host(std::move(items), options);
+    HeadlessHost host(std::move(items), options, start.history);
     // SIGTERM and SIGHUP end the run as the end of the script does.
     SignalWatcher signals([&machine] { machine.requestShutdown(); });
     machine.attachHost(&host);

@@ -3,7 +3,7 @@
 
 #include "app/program.h"
 #include "hosts/headless/script.h"
-#include "platform/host/host_file.h"
+#include "platform/host/host_files.h"
 #include "platform/machine.h"
 #include "platform/video/screen_renderer.h"
 
@@ -21,8 +21,8 @@ struct HeadlessOptions {
 
 class HeadlessHost : public InputHost {
   public:
-    HeadlessHost(std::vector<ScriptItem> items, HeadlessOptions options)
-        : items_(std::move(items)), options_(options) {}
+    HeadlessHost(std::vector<ScriptItem> items, HeadlessOptions options, PictureHistory* history = nullptr)
+        : items_(std::move(items)), options_(options), history_(history) {}
 
     // Input arrives only when the program waits: one key or one mouse line at a time.
     void waitForInput(Machine& machine) override;
@@ -44,6 +44,7 @@ class HeadlessHost : public InputHost {
 
     std::vector<ScriptItem> items_;
     HeadlessOptions options_;
+    PictureHistory* history_;
     std::size_t next_ = 0;
     uint32_t pressesTaken_ = 0; // of the key run at next_
     int pollsSeen_ = 0;         // of the polls line at next_

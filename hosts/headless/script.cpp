@@ -77,6 +77,7 @@ class Parser {
     bool mouse(Words& words, std::string& message);
     bool polls(Words& words, std::string& message);
     bool serial(Words& words, std::string& message);
+    bool history(Words& words, std::string& message);
     bool path(std::string_view directive, std::string_view text, std::string& message);
     // Room for `events` more events in one more item; checked before it is stored.
     bool room(uint64_t events, std::string& message);
@@ -198,6 +199,22 @@ bool Parser::serial(Words& words, std::string& message) {
     return true;
 }
 
+bool Parser::history(Words& words, std::string& message) {
+    const auto way = words.next();
+    const auto count = way ? words.next() : std::nullopt;
+    ScriptHistory steps{HistoryStep::Back, 1};
+    if (!way || (*way != "back" && *way != "forward") || words.next() ||
+        (count && (!parseNumber(*count, steps.count, 10) || steps.count < 1 || steps.count > MaxKeyRepeat))) {
+        message =
+            "history takes back or forward and a count of steps from 1 to " + std::to_string(MaxKeyRepeat);
+        return false;
+    }
+    steps.step = *way == "back" ? HistoryStep::Back : HistoryStep::Forward;
+    if (!room(steps.count, message)) return false;
+    items_.push_back(steps);
+    return true;
+}
+
 bool Parser::path(std::string_view directive, std::string_view text, std::string& message) {
     const std::string_view path = trimmed(text);
     if (path.empty()) {
@@ -231,6 +248,7 @@ bool Parser::line(std::string_view text, std::string& message) {
     if (*directive == "mouse") return mouse(words, message);
     if (*directive == "polls") return polls(words, message);
     if (*directive == "serial") return serial(words, message);
+    if (*directive == "history") return history(words, message);
     if (*directive == "dump" || *directive == "screenshot") return path(*directive, words.rest(), message);
     if (*directive == "kill") {
         if (words.next()) {

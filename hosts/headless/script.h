@@ -12,11 +12,15 @@
 //   screenshot PATH    a PNG of the screen, when the program next waits for input
 //   kill               the program kills itself (SIGKILL) when it next waits for input with every
 //                      key read; right after a polls line, at the look that ends the polls
+//   history back [N]   N steps (default 1) back or forward through the picture's history, each
+//   history forward [N]  when the program next waits between commands; skipped at any other wait
 //   # ...              a comment; blank lines are skipped
 //
 // Repeats are kept as counts, never expanded, and every limit is checked on
 // the counts before anything is stored, so no script can make the reader
 // hold more than its own size again in memory.
+
+#include "app/picture_history.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,9 +60,14 @@ struct ScriptScreenshot {
     std::string path;
 };
 struct ScriptKill {};
+// Steps through the picture's history, asked of the program as the window's keys ask.
+struct ScriptHistory {
+    HistoryStep step;
+    uint32_t count = 1;
+};
 
 using ScriptItem = std::variant<ScriptKey, ScriptTypeahead, ScriptPolls, ScriptMouse, ScriptSerial,
-                                ScriptDump, ScriptScreenshot, ScriptKill>;
+                                ScriptDump, ScriptScreenshot, ScriptKill, ScriptHistory>;
 
 struct ScriptError {
     int line;
@@ -70,8 +79,8 @@ struct ParsedScript {
     std::optional<ScriptError> error;
 };
 
-// Every key, character, polls line, mouse burst, serial line, dump, screenshot
-// and kill is one event.
+// Every key, character, polls line, mouse burst, serial line, dump, screenshot,
+// kill and history step is one event.
 inline constexpr uint64_t MaxScriptEvents = 10'000'000;
 // Items as stored: a run of one key is one item, so is a mouse burst.
 inline constexpr std::size_t MaxScriptItems = 250'000;

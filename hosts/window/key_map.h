@@ -4,6 +4,8 @@
 // characters and keyboard layouts work. Only SDL's key constants are used, so
 // the tests can check the map without linking SDL.
 
+#include "app/picture_history.h"
+
 #include <SDL2/SDL_keycode.h>
 
 #include <array>
@@ -67,6 +69,31 @@ constexpr std::optional<uint16_t> tipcTextCode(char textByte) {
     const auto c = static_cast<unsigned char>(textByte);
     if (c < 0x20 || c > 0x7E) return std::nullopt;
     return c;
+}
+
+// Keys the window takes for itself before the machine sees them: steps
+// through the picture's history. The TIPC keyboard gives the program no code
+// for a letter with Ctrl; with Alt as well, Ctrl belongs to the pointer grab.
+struct HistoryKeyMapping {
+    SDL_Keycode key;
+    bool shift;
+    HistoryStep step;
+};
+// clang-format off
+inline constexpr auto HistoryKeyMap = std::to_array<HistoryKeyMapping>({
+    {SDLK_z, false, HistoryStep::Back},    // Ctrl+Z
+    {SDLK_z, true,  HistoryStep::Forward}, // Ctrl+Shift+Z
+    {SDLK_y, false, HistoryStep::Forward}, // Ctrl+Y
+    {SDLK_y, true,  HistoryStep::Forward}, // Ctrl+Shift+Y
+});
+// clang-format on
+
+constexpr std::optional<HistoryStep> historyKeyStep(SDL_Keycode key, uint16_t modifiers) {
+    if (!(modifiers & KMOD_CTRL) || (modifiers & (KMOD_ALT | KMOD_GUI))) return std::nullopt;
+    const bool shift = (modifiers & KMOD_SHIFT) != 0;
+    for (const HistoryKeyMapping& m : HistoryKeyMap)
+        if (m.key == key && m.shift == shift) return m.step;
+    return std::nullopt;
 }
 
 } // namespace miravelt

@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "hosts/common/app_icon.h"
 #include "hosts/common/view_geometry.h"
+#include "hosts/window/message_box.h"
 #include "hosts/window/window_input.h"
 #include "hosts/window/x_connection.h"
 #include "platform/host/signal_watcher.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr int WindowIconSize = 64;
 
 void reportNoWindow(const VideoSession& video, const std::string& reason) {
-    std::fprintf(stderr, "miravelt: %s", noWindowMessage(video.displayName(), reason).c_str());
+    reportFailedStart(noWindowMessage(video.displayName(), reason));
 }
 
 struct WindowCloser {
@@ -61,6 +62,22 @@ struct HostAttachment {
     ~HostAttachment() { machine.attachHost(nullptr); }
     HostAttachment(const HostAttachment&) = delete;
     HostAttachment& operator=(const HostAttachment&) = delete;
+};
+
+// While the window runs, the title also says where each printout went; the
+// notices go on to where they went before (standard error).
+struct PrinterNoticeHook {
+    PrinterPort& port;
+    PrinterReport before;
+    PrinterNoticeHook(PrinterPort& p, WindowInput& input) : port(p), before(p.report()) {
+        port.setReport([this, &input](const PrinterNotice& notice) {
+            before(notice);
+            if (!notice.summary.empty()) input.showNotice(notice.summary);
+        });
+    }
+    ~PrinterNoticeHook() { port.setReport(before); }
+    PrinterNoticeHook(const PrinterNoticeHook&) = delete;
+    PrinterNoticeHook& operator=(const PrinterNoticeHook&) = delete;
 };
 
 // While the window runs, a host serial line that brought bytes pushes a wake
@@ -129,6 +146,7 @@ int runWindowHost(VideoSession& video, Machine& machine, const WindowHostOptions
         // Bytes on a host serial line wake the wait as events do.
         SerialWakeHandler serialWake(machine.serialLines(), wakeEvent);
         HostAttachment attached(machine, input);
+        PrinterNoticeHook printerNotices(machine.printer, input);
         status = runProgram(machine, options.start);
     }
     if (connection && connection->lost()) {

@@ -7,6 +7,8 @@
 //              screenshot folder
 //   click      grabs the pointer for the mouse, while the program has one installed
 //   Ctrl+Alt   lets the pointer go
+//   Ctrl+Z     a step back through the picture's history; Ctrl+Shift+Z and
+//              Ctrl+Y a step forward (while the program waits between commands)
 //
 // Closing the window, SIGTERM, SIGHUP and a lost X connection end the run as
 // Quit does.

@@ -1,5 +1,6 @@
 #include "hosts/window/window_input.h"
 
+#include "app/picture_history.h"
 #include "hosts/window/key_map.h"
 #include "hosts/window/screenshot.h"
 #include "platform/video/screen_scaler.h"
@@ -32,9 +33,11 @@ void WindowInput::waitForInput(Machine& machine) {
     showScreen(machine);
     if (deliverSerialLines(machine)) return;
     while (!machine.shutdownRequested() && machine.keyboardBuffer().empty()) {
+        expireNotice();
         SDL_Event event;
         SDL_ClearError();
-        if (!SDL_WaitEventTimeout(&event, WaitCheckMs)) {
+        const auto waitMs = static_cast<int>(notice_.msLeft(SDL_GetTicks64(), WaitCheckMs));
+        if (!SDL_WaitEventTimeout(&event, waitMs)) {
             if (!*SDL_GetError()) continue; // the time ran out
             // Without the event queue no input can come any more.
             std::fprintf(stderr, "miravelt: the window's events stopped: %s\n", SDL_GetError());
@@ -72,8 +75,17 @@ void WindowInput::pollInput(Machine& machine) {
     if (due.pump) {
         handleAllPending(machine);
         deliverSerialLines(machine);
+        expireNotice();
     }
     if (due.show) showScreen(machine);
+}
+
+void WindowInput::showNotice(const std::string& notice) {
+    pointer_.setTitle(notice_.show(notice, options_.title, SDL_GetTicks64()));
+}
+
+void WindowInput::expireNotice() {
+    if (notice_.expire(SDL_GetTicks64())) pointer_.setTitle(options_.title);
 }
 
 bool WindowInput::handleAllPending(Machine& machine) {
@@ -161,6 +173,12 @@ void WindowInput::handleKey(Machine& machine, const SDL_KeyboardEvent& event) {
     // Ctrl+Alt belongs to the host, as in emulators: it lets the pointer go.
     if (bothCtrlAndAlt(mods)) {
         pointer_.release(machine);
+        return;
+    }
+    if (const auto step = historyKeyStep(key, mods)) {
+        // Asked of the program, which takes it only while it waits between commands.
+        if (PictureHistory* history = options_.start.history) history->request(machine, *step);
+        textAlreadyGiven_ = true;
         return;
     }
     if (auto code = tipcKeyCode(key, mods)) {

@@ -7,6 +7,7 @@
 #include "hosts/window/pointer_grab.h"
 #include "hosts/window/poll_pacer.h"
 #include "hosts/window/presenter.h"
+#include "hosts/window/title_notice.h"
 #include "hosts/window/window_host.h"
 #include "hosts/window/x_connection.h"
 #include "platform/machine.h"
@@ -35,8 +36,12 @@ class WindowInput final : public InputHost {
         packetDeadline_ = std::chrono::steady_clock::now() + time;
     }
     bool waitForPacketRest(Machine& machine) override;
+    // A notice in the title for a few seconds (where a printout went).
+    void showNotice(const std::string& notice);
 
   private:
+    // The title back once a notice has been shown its time.
+    void expireNotice();
     // True when the event put bytes onto the mouse's line.
     bool handle(Machine& machine, const SDL_Event& event);
     bool handleAllPending(Machine& machine);
@@ -68,6 +73,7 @@ class WindowInput final : public InputHost {
     bool ownFullScreen_ = false;
     SDL_Rect windowedPlace_{};
     std::chrono::steady_clock::time_point packetDeadline_{};
+    TitleNotice notice_;
 };
 
 } // namespace miravelt

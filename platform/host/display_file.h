@@ -10,7 +10,7 @@
 // it; opening puts the picture back as a run that was killed with marks on
 // the screen left it, before anything else sees the memory.
 
-#include "platform/host/host_file.h"
+#include "platform/host/host_files.h"
 #include "platform/video/marks_record.h"
 
 #include <cstdint>

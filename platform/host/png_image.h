@@ -1,6 +1,6 @@
 #pragma once
 // PNG images in memory, through libpng: an indexed image written, any PNG
-// read as RGB.
+// read as 8-bit premultiplied ARGB.
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +10,13 @@
 
 namespace miravelt {
 
+// A tEXt chunk: a keyword of 1 to 79 Latin-1 characters and its text.
+struct PngText {
+    std::string keyword;
+    std::string text;
+    bool operator==(const PngText&) const = default;
+};
+
 struct IndexedImage {
     int width = 0;
     int height = 0;
@@ -18,21 +25,34 @@ struct IndexedImage {
     // How many pixels make one unit across and down (the pixel's shape), 0 for none.
     uint32_t pixelsPerUnitX = 0;
     uint32_t pixelsPerUnitY = 0;
+    std::vector<PngText> texts; // written before the image data
 };
 
 // An 8-bit indexed PNG file; nothing and a message on failure.
 std::optional<std::vector<uint8_t>> encodeIndexedPng(const IndexedImage& image, std::string& error);
 
-struct RgbImage {
+// The largest image read: sides of 16,384 pixels, 64 Mi pixels in all (256 MiB
+// as ARGB); a larger one is refused from its header, before anything is allocated.
+inline constexpr int PngLargestSide = 16384;
+inline constexpr uint64_t PngLargestPixels = uint64_t{1} << 26;
+// Text chunks kept of a file read: the first few, each short.
+inline constexpr std::size_t PngTextsKept = 8;
+inline constexpr std::size_t PngTextBytesKept = 256;
+
+struct PngPixels {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgb; // 3 bytes a pixel, a transparent pixel laid on black
+    // 0xAARRGGBB, the colour premultiplied by the alpha: a transparent pixel is 0.
+    std::vector<uint32_t> argb;
+    // The pHYs chunk's pixels a unit across and down, 0 when the file has none.
+    uint32_t pixelsPerUnitX = 0;
+    uint32_t pixelsPerUnitY = 0;
+    std::vector<PngText> texts; // at most PngTextsKept, each cut to PngTextBytesKept
 };
 
-// Reads a whole PNG file of any kind but keeps only its top-left
-// keepWidth x keepHeight pixels. A file that is cut short, broken or larger
-// than 16,384 pixels either way gives nothing and a message.
-std::optional<RgbImage> decodePng(std::span<const uint8_t> file, int keepWidth, int keepHeight,
-                                  std::string& error);
+// Reads a whole PNG file of any kind (palette, grey, RGB, with alpha or tRNS,
+// 1 to 16 bits, interlaced or not). A file that is cut short, broken or larger
+// than the limits above gives nothing and a message.
+std::optional<PngPixels> decodePng(std::span<const uint8_t> file, std::string& error);
 
 } // namespace miravelt

@@ -1,8 +1,9 @@
 #include "platform/host/png_writer.h"
 
-#include "platform/host/host_file.h"
+#include "platform/host/host_files.h"
 
 #include <png.h>
+#include <zlib.h>
 
 namespace miravelt {
 
@@ -14,7 +15,8 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 void flushNothing(png_structp) {}
 } // namespace
 
-std::optional<std::vector<uint8_t>> encodePng(std::span<const uint32_t> pixels, int width, int height) {
+std::optional<std::vector<uint8_t>> encodePng(std::span<const uint32_t> pixels, int width, int height,
+                                              PngEffort effort) {
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height)
         return std::nullopt;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -33,6 +35,11 @@ std::optional<std::vector<uint8_t>> encodePng(std::span<const uint32_t> pixels, 
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    if (effort == PngEffort::Quickest) {
+        png_set_compression_level(png, 1);
+        png_set_compression_strategy(png, Z_RLE);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

@@ -1,7 +1,10 @@
 #include "platform/host/printer_destinations.h"
 
+#include "platform/host/cups_printer.h"
+#include "platform/host/page_sink.h"
 #include "platform/host/printed_page_png.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -25,15 +28,13 @@ namespace miravelt {
 
 namespace {
 
-using Report = std::function<void(const std::string&)>;
-
 std::string errorText(int error) { return std::strerror(error); }
 
 // A descriptor opened without blocking: a full device or pipe says so instead
 // of holding the program up.
 class DescriptorSink : public PrinterSink {
   public:
-    DescriptorSink(int fd, Report report) : fd_(fd), report_(std::move(report)) {}
+    explicit DescriptorSink(int fd) : fd_(fd) {}
     ~DescriptorSink() override { closeDescriptor(); }
 
     Outcome write(std::span<const uint8_t> bytes, std::size_t& taken, std::string& message) override {
@@ -69,7 +70,6 @@ class DescriptorSink : public PrinterSink {
     }
     std::size_t written() const { return written_; }
     int fd_;
-    Report report_;
 
   private:
     std::size_t written_ = 0;
@@ -77,28 +77,27 @@ class DescriptorSink : public PrinterSink {
 
 class FileSink : public DescriptorSink {
   public:
-    FileSink(int fd, std::filesystem::path path, bool newFile, Report report)
-        : DescriptorSink(fd, std::move(report)), path_(std::move(path)), newFile_(newFile) {}
+    FileSink(int fd, std::filesystem::path path, bool newFile)
+        : DescriptorSink(fd), path_(std::move(path)), newFile_(newFile) {}
 
-    void finish(bool complete) override {
-        if (!closeDescriptor()) {
-            report_("printer file " + path_.string() + ": " + errorText(errno));
-            return;
-        }
-        if (!newFile_) {
-            report_("printout appended to " + path_.string() + (complete ? "" : ", cut short"));
-            return;
-        }
-        if (!complete) {
-            report_("printout written to " + path_.string() + ", cut short; no preview");
-            return;
-        }
+    PrinterNotice finish(bool complete) override {
+        // A new file is named by its name alone, a file given by the path as given.
+        const std::string where = newFile_ ? path_.filename().string() : path_.string();
+        const std::string shortly = complete ? "" : ", cut short";
+        if (!closeDescriptor())
+            return {"printer file " + path_.string() + ": " + errorText(errno),
+                    "Printout to " + where + " failed"};
+        if (!newFile_)
+            return {"printout appended to " + path_.string() + shortly, "Printed to " + where + shortly};
+        if (!complete)
+            return {"printout written to " + path_.string() + ", cut short; no preview",
+                    "Printed to " + where + shortly};
         const auto preview = std::filesystem::path(path_).replace_extension(".png");
         std::string error;
         if (writePreview(preview, error))
-            report_("printout written to " + path_.string() + ", its preview to " + preview.string());
-        else
-            report_("printout written to " + path_.string() + "; preview: " + error);
+            return {"printout written to " + path_.string() + ", its preview to " + preview.string(),
+                    "Printed to " + where};
+        return {"printout written to " + path_.string() + "; preview: " + error, "Printed to " + where};
     }
 
   private:
@@ -131,31 +130,33 @@ struct ChildList {
 
 class CommandSink : public DescriptorSink {
   public:
-    CommandSink(int fd, pid_t pid, std::string command, std::shared_ptr<ChildList> children, Report report)
-        : DescriptorSink(fd, std::move(report)), pid_(pid), command_(std::move(command)),
-          children_(std::move(children)) {}
+    CommandSink(int fd, pid_t pid, std::string command, std::shared_ptr<ChildList> children)
+        : DescriptorSink(fd), pid_(pid), command_(std::move(command)), children_(std::move(children)) {}
 
-    void finish(bool) override {
+    PrinterNotice finish(bool complete) override {
         closeDescriptor(); // the command sees the end of its input
+        const std::string printed = "Printed through '" + command_ + "'" + (complete ? "" : ", cut short");
         // A printing command ends soon after its input does; one that does not is left to run.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         int status = 0;
         for (;;) {
             const pid_t done = ::waitpid(pid_, &status, WNOHANG);
             if (done == pid_) break;
-            if (done < 0 && errno != EINTR) return;
+            if (done < 0 && errno != EINTR) return {{}, printed};
             if (std::chrono::steady_clock::now() > deadline) {
-                report_("printer command '" + command_ + "' still runs; its end is not waited for");
                 children_->running.push_back(pid_);
-                return;
+                return {"printer command '" + command_ + "' still runs; its end is not waited for", printed};
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-            report_("printer command '" + command_ + "' ended with status " +
-                    std::to_string(WEXITSTATUS(status)));
-        else if (WIFSIGNALED(status))
-            report_("printer command '" + command_ + "' ended by signal " + std::to_string(WTERMSIG(status)));
+            return {"printer command '" + command_ + "' ended with status " +
+                        std::to_string(WEXITSTATUS(status)),
+                    "Printer command failed (status " + std::to_string(WEXITSTATUS(status)) + ")"};
+        if (WIFSIGNALED(status))
+            return {"printer command '" + command_ + "' ended by signal " + std::to_string(WTERMSIG(status)),
+                    "Printer command failed (signal " + std::to_string(WTERMSIG(status)) + ")"};
+        return {{}, printed};
     }
 
   private:
@@ -172,18 +173,17 @@ class CommandSink : public DescriptorSink {
     std::shared_ptr<ChildList> children_;
 };
 
-std::unique_ptr<PrinterSink> openAppended(const std::string& path, const Report& report,
-                                          std::string& message) {
+std::unique_ptr<PrinterSink> openAppended(const std::string& path, PrinterNotice& refusal) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        message = "printer " + path + ": " + errorText(errno) + "; nothing printed";
+        refusal = {"printer " + path + ": " + errorText(errno) + "; nothing printed",
+                   "Not printed: cannot open " + path};
         return nullptr;
     }
-    return std::make_unique<FileSink>(fd, path, false, report);
+    return std::make_unique<FileSink>(fd, path, false);
 }
 
-std::unique_ptr<PrinterSink> openNewFile(const std::filesystem::path& folder, const Report& report,
-                                         std::string& message) {
+std::unique_ptr<PrinterSink> openNewFile(const std::filesystem::path& folder, PrinterNotice& refusal) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -194,23 +194,25 @@ std::unique_ptr<PrinterSink> openNewFile(const std::filesystem::path& folder, co
         const std::string name = std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)) + ".PRN";
         const auto path = folder / name;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return std::make_unique<FileSink>(fd, path, true, report);
+        if (fd >= 0) return std::make_unique<FileSink>(fd, path, true);
         if (errno != EEXIST) {
-            message = "printer file " + path.string() + ": " + errorText(errno) + "; nothing printed";
+            refusal = {"printer file " + path.string() + ": " + errorText(errno) + "; nothing printed",
+                       "Not printed: cannot make " + name};
             return nullptr;
         }
     }
-    message = "printer files " + std::string(stamp) + "*.PRN: too many in one second; nothing printed";
+    refusal = {"printer files " + std::string(stamp) + "*.PRN: too many in one second; nothing printed",
+               "Not printed: too many printouts in one second"};
     return nullptr;
 }
 
-std::unique_ptr<PrinterSink> startCommand(const std::string& command,
-                                          const std::shared_ptr<ChildList>& children, const Report& report,
-                                          std::string& message) {
+std::unique_ptr<PrinterSink>
+startCommand(const std::string& command, const std::shared_ptr<ChildList>& children, PrinterNotice& refusal) {
     children->reap();
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-        message = "printer command: " + errorText(errno) + "; nothing printed";
+        refusal = {"printer command: " + errorText(errno) + "; nothing printed",
+                   "Not printed: the printer command cannot start"};
         return nullptr;
     }
     // A small buffer, so that a command that stops reading is noticed soon.
@@ -240,52 +242,91 @@ std::unique_ptr<PrinterSink> startCommand(const std::string& command,
     ::close(ends[1]);
     if (spawned != 0) {
         ::close(ends[0]);
-        message =
-            "printer command '" + command + "' cannot start: " + errorText(spawned) + "; nothing printed";
+        refusal = {"printer command '" + command + "' cannot start: " + errorText(spawned) +
+                       "; nothing printed",
+                   "Not printed: the printer command cannot start"};
         return nullptr;
     }
-    return std::make_unique<CommandSink>(ends[0], pid, command, children, report);
+    return std::make_unique<CommandSink>(ends[0], pid, command, children);
+}
+
+// A path that names a PDF file: FILE.pdf in any case.
+bool namesPdf(std::string_view text) {
+    if (text.size() < 5) return false;
+    std::string ending(text.substr(text.size() - 4));
+    for (char& c : ending) c = static_cast<char>(c | 0x20);
+    return ending == ".pdf" && text[text.size() - 5] != '/';
 }
 
 } // namespace
 
 std::optional<PrinterSetting> parsePrinterSetting(std::string_view text, std::string& error) {
-    if (text == "none") return PrinterSetting{PrinterSetting::Kind::None, {}, {}};
+    using Kind = PrinterSetting::Kind;
+    if (text == "none") return PrinterSetting{Kind::None, {}, {}, {}};
+    if (text == "auto") return PrinterSetting{Kind::Auto, {}, {}, {}};
+    if (text == "cups") return PrinterSetting{Kind::Cups, {}, {}, {}};
+    if (text.starts_with("cups:")) {
+        const std::string_view queue = text.substr(5);
+        // CUPS names a queue with printable characters other than space, / (an instance follows it), # and \.
+        const bool printable = std::ranges::all_of(queue, [](char c) { return c > ' ' && c != 0x7F; });
+        const std::size_t slash = queue.find('/');
+        if (queue.empty() || !printable || queue.find_first_of("#\\") != std::string_view::npos ||
+            slash == 0 || slash + 1 == queue.size() || queue.find('/', slash + 1) != std::string_view::npos) {
+            error = "--printer cups:QUEUE needs the name of a CUPS queue, as lpstat -p lists them";
+            return std::nullopt;
+        }
+        return PrinterSetting{Kind::Cups, std::string(queue), {}, {}};
+    }
     if (text.starts_with('|')) {
         if (text.find_first_not_of(' ', 1) == std::string_view::npos) {
             error = "--printer '|COMMAND' needs a command after the bar";
             return std::nullopt;
         }
-        return PrinterSetting{PrinterSetting::Kind::Command, std::string(text.substr(1)), {}};
+        return PrinterSetting{Kind::Command, std::string(text.substr(1)), {}, {}};
     }
     if (text.empty()) {
-        error = "--printer needs a path, '|COMMAND' or none";
+        error = "--printer needs a path, FILE.pdf, cups, cups:QUEUE, auto, '|COMMAND' or none";
         return std::nullopt;
     }
-    return PrinterSetting{PrinterSetting::Kind::AppendFile, std::string(text), {}};
+    return PrinterSetting{namesPdf(text) ? Kind::PdfFile : Kind::AppendFile, std::string(text), {}, {}};
 }
 
-PrinterSinkFactory printerSinkFactory(const PrinterSetting& setting, Report report) {
-    if (!report) report = reportOnStandardError;
+PrinterSinkFactory printerSinkFactory(const PrinterSetting& setting) {
+    using Kind = PrinterSetting::Kind;
     switch (setting.kind) {
-    case PrinterSetting::Kind::None:
-        return [](std::string& message) -> std::unique_ptr<PrinterSink> {
-            message = "no printer (--printer none); nothing printed";
+    case Kind::None:
+        return [](PrinterNotice& refusal) -> std::unique_ptr<PrinterSink> {
+            refusal = {"no printer (--printer none); nothing printed",
+                       "Not printed: no printer (--printer none)"};
             return nullptr;
         };
-    case PrinterSetting::Kind::AppendFile:
-        return [path = setting.target, report](std::string& message) {
-            return openAppended(path, report, message);
+    case Kind::AppendFile:
+        return [path = setting.target](PrinterNotice& refusal) { return openAppended(path, refusal); };
+    case Kind::PdfFile:
+        return pdfFileSinkFactory(setting.target);
+    case Kind::Cups:
+        return [queue = CupsQueue{setting.target, setting.cupsServer}](PrinterNotice& refusal) {
+            CupsJobResult job = openCupsJob(queue);
+            if (!job.sink) refusal = std::move(job.refusal);
+            return std::move(job.sink);
         };
-    case PrinterSetting::Kind::Command:
-        return [command = setting.target, children = std::make_shared<ChildList>(),
-                report](std::string& message) { return startCommand(command, children, report, message); };
-    case PrinterSetting::Kind::NewFile:
+    case Kind::Auto:
+        // Without CUPS or a default queue, files; a default queue that refuses the job is not available.
+        return [queue = CupsQueue{{}, setting.cupsServer}, folder = setting.folder](PrinterNotice& refusal) {
+            CupsJobResult job = openCupsJob(queue);
+            if (job.sink) return std::move(job.sink);
+            if (job.noQueue) return openNewFile(folder, refusal);
+            refusal = std::move(job.refusal);
+            return std::unique_ptr<PrinterSink>{};
+        };
+    case Kind::Command:
+        return [command = setting.target, children = std::make_shared<ChildList>()](PrinterNotice& refusal) {
+            return startCommand(command, children, refusal);
+        };
+    case Kind::NewFile:
         break;
     }
-    return [folder = setting.folder, report](std::string& message) {
-        return openNewFile(folder, report, message);
-    };
+    return [folder = setting.folder](PrinterNotice& refusal) { return openNewFile(folder, refusal); };
 }
 
 } // namespace miravelt

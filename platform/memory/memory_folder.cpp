@@ -12,7 +12,7 @@ struct MemoryFolder::Node {
 
 struct MemoryFolder::Tree {
     std::optional<uint64_t> capacityBytes;
-    uint64_t usedBytes = 0; // by committed files
+    uint64_t usedBytes = 0;    // by committed files
     uint64_t pendingBytes = 0; // by writers not yet committed
     bool failWrites = false;
     bool failCommits = false;
@@ -28,10 +28,10 @@ class MemoryReader final : public HostReader {
   public:
     explicit MemoryReader(std::shared_ptr<const MemoryFolder::Node> file) : file_(std::move(file)) {}
     std::size_t read(std::span<uint8_t> into) override {
-        const std::size_t n = std::min(into.size(), file_->bytes.size() - std::min(at_, file_->bytes.size()));
-        // Past the end (a seek may go there) nothing is read, and no place beyond it is formed.
-        if (n == 0) return 0;
-        std::copy_n(file_->bytes.begin() + static_cast<std::ptrdiff_t>(at_), n, into.begin());
+        // A seek may have gone past the end: nothing is read there.
+        const std::size_t from = std::min(at_, file_->bytes.size());
+        const std::size_t n = std::min(into.size(), file_->bytes.size() - from);
+        std::copy_n(file_->bytes.begin() + static_cast<std::ptrdiff_t>(from), n, into.begin());
         at_ += n;
         return n;
     }

@@ -9,12 +9,11 @@ namespace {
 constexpr std::size_t PendingBytes = 4096;
 } // namespace
 
-void reportOnStandardError(const std::string& message) {
-    std::fprintf(stderr, "miravelt: %s\n", message.c_str());
+void reportOnStandardError(const PrinterNotice& notice) {
+    if (!notice.message.empty()) std::fprintf(stderr, "miravelt: %s\n", notice.message.c_str());
 }
 
-PrinterPort::PrinterPort(PrinterSinkFactory factory, std::function<void(const std::string&)> report,
-                         std::function<bool()> abandon)
+PrinterPort::PrinterPort(PrinterSinkFactory factory, PrinterReport report, std::function<bool()> abandon)
     : factory_(std::move(factory)), report_(report ? std::move(report) : reportOnStandardError),
       abandon_(abandon ? std::move(abandon) : [] { return false; }) {
     pending_.reserve(PendingBytes);
@@ -26,19 +25,23 @@ PrinterPort::~PrinterPort() {
     endPrintout();
 }
 
+void PrinterPort::setReport(PrinterReport report) {
+    report_ = report ? std::move(report) : reportOnStandardError;
+}
+
 void PrinterPort::beginPrintout() {
     endPrintout();
     failed_ = false;
     if (!factory_) return;
-    std::string message;
-    sink_ = factory_(message);
-    if (!sink_ && !message.empty()) report_(message);
+    PrinterNotice refusal;
+    sink_ = factory_(refusal);
+    if (!sink_ && !refusal.empty()) report_(refusal);
 }
 
 void PrinterPort::fail(const std::string& message) {
     failed_ = true;
     pending_.clear();
-    report_(message);
+    report_({message, "Printout cut short"});
 }
 
 bool PrinterPort::flush() {
@@ -85,9 +88,10 @@ void PrinterPort::endPrintout() {
         }
         sink_->waitForRoom();
     }
-    sink_->finish(!failed_);
+    const PrinterNotice notice = sink_->finish(!failed_);
     sink_.reset();
     pending_.clear();
+    if (!notice.empty()) report_(notice);
 }
 
 } // namespace miravelt

@@ -23,6 +23,16 @@ inline constexpr uint8_t PrinterNotAvailable = 0x80;
 inline constexpr uint8_t PrinterOutOfPaper = 0x20;
 inline constexpr uint8_t PrinterBusy = 0x10;
 
+// What the person at the host is told of a printout: the whole sentence for
+// standard error, and a few words for a window's title (where it went, or why
+// it did not print). Either may be empty.
+struct PrinterNotice {
+    std::string message; // "printout written to /home/me/MIRAVELT-20250101-120000.PRN, its preview to ..."
+    std::string summary; // "Printed to MIRAVELT-20250101-120000.PRN", "Not printed: ..."
+    bool empty() const { return message.empty() && summary.empty(); }
+};
+using PrinterReport = std::function<void(const PrinterNotice&)>;
+
 // Where one printout's bytes go on the host.
 class PrinterSink {
   public:
@@ -33,23 +43,24 @@ class PrinterSink {
     virtual Outcome write(std::span<const uint8_t> bytes, std::size_t& taken, std::string& message) = 0;
     // Waits a little for room after Full.
     virtual void waitForRoom() {}
-    // The printout is complete (or cut short): close and report. `complete` is
-    // false when the printout failed midway.
-    virtual void finish(bool complete) = 0;
+    // The printout is complete (or cut short): close, and say where it went.
+    // `complete` is false when the printout failed midway.
+    virtual PrinterNotice finish(bool complete) = 0;
 };
 
-// Opens the destination of a new printout; nothing (with a message, or an
-// empty one when no printer is connected) when it cannot be opened.
-using PrinterSinkFactory = std::function<std::unique_ptr<PrinterSink>(std::string& message)>;
+// Opens the destination of a new printout; nothing (with what to tell, or
+// nothing to tell when no printer is connected) when it cannot be opened.
+using PrinterSinkFactory = std::function<std::unique_ptr<PrinterSink>(PrinterNotice& refusal)>;
 
-// "miravelt: MESSAGE" on standard error.
-void reportOnStandardError(const std::string& message);
+// "miravelt: MESSAGE" on standard error, when there is a message.
+void reportOnStandardError(const PrinterNotice& notice);
 
 class PrinterPort {
   public:
-    // report: where failures go (standard error in the program). abandon: true
-    // when the run is to end, so that a printer that stays busy is given up.
-    explicit PrinterPort(PrinterSinkFactory factory = {}, std::function<void(const std::string&)> report = {},
+    // report: where each printout's notice goes (standard error in the program).
+    // abandon: true when the run is to end, so that a printer that stays busy
+    // is given up.
+    explicit PrinterPort(PrinterSinkFactory factory = {}, PrinterReport report = {},
                          std::function<bool()> abandon = {});
     ~PrinterPort();
     PrinterPort(const PrinterPort&) = delete;
@@ -60,12 +71,17 @@ class PrinterPort {
     void print(uint8_t byte); // function 00h: only after a status without bits 7, 5 and 4
     void endPrintout();
 
+    // A host that shows notices of its own (a window's title) takes them here,
+    // and passes them on to the one it replaced.
+    const PrinterReport& report() const { return report_; }
+    void setReport(PrinterReport report);
+
   private:
     bool flush();
     void fail(const std::string& message);
 
     PrinterSinkFactory factory_;
-    std::function<void(const std::string&)> report_;
+    PrinterReport report_;
     std::function<bool()> abandon_;
     std::unique_ptr<PrinterSink> sink_;
     std::vector<uint8_t> pending_;

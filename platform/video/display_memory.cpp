@@ -17,6 +17,7 @@ uint16_t DisplayMemory::readWord(Plane plane, int offset) const {
 }
 
 void DisplayMemory::writeWord(Plane plane, int offset, uint16_t value) {
+    ++changes_;
     if (!wordFits(offset)) return;
     storePlaneWord(window(plane) + offset, value);
 }
@@ -31,7 +32,16 @@ void DisplayMemory::xorWord(Plane plane, int offset, uint16_t mask) {
     writeWord(plane, offset, readWord(plane, offset) ^ mask);
 }
 
-std::span<uint8_t> DisplayMemory::planeBytes(Plane plane) { return {window(plane), PlaneWindowBytes}; }
+std::span<uint8_t> DisplayMemory::planeBytes(Plane plane) {
+    ++changes_;
+    return {window(plane), PlaneWindowBytes};
+}
+
+void DisplayMemory::xorMarkWord(Plane plane, int offset, uint16_t mask) {
+    if (!wordFits(offset)) return;
+    uint8_t* at = window(plane) + offset;
+    storePlaneWord(at, static_cast<uint16_t>(loadPlaneWord(at) ^ mask));
+}
 std::span<const uint8_t> DisplayMemory::planeBytes(Plane plane) const {
     return {window(plane), PlaneWindowBytes};
 }

@@ -66,6 +66,13 @@ class DisplayMemory {
     // The bytes must stay valid for the life of this object.
     explicit DisplayMemory(std::span<uint8_t> bytes);
 
+    // Every way to write the planes below counts as a change of the picture,
+    // save the two for marks: `pictureChanges` moves on with each call that
+    // may write, so that the marks record can tell whether the picture it
+    // last kept is still the picture. A span from planeBytes is for the
+    // writes of the moment: ask again after a mark comes or goes.
+    uint64_t pictureChanges() const { return changes_; }
+
     // Plane words at a byte offset of one window; a word that would reach past
     // the window is read as 0 and never written.
     uint16_t readWord(Plane plane, int offset) const;
@@ -77,6 +84,12 @@ class DisplayMemory {
     // Direct access to one window's 32,768 bytes for bulk copies and fills.
     std::span<uint8_t> planeBytes(Plane plane);
     std::span<const uint8_t> planeBytes(Plane plane) const;
+
+    // For the temporary marks alone (drawn by XOR and taken away again, or an
+    // area put aside and put back while the marks record holds the picture):
+    // what goes through these is no change of the picture.
+    std::span<uint8_t> markPlaneBytes(Plane plane) { return {window(plane), PlaneWindowBytes}; }
+    void xorMarkWord(Plane plane, int offset, uint16_t mask);
 
     // Text screen: every stored character takes the attribute in the latch.
     void setAttributeLatch(uint8_t attribute) { latch_ = attribute; }
@@ -99,6 +112,7 @@ class DisplayMemory {
     uint8_t* window(Plane plane) const { return bytes_.data() + PlaneWindowBytes * static_cast<int>(plane); }
     std::span<uint8_t> bytes_;
     uint8_t latch_ = 0x0F;
+    uint64_t changes_ = 0;
 };
 
 } // namespace miravelt

@@ -110,8 +110,18 @@ void MarksRecord::recordStripHidden() {
 }
 
 void MarksRecord::takeCheckpoint(const DisplayMemory& display) {
-    copyPicture(display.bytes(), bytes_[MarksStripShownOffset] == 1,
-                loadPlaneWord(bytes_.data() + MarksStripRowOffset), bytes_.data() + MarksCheckpointOffset);
+    // A final change made while marks lay in the picture also counts, though
+    // it reached the checkpoint too: the copy is left out only when nothing
+    // at all has changed.
+    const bool current = keepCheckpoints_ && keptFrom_ == &display && keptAt_ == display.pictureChanges();
+    if (!current) {
+        copyPicture(display.bytes(), bytes_[MarksStripShownOffset] == 1,
+                    loadPlaneWord(bytes_.data() + MarksStripRowOffset),
+                    bytes_.data() + MarksCheckpointOffset);
+        ++copied_;
+    }
+    keptFrom_ = &display;
+    keptAt_ = display.pictureChanges();
     keepOrder();
     bytes_[MarksMarkedOffset] = 1;
     keepOrder();

@@ -78,7 +78,9 @@ class MarksRecord {
     void recordStripHidden();
 
     // Copies the picture into the checkpoint (the strip's rows from the save
-    // area while it is shown), then sets `marked`.
+    // area while it is shown), then sets `marked`. The copy is left out while
+    // the checkpoint this record last took is still the picture: nothing but
+    // marks has written to the planes since (their count of changes stands).
     void takeCheckpoint(const DisplayMemory& display);
     void clearMarked();
     bool marked() const;
@@ -89,8 +91,19 @@ class MarksRecord {
 
     std::span<const uint8_t> bytes() const { return bytes_; }
 
+    // Off, every checkpoint is copied afresh (a baseline for benchmarks and
+    // the reference that tests compare the kept checkpoints with).
+    void keepCheckpoints(bool keep) { keepCheckpoints_ = keep; }
+    // The checkpoints copied since this record was made.
+    uint64_t checkpointsCopied() const { return copied_; }
+
   private:
     std::span<uint8_t> bytes_;
+    bool keepCheckpoints_ = true;
+    // The display memory and its count of changes when the checkpoint was last taken.
+    const DisplayMemory* keptFrom_ = nullptr;
+    uint64_t keptAt_ = 0;
+    uint64_t copied_ = 0;
 };
 
 } // namespace miravelt

@@ -23,9 +23,9 @@ std::vector<ScreenScaler::Tap> ScreenScaler::taps(int viewSize, int screenSize, 
     for (int64_t d = 0; d < viewSize; ++d) {
         Tap& tap = taps[static_cast<std::size_t>(d)];
         if (filter == ScreenFilter::Nearest) {
-            // The screen pixel under the view pixel's centre.
-            const auto at = std::min<int64_t>((2 * d + 1) * screenSize / (2 * view), screenSize - 1);
-            tap = {static_cast<uint16_t>(at), static_cast<uint16_t>(at), 0};
+            const auto at =
+                static_cast<uint16_t>(nearestSourcePixel(static_cast<int>(d), viewSize, screenSize));
+            tap = {at, at, 0};
             continue;
         }
         // Sampled linearly, texel centres at half steps, from the screen

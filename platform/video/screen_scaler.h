@@ -19,6 +19,14 @@ namespace miravelt {
 
 enum class ScreenFilter : uint8_t { Nearest, Sharp };
 
+// Nearest's rule along one axis, for any image shown at any size: the source
+// pixel under the centre of view pixel d when sourceSize pixels fill viewSize.
+constexpr int nearestSourcePixel(int d, int viewSize, int sourceSize) {
+    const int64_t view = viewSize > 1 ? viewSize : 1;
+    const int64_t at = (2 * int64_t{d} + 1) * sourceSize / (2 * view);
+    return static_cast<int>(at < sourceSize - 1 ? at : sourceSize - 1);
+}
+
 class ScreenScaler {
   public:
     // The view's size in pixels and the filter; the maps are made again only

@@ -16,7 +16,7 @@ struct GlyphArt {
 // apart; capitals stand on rows 1 to 8 and descenders use rows 9 and 10.
 // Characters not drawn here stay blank.
 // clang-format off
-constexpr GlyphArt Drawn[] = {
+constexpr GlyphArt TextFontGlyphArt[] = {
     // Space, punctuation and digits
     {' ', {".........",
            ".........",
@@ -1756,7 +1756,7 @@ constexpr uint16_t rowBits(std::string_view row) {
 constexpr std::array<Glyph, 256> buildFont() {
     std::array<Glyph, 256> font{};
     std::array<bool, 256> drawn{};
-    for (const GlyphArt& art : Drawn) {
+    for (const GlyphArt& art : TextFontGlyphArt) {
         if (drawn[art.code]) throw "a character is drawn twice";
         drawn[art.code] = true;
         for (std::size_t r = 0; r < art.rows.size(); ++r) font[art.code][r] = rowBits(art.rows[r]);

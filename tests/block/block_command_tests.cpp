@@ -4,8 +4,7 @@
 #include "core/keys.h"
 #include "core/menu_strip.h"
 #include "support/canvas_model.h"
-#include "support/paced_host.h"
-#include "support/test_rig.h"
+#include "support/picture_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +16,9 @@ namespace {
 using test::firstDifference;
 using test::PlaneModel;
 
-const std::string OutOfBoundsRow = "Out of bounds" + std::string(67, ' ');
+using test::OutOfBoundsRow;
 
-// A patterned picture with the strip shown at one edge; keys all in the buffer
-// at once, or paced one a wait through the host.
-struct BlockRig : test::Rig {
-    explicit BlockRig(StripPositionKind hidden = StripPositionKind::BottomHidden) {
-        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
-        test::paintTestPattern(machine.display);
-        ctx.strip.stripPosition = hidden;
-        saveMenuStrip(ctx);
-        before = PlaneModel::of(machine.display);
-        colors = test::canvasColors(machine.display);
-    }
-    Next paced(std::initializer_list<uint16_t> codes) {
-        host.keys = codes;
-        machine.attachHost(&host);
-        return blockCommand(ctx);
-    }
-    PlaneModel before;
-    std::vector<uint8_t> colors;
-    test::PacedHost host{ctx, colors};
-};
+using BlockRig = test::CommandRig<blockCommand>;
 
 // Copies w x h pixels of one model into another.
 void copyPixels(const PlaneModel& from, PlaneModel& to, int sx, int sy, int dx, int dy, int w, int h) {

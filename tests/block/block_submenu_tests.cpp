@@ -7,8 +7,7 @@
 #include "core/keys.h"
 #include "core/menu_strip.h"
 #include "support/canvas_model.h"
-#include "support/paced_host.h"
-#include "support/test_rig.h"
+#include "support/picture_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +21,12 @@ namespace {
 using test::firstDifference;
 using test::PlaneModel;
 
-const std::string OutOfBoundsRow = "Out of bounds" + std::string(67, ' ');
+using test::OutOfBoundsRow;
 
-// A patterned picture with the strip shown; the same picture in a second
-// machine on which a test works the operations it expects directly.
-struct SubMenuRig : test::Rig {
-    explicit SubMenuRig(StripPositionKind hidden = StripPositionKind::BottomHidden) {
-        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
-        test::paintTestPattern(machine.display);
-        ctx.strip.stripPosition = hidden;
-        saveMenuStrip(ctx);
-        colors = test::canvasColors(machine.display);
+// The Block command's picture; the same picture in a second machine on which
+// a test works the operations it expects directly.
+struct SubMenuRig : test::CommandRig<blockCommand> {
+    explicit SubMenuRig(StripPositionKind hidden = StripPositionKind::BottomHidden) : CommandRig(hidden) {
         for (Plane p : AllPlanes) {
             auto from = machine.display.planeBytes(p);
             std::copy(from.begin(), from.end(), model.machine.display.planeBytes(p).begin());
@@ -50,19 +44,12 @@ struct SubMenuRig : test::Rig {
     std::string difference() const {
         return firstDifference(PlaneModel::of(model.machine.display), machine.display);
     }
-    Next paced(std::initializer_list<uint16_t> codes) {
-        host.keys = codes;
-        machine.attachHost(&host);
-        return blockCommand(ctx);
-    }
     bool showedOutOfBounds() const {
         for (const auto& w : host.waits)
             if (w.bottomRow == OutOfBoundsRow || w.topRow == OutOfBoundsRow) return true;
         return false;
     }
     test::Rig model;
-    std::vector<uint8_t> colors;
-    test::PacedHost host{ctx, colors};
 };
 
 // The first block of every operation: 18 x 10 with the cursor (360, 150) at its top-right corner.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -76,9 +77,9 @@ struct TransformCase {
     Rule rule;
 };
 
-// Each operation's rule, one pixel at a time.
-const std::vector<TransformCase>& transformCases() {
-    static const std::vector<TransformCase> cases = {
+// Each operation's rule, one pixel at a time; the word-level operations with the kernel given.
+std::vector<TransformCase> transformCases(WordKernel kernel = fastestWordKernel()) {
+    const std::vector<TransformCase> cases = {
         {"Left", Shape::Any,
          [](DisplayMemory& d, const BlockRect& r) { return scrollBlock(d, r, ScrollDirection::Left); },
          [](const PlaneModel& m, const Box& b, int i, int j) {
@@ -99,20 +100,24 @@ const std::vector<TransformCase>& transformCases() {
          [](const PlaneModel& m, const Box& b, int i, int j) {
              return m.color(b.x0 + i, b.y0 + (j + b.h - 1) % b.h);
          }},
-        {"Horizontal", Shape::Any, mirrorHorizontal,
+        {"Horizontal", Shape::Any,
+         [kernel](DisplayMemory& d, const BlockRect& r) { return mirrorHorizontalWith(d, r, kernel); },
          [](const PlaneModel& m, const Box& b, int i, int j) { return m.color(b.x1() - i, b.y0 + j); }},
         {"Vertical", Shape::Any, mirrorVertical,
          [](const PlaneModel& m, const Box& b, int i, int j) { return m.color(b.x0 + i, b.y1() - j); }},
         // (x0 + i, y0 + j) goes to (x0 + n - 1 - j, y0 + i).
-        {"Clockwise", Shape::Square, rotateClockwise,
+        {"Clockwise", Shape::Square,
+         [kernel](DisplayMemory& d, const BlockRect& r) { return rotateClockwiseWith(d, r, kernel); },
          [](const PlaneModel& m, const Box& b, int i, int j) {
              return m.color(b.x0 + j, b.y0 + b.h - 1 - i);
          }},
-        {"Enlarge", Shape::Even, enlargeBlock,
+        {"Enlarge", Shape::Even,
+         [kernel](DisplayMemory& d, const BlockRect& r) { return enlargeBlockWith(d, r, kernel); },
          [](const PlaneModel& m, const Box& b, int i, int j) {
              return m.color(b.x0 + b.w / 2 + i / 2, b.y0 + b.h / 2 + j / 2);
          }},
-        {"Shrink", Shape::Even, shrinkBlock,
+        {"Shrink", Shape::Even,
+         [kernel](DisplayMemory& d, const BlockRect& r) { return shrinkBlockWith(d, r, kernel); },
          [](const PlaneModel& m, const Box& b, int i, int j) -> uint8_t {
              const int qi = i - b.w / 2, qj = j - b.h / 2;
              return qi < 0 || qj < 0 ? 0 : groupOr(m, b, qi, qj);
@@ -140,16 +145,39 @@ std::vector<Box> boxesFor(Shape shape) {
     return boxes;
 }
 
+// Blocks of random sizes at random places, x0 at every bit position in turn.
+std::vector<Box> randomBoxesFor(Shape shape, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<Box> boxes;
+    for (int n = 0; n < 96; ++n) {
+        const int bit = n % 16;
+        int w = 1 + static_cast<int>(random() % 300), h = 1 + static_cast<int>(random() % 120);
+        if (shape == Shape::Even) w += w % 2, h += h % 2;
+        if (shape == Shape::Square) h = w = std::min(w, 299);
+        const int x0 = std::min(16 * static_cast<int>(random() % 45) + bit, CanvasWidth - w);
+        const int y0 = static_cast<int>(random() % static_cast<unsigned>(CanvasHeight - h + 1));
+        boxes.push_back({x0, y0, w, h});
+    }
+    return boxes;
+}
+
 TEST(BlockTransform, EachOperationFollowsItsRuleAndTouchesNothingElse) {
-    NoiseRig rig;
-    for (const TransformCase& op : transformCases()) {
-        for (const Box& b : boxesFor(op.shape)) {
-            const PlaneModel before = PlaneModel::of(rig.machine.display);
-            const BlockRect rect = rig.rectOf(b);
-            ASSERT_TRUE(op.kernel(rig.machine.display, rect)) << op.name << " " << describe(b);
-            const std::string difference =
-                firstDifference(expectedAfter(before, b, op.rule), rig.machine.display);
-            ASSERT_EQ(difference, "") << op.name << " " << describe(b);
+    for (WordKernel kernel : {WordKernel::Portable, WordKernel::Bmi2}) {
+        if (!wordKernelRuns(kernel)) continue;
+        SCOPED_TRACE(kernel == WordKernel::Portable ? "portable kernel" : "BMI2 and AVX2 kernel");
+        NoiseRig rig;
+        for (const TransformCase& op : transformCases(kernel)) {
+            std::vector<Box> boxes = boxesFor(op.shape);
+            const std::vector<Box> random = randomBoxesFor(op.shape, 11);
+            boxes.insert(boxes.end(), random.begin(), random.end());
+            for (const Box& b : boxes) {
+                const PlaneModel before = PlaneModel::of(rig.machine.display);
+                const BlockRect rect = rig.rectOf(b);
+                ASSERT_TRUE(op.kernel(rig.machine.display, rect)) << op.name << " " << describe(b);
+                const std::string difference =
+                    firstDifference(expectedAfter(before, b, op.rule), rig.machine.display);
+                ASSERT_EQ(difference, "") << op.name << " " << describe(b);
+            }
         }
     }
 }

@@ -1,10 +1,11 @@
 #include "block/zoom_window.h"
 #include "core/menu_strip.h"
-#include "core/state/block_buffer_state.h"
 #include "support/canvas_model.h"
-#include "support/test_rig.h"
+#include "support/picture_rig.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace miravelt {
 namespace {
@@ -12,20 +13,17 @@ namespace {
 using test::firstDifference;
 using test::PlaneModel;
 
-// A patterned picture with the strip shown, as the source step leaves it.
-struct ZoomRig : test::Rig {
-    explicit ZoomRig(bool stripAtTop = false) {
-        ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
-        test::paintTestPattern(machine.display);
-        if (stripAtTop) ctx.strip.stripPosition = StripPositionKind::TopHidden;
-        saveMenuStrip(ctx);
-        before = PlaneModel::of(machine.display);
-    }
+// The strip shown, as the source step leaves it.
+struct ZoomRig : test::PictureRig {
+    explicit ZoomRig(bool stripAtTop = false)
+        : PictureRig(stripAtTop ? StripPositionKind::TopHidden : StripPositionKind::BottomHidden) {}
     bool openAt(int x, int y) {
         ctx.input.cursor = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
-        return openZoomWindow(ctx);
+        if (!zoomWindowFits(ctx)) return false;
+        window.emplace(ctx);
+        return true;
     }
-    PlaneModel before;
+    std::optional<ZoomWindow> window;
 };
 
 // What the open window shows: the saved area black, both frames inverted
@@ -80,7 +78,10 @@ TEST(ZoomWindow, OpeningShowsEverySourcePixelMagnifiedAndClosingPutsTheAreaBack)
         EXPECT_EQ(firstDifference(expectedOpen(rig.before, c.x, c.y, c.side, {0, 263}), rig.machine.display),
                   "")
             << c.x << "," << c.y;
-        closeZoomWindow(rig.ctx);
+        rig.window->close();
+        EXPECT_EQ(firstDifference(rig.before, rig.machine.display), "") << c.x << "," << c.y;
+        // Closed once only: the end of its scope leaves the picture so.
+        rig.window.reset();
         EXPECT_EQ(firstDifference(rig.before, rig.machine.display), "") << c.x << "," << c.y;
     }
 }
@@ -102,7 +103,7 @@ TEST(ZoomWindow, FramesGoWithTheRowsTheyCameWithWhenTheStripIsHiddenMeanwhile) {
         ASSERT_TRUE(rig.openAt(500, c.y));
         restoreMenuStrip(rig.ctx);
         if (c.shownAgain) saveMenuStrip(rig.ctx);
-        closeZoomWindow(rig.ctx);
+        rig.window->close();
         if (c.shownAgain) restoreMenuStrip(rig.ctx);
         EXPECT_EQ(
             firstDifference(PlaneModel::of(untouched.machine.display), rig.machine.display, CanvasBytes), "")
@@ -162,7 +163,7 @@ TEST(ZoomWindow, AnEditSetsThePixelAndItsFatPixelAndNothingOutside) {
     EXPECT_EQ(firstDifference(expected, rig.machine.display), "");
 
     // Closing keeps the edited pixel and puts the rest back.
-    closeZoomWindow(rig.ctx);
+    rig.window->close();
     PlaneModel kept = rig.before;
     kept.setColor(580, 60, 5);
     EXPECT_EQ(firstDifference(kept, rig.machine.display), "");
@@ -176,7 +177,7 @@ TEST(ZoomWindow, ASourceOffTheCanvasOrNoBufferIsRefused) {
     }
     test::Rig bare;
     bare.ctx.input.cursor = {300, 100};
-    EXPECT_FALSE(openZoomWindow(bare.ctx));
+    EXPECT_FALSE(zoomWindowFits(bare.ctx));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/command_table.h"
 #include "core/icon_artwork.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,16 @@ void expectBlackFrame(const IconArt& art, int x0) {
     }
 }
 
+// Icons, then the commands in the strip's order.
+std::vector<const IconArt*> stripIcons() {
+    std::vector<const IconArt*> icons{&iconsIconArtwork()};
+    for (const CommandRecord* command : programCommands()) icons.push_back(&command->icon);
+    return icons;
+}
+
 TEST(IconArtwork, RowsAreFullWidthColourDigits) {
-    for (const IconArt& icon : commandIconArtwork())
-        for (std::string_view row : icon) {
+    for (const IconArt* icon : stripIcons())
+        for (std::string_view row : *icon) {
             EXPECT_EQ(row.size(), static_cast<std::size_t>(IconWidth));
             EXPECT_TRUE(onlyColorDigits(row)) << row;
         }
@@ -40,9 +48,10 @@ TEST(IconArtwork, RowsAreFullWidthColourDigits) {
 
 TEST(IconArtwork, CommandIconsAreFramedDrawnInsideTheirMarginAndDistinct) {
     std::set<IconArt> seen;
-    for (int k = 0; k < CommandIconCount; ++k) {
+    const auto icons = stripIcons();
+    for (std::size_t k = 0; k < icons.size(); ++k) {
         SCOPED_TRACE(k);
-        const IconArt& icon = commandIconArtwork()[k];
+        const IconArt& icon = *icons[k];
         expectBlackFrame(icon, 0);
         // Rows 1 and 20 stay blue, so that the drawing sits in rows 2 to 19.
         EXPECT_EQ(icon[1].substr(1, IconWidth - 2), std::string(IconWidth - 2, '1'));

@@ -4,6 +4,7 @@
 // picture that never keeps a mark and an undo exchange that is never left
 // half-way.
 
+#include "app/command_table.h"
 #include "block/zoom_window.h"
 #include "core/block_buffer.h"
 #include "core/draw_line.h"
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +72,26 @@ TEST(MarkLedger, TheCheckpointComesWithTheFirstMarkAndGoesWithTheLast) {
     markOff(rig.ctx, MarkKind::PointPass);
     EXPECT_FALSE(record.marked());
     EXPECT_EQ(loadPlaneWord(record.bytes().data() + MarksKindsOffset), 0);
+}
+
+TEST(MarkLedger, AHeldMarkLetsGoOnceAtItsEndOrAtTheEndOfItsScope) {
+    test::Rig rig;
+    const MarksRecord& record = rig.machine.marks;
+    {
+        HeldMark held(rig.ctx, MarkKind::PointPass);
+        EXPECT_TRUE(record.marked());
+    }
+    EXPECT_FALSE(record.marked());
+
+    std::optional<HeldMark> early;
+    early.emplace(rig.ctx, MarkKind::TextPreview);
+    early->end();
+    EXPECT_FALSE(record.marked());
+    // The same kind held again is not let go by the first one's scope.
+    HeldMark again(rig.ctx, MarkKind::TextPreview);
+    early.reset();
+    EXPECT_TRUE(record.marked());
+    EXPECT_TRUE(markShown(rig.ctx, MarkKind::TextPreview));
 }
 
 TEST(MarkLedger, FinalDrawingWhileMarkedReachesTheCheckpointToo) {
@@ -209,14 +231,14 @@ class TakingSink : public PrinterSink {
         taken = bytes.size();
         return Outcome::Taken;
     }
-    void finish(bool) override {}
+    PrinterNotice finish(bool) override { return {}; }
 };
 
 MachineConfig sharedConfig(SharedMemory& shared) {
     MachineConfig config;
     config.displayBytes = shared.display();
     config.marksBytes = shared.record();
-    config.printer = [](std::string&) -> std::unique_ptr<PrinterSink> {
+    config.printer = [](PrinterNotice&) -> std::unique_ptr<PrinterSink> {
         return std::make_unique<TakingSink>();
     };
     return config;
@@ -229,7 +251,7 @@ void bringMarksForEver(SharedMemory& shared, const std::function<void()>& ready)
     Machine machine(sharedConfig(shared));
     WanderingHost host;
     machine.attachHost(&host);
-    Context ctx(machine);
+    Context ctx(machine, programCommands());
     ctx.dump.video = DumpVideo::Reverse;
     ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
     ready();
@@ -249,13 +271,13 @@ void bringMarksForEver(SharedMemory& shared, const std::function<void()>& ready)
         toggleGrid(ctx);
         ctx.grid.temporary.shown = false;
         ctx.input.cursor = {200, 120};
-        if (!openZoomWindow(ctx)) std::abort();
+        if (!zoomWindowFits(ctx)) std::abort();
         {
+            ZoomWindow window(ctx);
             ctx.input.anchorMode = AnchorModeKind::AnchorNone;
             ctx.input.cursor = {170, 130};
             ctx.input.pointCallback = toggleZoomBox;
             pointInput(ctx);
-            closeZoomWindow(ctx);
         }
         if (round % 4 == 0) printPicture(ctx, PrintOrientation::Upright);
     }
@@ -280,7 +302,7 @@ TEST(MarkLedger, KilledAtAnyMomentTheNextStartFindsThePictureWithoutItsMarks) {
 
 void exchangeForEver(SharedMemory& shared, const std::function<void()>& ready) {
     Machine machine(sharedConfig(shared));
-    Context ctx(machine);
+    Context ctx(machine, programCommands());
     for (auto& block : ctx.undo.buffer) block.assign(UndoBlockParagraphs * 16, 0);
     ctx.undo.state = UndoStateKind::On;
     takeUndoSnapshot(ctx); // the first picture; the second is painted over it

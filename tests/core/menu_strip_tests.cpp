@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace miravelt {
 namespace {
 
@@ -46,6 +48,61 @@ TEST(MenuStrip, IconsTwiceBringsTheStripBack) {
     rig.ctx.grid.temporary.shown = true;
     iconsCommand(rig.ctx);
     EXPECT_EQ(rig.ctx.strip.stripPosition, StripPositionKind::BottomHidden);
+}
+
+// The Canvas rows of the three planes.
+std::vector<uint8_t> canvasOf(const Rig& rig) {
+    const auto planes = rig.planesCopy();
+    std::vector<uint8_t> canvas;
+    for (std::size_t p = 0; p < 3; ++p)
+        canvas.insert(canvas.end(), planes.begin() + static_cast<std::ptrdiff_t>(p * 32768),
+                      planes.begin() + static_cast<std::ptrdiff_t>(p * 32768 + 27600));
+    return canvas;
+}
+
+TEST(MenuStrip, TheGuardsLeaveTheStripAsTheySayAndTheRowsUnderItWhole) {
+    enum class Guard { AsideThenShown, AsideAsItWas, AsideEndedEarly, Shown };
+    struct Case {
+        const char* what;
+        Guard guard;
+        bool shownBefore;
+        bool shownMeanwhile;
+        bool shownAfter;
+    };
+    const Case cases[] = {
+        {"aside, then shown", Guard::AsideThenShown, true, false, true},
+        {"aside, then shown, hidden before", Guard::AsideThenShown, false, false, true},
+        {"aside as it was", Guard::AsideAsItWas, true, false, true},
+        {"aside as it was, hidden before", Guard::AsideAsItWas, false, false, false},
+        {"aside, ended early", Guard::AsideEndedEarly, true, true, true},
+        {"shown, hidden before", Guard::Shown, false, true, false},
+        {"shown, shown before", Guard::Shown, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        test::paintTestPattern(rig.machine.display);
+        const auto picture = canvasOf(rig);
+        if (c.shownBefore) saveMenuStrip(rig.ctx);
+        {
+            std::optional<StripAside> aside;
+            std::optional<StripShown> shown;
+            if (c.guard == Guard::Shown)
+                shown.emplace(rig.ctx);
+            else
+                aside.emplace(rig.ctx, c.guard == Guard::AsideAsItWas ? StripAside::Then::AsItWas
+                                                                      : StripAside::Then::Shown);
+            if (!stripIsShown(rig.ctx)) {
+                EXPECT_TRUE(canvasOf(rig) == picture);
+            }
+            if (c.guard == Guard::AsideEndedEarly) aside->end();
+            EXPECT_EQ(stripIsShown(rig.ctx), c.shownMeanwhile);
+        }
+        EXPECT_EQ(stripIsShown(rig.ctx), c.shownAfter);
+        // A strip shown twice over would have taken its own pixels for the rows under it.
+        if (stripIsShown(rig.ctx)) restoreMenuStrip(rig.ctx);
+        EXPECT_TRUE(canvasOf(rig) == picture);
+    }
 }
 
 TEST(MenuStrip, SelectColorPaintsTheCurrentColourBox) {

@@ -3,7 +3,7 @@
 #include "core/temporary_grid.h"
 #include "core/undo.h"
 #include "support/canvas_model.h"
-#include "support/test_rig.h"
+#include "support/picture_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +36,8 @@ TEST(GridLattice, ColumnsAndRowsOfTheRectangle) {
     }
 }
 
-struct GridRig : test::Rig {
-    GridRig() {
-        test::paintTestPattern(machine.display);
-        saveMenuStrip(ctx); // strip at the bottom
-    }
+// The strip at the bottom.
+struct GridRig : test::PictureRig {
     void showGrid(Point origin, uint16_t stepX, uint16_t stepY, uint16_t countX, uint16_t countY) {
         ctx.grid.temporary = {true, origin, stepX, stepY, countX, countY};
         toggleGrid(ctx);

@@ -1,3 +1,4 @@
+#include "app/command_table.h"
 #include "files/directory_page.h"
 
 #include "core/file_list.h"
@@ -33,7 +34,7 @@ std::string countRowOnFreeSpace(uint64_t freeKilobytes) {
     MemoryFolder drive;
     drive.setCapacityBytes(freeKilobytes * 1024);
     Machine machine{test::configWithDriveC(std::make_shared<MemoryFolder>(drive))};
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
     RowAtWait host(20);
     machine.attachHost(&host);
     showDirectory(ctx, FileKind::Picture, FileList{});

@@ -4,6 +4,7 @@
 // folder on the host for the targets that need one, and a fresh program state
 // whose drive C: is a folder in memory for the bytes as a file.
 
+#include "app/command_table.h"
 #include "core/context.h"
 #include "platform/machine.h"
 #include "platform/memory/memory_folder.h"
@@ -115,7 +116,8 @@ inline void writeHostBytes(const std::filesystem::path& path, const uint8_t* dat
 // (so that no run allocates one), drive C: a folder in memory, nothing
 // printed, the BlockBuffer allocated as at start-up.
 struct FileContext {
-    explicit FileContext(std::span<uint8_t> display) : machine(configOver(display, driveC)), ctx(machine) {
+    explicit FileContext(std::span<uint8_t> display)
+        : machine(configOver(display, driveC)), ctx(machine, programCommands()) {
         ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
     }
     // The fuzzer's bytes as the whole of a file of drive C:.

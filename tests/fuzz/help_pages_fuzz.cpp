@@ -6,6 +6,7 @@
 // does not hold) with the picture hidden, and after the key the picture is
 // shown again exactly as it was.
 
+#include "display/palette.h"
 #include "fuzz_support.h"
 #include "output/help_pages.h"
 
@@ -55,9 +56,7 @@ FUZZ_CHECKER std::vector<uint8_t> startingMemory() {
     for (std::size_t i = 0; i < TextCharsOffset; ++i) m[i] = static_cast<uint8_t>(i * 5 + i / 92);
     DisplayMemory display(m);
     display.clearText(' ', 0x0F);
-    display.writePalette(PaletteGun::Blue, 0xAA);
-    display.writePalette(PaletteGun::Red, 0xCC);
-    display.writePalette(PaletteGun::Green, 0xF0);
+    setPalette(display, NormalPalette);
     return m;
 }
 

@@ -3,6 +3,7 @@
 // it, and waitKeyOrButton. The first byte picks the reader; the rest is what
 // arrives each time the program waits (see FuzzHost).
 
+#include "app/command_table.h"
 #include "core/context.h"
 #include "core/mouse.h"
 #include "core/point_input.h"
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Machine machine;
     fuzz::FuzzHost host(bytes);
     machine.attachHost(&host);
-    Context ctx(machine);
+    Context ctx(machine, programCommands());
     ctx.mouse.port.port = 1;
     installMouse(ctx);
     while (!machine.shutdownRequested()) {

@@ -1,10 +1,12 @@
 // The shipped help file, and help pages shown from it.
 
+#include "app/command_table.h"
 #include "output/help_pages.h"
 
 #include "core/context.h"
 #include "core/menu_strip.h"
 #include "core/temporary_grid.h"
+#include "display/palette.h"
 #include "platform/memory/memory_folder.h"
 #include "support/fixture_file.h"
 #include "support/test_rig.h"
@@ -73,7 +75,7 @@ class PageHost : public InputHost {
 struct HelpRig {
     MemoryFolder driveC;
     Machine machine;
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
     PageHost host;
     // The shipped help file, or a file of that name with those bytes, or none.
     explicit HelpRig(const std::string& name = "MIRAVELT.HLP",
@@ -82,10 +84,7 @@ struct HelpRig {
         if (bytes) driveC.putFile(name, std::move(*bytes));
         ctx.blockBuffer.bytes.assign(BlockBufferBytes, 0);
         ctx.help.fileHandle = machine.files.openRead(name);
-        for (PaletteGun g : {PaletteGun::Blue, PaletteGun::Red, PaletteGun::Green})
-            machine.display.writePalette(g, g == PaletteGun::Blue  ? 0xAA
-                                            : g == PaletteGun::Red ? 0xCC
-                                                                   : 0xF0);
+        setPalette(machine.display, NormalPalette);
         machine.attachHost(&host);
         test::paintTestPattern(machine.display);
         saveMenuStrip(ctx);

@@ -2,6 +2,7 @@
 // A machine whose printer puts its bytes on a paper in memory, with a host that
 // types a key at a chosen poll, and the printout stated pixel by pixel.
 
+#include "app/command_table.h"
 #include "core/context.h"
 #include "core/menu_strip.h"
 #include "display/pixel.h"
@@ -41,7 +42,10 @@ class PaperSink : public PrinterSink {
         }
         return Outcome::Taken;
     }
-    void finish(bool complete) override { paper_->finished.push_back(complete); }
+    PrinterNotice finish(bool complete) override {
+        paper_->finished.push_back(complete);
+        return {};
+    }
 
   private:
     std::shared_ptr<Paper> paper_;
@@ -62,7 +66,7 @@ struct PrintRig {
     std::shared_ptr<Paper> paper = std::make_shared<Paper>();
     std::vector<std::string> reports;
     Machine machine{config()};
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
     KeyAtPollHost host;
 
     PrintRig() {
@@ -73,12 +77,12 @@ struct PrintRig {
 
     MachineConfig config() {
         MachineConfig c;
-        c.printer = [paper = paper](std::string&) -> std::unique_ptr<PrinterSink> {
+        c.printer = [paper = paper](PrinterNotice&) -> std::unique_ptr<PrinterSink> {
             ++paper->printouts;
             if (!paper->connected) return nullptr;
             return std::make_unique<PaperSink>(paper);
         };
-        c.printerReport = [this](const std::string& m) { reports.push_back(m); };
+        c.printerReport = [this](const PrinterNotice& n) { reports.push_back(n.message); };
         return c;
     }
     // Changes the picture with the strip out of the way.

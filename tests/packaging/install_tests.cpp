@@ -1,75 +1,30 @@
 // The program installed as a desktop program: cmake --install into a scratch
-// DESTDIR, checked with the desktop's own tools, and the Debian package.
+// DESTDIR, checked with the desktop's own tools.
 
+#include "packaging/package_support.h"
+#include "display/pixel.h"
+#include "files/block_format.h"
+#include "files/pattern_format.h"
+#include "files/picture_format.h"
+#include "support/png_reading.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <memory>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace miravelt {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CommandRun;
+using test::expectedFiles;
+using test::filesUnder;
+using test::haveTool;
+using test::readText;
 using test::ScratchDir;
-
-struct CommandRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs a shell command in `dir` (paths here are the tests' own) and keeps what it printed.
-CommandRun shell(const fs::path& dir, const std::string& command) {
-    const std::string full = "cd '" + dir.string() + "' && { " + command + "; } >'" +
-                             (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() +
-                             "' </dev/null";
-    const int raw = std::system(full.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(dir / "out.txt"), readText(dir / "err.txt")};
-}
-
-bool haveTool(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::vector<std::string> filesUnder(const fs::path& root) {
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), root).string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// What an install of the program holds below its prefix, the shipped data files included.
-std::vector<std::string> expectedFiles() {
-    std::vector<std::string> files = {
-        "bin/miravelt",
-        "share/applications/miravelt.desktop",
-        "share/doc/miravelt/copyright",
-        "share/doc/miravelt/README.md",
-        "share/icons/hicolor/scalable/apps/miravelt.svg",
-        "share/man/man1/miravelt.1.gz",
-        "share/mime/packages/miravelt.xml",
-    };
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
-                        "/apps/miravelt.png");
-    const fs::path data = fs::path(MIRAVELT_SOURCE_DIR) / "data";
-    for (const std::string& file : filesUnder(data))
-        if (fs::path(file).filename() != "README.md") files.push_back("share/miravelt/" + file);
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using test::shell;
 
 // One install into a scratch DESTDIR under the prefix /usr, shared by the tests below.
 class Installed : public testing::Test {
@@ -131,8 +86,8 @@ TEST_F(Installed, TheDesktopEntryAndTheMimeTypePassTheDesktopsTools) {
     EXPECT_EQ(valid.out + valid.err, "");
     const std::string entry = readText(usr() / "share/applications/miravelt.desktop");
     for (const char* line :
-         {"Exec=miravelt --mouse 1 --undo %f\n", "Icon=miravelt\n", "MimeType=image/x-miravelt-picture;\n",
-          "GenericName=Pixel editor\n", "Terminal=false\n"})
+         {"Exec=miravelt --mouse 1 --undo --printer auto %f\n", "Icon=miravelt\n",
+          "MimeType=image/x-miravelt-picture;\n", "GenericName=Pixel editor\n", "Terminal=false\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line;
 
     if (!haveTool("update-mime-database")) GTEST_SKIP() << "update-mime-database is not installed";
@@ -140,8 +95,105 @@ TEST_F(Installed, TheDesktopEntryAndTheMimeTypePassTheDesktopsTools) {
         shell(scratch_->path(), "update-mime-database '" + (usr() / "share/mime").string() + "'");
     ASSERT_EQ(mime.status, 0) << mime.err;
     const std::string globs = readText(usr() / "share/mime/globs2");
-    EXPECT_NE(globs.find(":image/x-miravelt-picture:*.pic"), std::string::npos) << globs;
-    EXPECT_NE(globs.find(":image/x-miravelt-picture:*.PIC"), std::string::npos) << globs;
+    for (const char* glob : {":image/x-miravelt-picture:*.pic", ":image/x-miravelt-picture:*.PIC",
+                             ":image/x-miravelt-block:*.blk", ":image/x-miravelt-block:*.BLK",
+                             ":image/x-miravelt-pattern:*.pat", ":image/x-miravelt-pattern:*.PAT"})
+        EXPECT_NE(globs.find(glob), std::string::npos) << glob << "\n" << globs;
+
+    // As a file manager tells them apart (GIO): a pattern by its name and its first bytes, and a
+    // GIMP pattern, which also ends in .pat, still GIMP's.
+    if (!haveTool("gio") || !fs::exists("/usr/share/mime/packages/freedesktop.org.xml")) return;
+    fs::copy_file("/usr/share/mime/packages/freedesktop.org.xml",
+                  usr() / "share/mime/packages/freedesktop.org.xml", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(
+        shell(scratch_->path(), "update-mime-database '" + (usr() / "share/mime").string() + "'").status, 0);
+    ScratchDir files;
+    test::writeBytes(files / "MIX.PAT", patternFileBytes({2, 2, std::vector<uint8_t>{1, 2, 3, 4}}));
+    test::writeBytes(files / "mix.pat", patternFileBytes({32, 20, std::vector<uint8_t>(640, 5)}));
+    std::vector<uint8_t> gimp(40, 1);
+    std::copy_n("GPAT", 4, gimp.begin() + 20);
+    test::writeBytes(files / "stone.pat", gimp);
+    test::writeBytes(files / "TREE.BLK", {0, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 0, 0, 0});
+    test::writeBytes(files / "GARDEN.PIC", {1, 0, 0, 0});
+    const std::pair<const char*, const char*> types[] = {
+        {"MIX.PAT", "image/x-miravelt-pattern"},    {"mix.pat", "image/x-miravelt-pattern"},
+        {"stone.pat", "image/x-gimp-pat"},          {"TREE.BLK", "image/x-miravelt-block"},
+        {"GARDEN.PIC", "image/x-miravelt-picture"},
+    };
+    for (const auto& [file, type] : types) {
+        const CommandRun gio = shell(files.path(), "XDG_DATA_DIRS='" + (usr() / "share").string() +
+                                                       "' XDG_DATA_HOME=/nonexistent gio info -a "
+                                                       "standard::content-type " +
+                                                       file);
+        EXPECT_NE(gio.out.find(std::string("standard::content-type: ") + type), std::string::npos)
+            << file << ": " << gio.out << gio.err;
+    }
+}
+
+// The thumbnailer entry's Exec line run as a file manager's thumbnailer runs it: %i the file, %o the
+// thumbnail to write, %s its size; the installed program in place of the bare name.
+CommandRun runThumbnailer(const fs::path& root, const fs::path& dir, const std::string& exec,
+                          const fs::path& in, const fs::path& out, int size) {
+    std::string command;
+    std::istringstream words(exec);
+    for (std::string word; words >> word;) {
+        if (word == "miravelt")
+            word = (root / "bin/miravelt").string();
+        else if (word == "%i")
+            word = in.string();
+        else if (word == "%o")
+            word = out.string();
+        else if (word == "%s")
+            word = std::to_string(size);
+        command += (command.empty() ? "'" : " '") + word + "'";
+    }
+    return shell(dir, command);
+}
+
+TEST_F(Installed, TheThumbnailerEntryDrawsAPictureABlockAndAPattern) {
+    const std::string entry = readText(usr() / "share/thumbnailers/miravelt.thumbnailer");
+    EXPECT_EQ(entry.substr(0, 19), "[Thumbnailer Entry]");
+    EXPECT_NE(entry.find("\nTryExec=miravelt\n"), std::string::npos) << entry;
+    EXPECT_NE(
+        entry.find("\nMimeType=image/x-miravelt-picture;image/x-miravelt-block;image/x-miravelt-pattern;\n"),
+        std::string::npos)
+        << entry;
+    const std::size_t exec = entry.find("\nExec=");
+    ASSERT_NE(exec, std::string::npos) << entry;
+    const std::string line = entry.substr(exec + 6, entry.find('\n', exec + 1) - exec - 6);
+
+    ScratchDir files;
+    std::vector<uint8_t> memory(DisplayMemoryBytes, 0);
+    DisplayMemory display(memory);
+    for (int x = 100; x < 600; ++x) setPixel(display, x, 150, 6);
+    test::writeBytes(files / "GARDEN.PIC",
+                     encodePictureBytes({display.planeBytes(Plane::Blue), display.planeBytes(Plane::Red),
+                                         display.planeBytes(Plane::Green)}));
+    test::writeBytes(files / "tree.blk",
+                     *blockFileBytes(blockFileHeader(40, 20, 3), std::vector<uint8_t>(41 * 21, 4)));
+    test::writeBytes(files / "MIX.PAT", patternFileBytes({2, 2, std::vector<uint8_t>{1, 2, 3, 4}}));
+    test::writeBytes(files / "BROKEN.PIC", {1, 0});
+    struct Case {
+        const char* file;
+        int size;
+        int width, height; // the screen's shape within the size
+    };
+    for (const Case c : {Case{"GARDEN.PIC", 256, 256, 192}, Case{"GARDEN.PIC", 128, 128, 96},
+                         Case{"tree.blk", 128, 128, 118}, Case{"MIX.PAT", 256, 142, 256}}) {
+        const fs::path out = files / "thumb.png";
+        const CommandRun run = runThumbnailer(usr(), files.path(), line, files / c.file, out, c.size);
+        ASSERT_EQ(run.status, 0) << c.file << ": " << run.err;
+        const auto png = test::readPng(out);
+        ASSERT_TRUE(png) << c.file;
+        EXPECT_EQ(png->width, c.width) << c.file;
+        EXPECT_EQ(png->height, c.height) << c.file;
+        fs::remove(out);
+    }
+    const CommandRun broken =
+        runThumbnailer(usr(), files.path(), line, files / "BROKEN.PIC", files / "t.png", 128);
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find("BROKEN.PIC"), std::string::npos) << broken.err;
+    EXPECT_FALSE(fs::exists(files / "t.png"));
 }
 
 TEST_F(Installed, TheManualPageHasNoWarnings) {
@@ -157,36 +209,6 @@ TEST_F(Installed, TheManualPageHasNoWarnings) {
     for (const char* heading : {"SYNOPSIS", "OPTIONS", "COMMANDS", "KEYS", "HEADLESS SCRIPTS", "FILES",
                                 "EXIT STATUS", "--display", "--headless"})
         EXPECT_NE(man.out.find(heading), std::string::npos) << heading;
-}
-
-TEST(DebianPackage, NamedByVersionWithItsFilesAndDependencies) {
-    if (!haveTool("dpkg-deb") || !haveTool("dpkg-shlibdeps")) GTEST_SKIP() << "dpkg-dev is not installed";
-    ScratchDir dir;
-    const CommandRun cpack = shell(dir.path(), "'" MIRAVELT_CPACK "' -G DEB --config '" MIRAVELT_BUILD_DIR
-                                               "/CPackConfig.cmake' -B '" +
-                                                   dir.path().string() + "'");
-    ASSERT_EQ(cpack.status, 0) << cpack.out << cpack.err;
-    // miravelt_<version>_<arch>.deb, the version the program prints.
-    const std::string printed = shell(dir.path(), "'" MIRAVELT_BINARY "' --version").out;
-    const std::string version =
-        printed.substr(printed.rfind(' ') + 1, printed.size() - printed.rfind(' ') - 2);
-    const std::string arch = shell(dir.path(), "dpkg --print-architecture").out;
-    const fs::path deb = dir / ("miravelt_" + version + "_" + arch.substr(0, arch.size() - 1) + ".deb");
-    ASSERT_TRUE(fs::exists(deb)) << cpack.out;
-
-    const CommandRun contents = shell(dir.path(), "dpkg-deb -c '" + deb.string() + "'");
-    ASSERT_EQ(contents.status, 0) << contents.err;
-    for (const std::string& file : expectedFiles())
-        EXPECT_NE(contents.out.find(" ./usr/" + file + "\n"), std::string::npos) << file;
-
-    const CommandRun fields =
-        shell(dir.path(), "dpkg-deb -f '" + deb.string() + "' Package Version Section Depends");
-    ASSERT_EQ(fields.status, 0) << fields.err;
-    EXPECT_NE(fields.out.find("Package: miravelt\n"), std::string::npos) << fields.out;
-    EXPECT_NE(fields.out.find("Version: " + version + "\n"), std::string::npos) << fields.out;
-    EXPECT_NE(fields.out.find("Section: graphics\n"), std::string::npos) << fields.out;
-    for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libc6", "libstdc++6"})
-        EXPECT_NE(fields.out.find(library), std::string::npos) << fields.out;
 }
 
 } // namespace

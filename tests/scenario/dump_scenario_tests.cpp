@@ -70,16 +70,18 @@ TEST(DumpScenario, EachPrintoutIsANewFileWithAPreviewOfThePicture) {
     EXPECT_NE(r.run.err.find("printout written to " + printouts[0].filename().string()), std::string::npos)
         << r.run.err;
 
-    // The preview: one pixel a dot position, a dot wherever the picture is not black.
+    // The preview in the paper's proportions, 1/120 inch a pixel: a dot wherever the picture is not
+    // black, each pixel showing the row of dots (1/72 inch apart) under its middle.
     const auto preview = test::readPng(std::filesystem::path(printouts[0]).replace_extension(".png"));
     ASSERT_TRUE(preview);
     ASSERT_EQ(preview->width, 720);
-    ASSERT_EQ(preview->height, 304);
+    ASSERT_EQ(preview->height, 507); // 304 rows of dots, 304/72 inch
     const DisplayMemory display(r.picture);
     int misses = 0;
-    for (int y = 0; y < 304; ++y)
+    for (int y = 0; y < 507; ++y)
         for (int x = 0; x < 720; ++x) {
-            const bool dot = y < 300 && pixelColor(display, x, y) != 0;
+            const int row = (2 * y + 1) * 72 / 240;
+            const bool dot = row < 300 && pixelColor(display, x, row) != 0;
             if (preview->at(x, y) != (dot ? 0x000000u : 0xFFFFFFu) && ++misses < 5)
                 ADD_FAILURE() << "preview pixel " << x << ", " << y;
         }
@@ -176,20 +178,29 @@ TEST(DumpScenario, ThePreviewToolDrawsAStreamAndRefusesOtherBytes) {
     ScratchDir dir;
     test::writeBytes(dir / "good.prn", {0x1B, 0x40, 0x20, 0x1B, 0x4C, 0x02, 0x00, 0x80, 0x01, 0x0D, 0x0A});
     test::writeBytes(dir / "bad.prn", {0x1B, 0x40, 0x41, 0x42});
-    auto preview = [&](const std::string& in, const std::string& out) {
+    auto preview = [&](const std::string& in, const std::string& out, const std::string& options = "") {
         const std::string command = "cd '" + dir.path().string() + "' && '" + std::string(MIRAVELT_BINARY) +
-                                    "' --print-preview " + in + " " + out + " 2>err.txt";
+                                    "' --print-preview " + in + " " + out + options + " 2>err.txt";
         const int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     };
-    EXPECT_EQ(preview("good.prn", "good.png"), 0);
-    const auto image = test::readPng(dir / "good.png");
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, 14);
-    EXPECT_EQ(image->height, 12); // the line feed of a reset printer: 1/6 inch
-    EXPECT_EQ(image->at(12, 0), 0u);
-    EXPECT_EQ(image->at(13, 7), 0u);
-    EXPECT_EQ(image->at(13, 0), 0xFFFFFFu);
+    // The line feed of a reset printer, 1/6 inch: 20 pixels of 1/120 inch, or 12 dot rows with --png-exact.
+    struct Shape {
+        const char* options;
+        int height;
+        int lastDotRow; // a pixel row that shows the eighth row of dots
+    };
+    for (const Shape shape : {Shape{"", 20, 12}, Shape{" --png-exact", 12, 7}}) {
+        EXPECT_EQ(preview("good.prn", "good.png", shape.options), 0);
+        const auto image = test::readPng(dir / "good.png");
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, 14);
+        EXPECT_EQ(image->height, shape.height);
+        EXPECT_EQ(image->at(12, 0), 0u);
+        EXPECT_EQ(image->at(13, shape.lastDotRow), 0u);
+        EXPECT_EQ(image->at(13, shape.lastDotRow - 1), 0xFFFFFFu);
+        EXPECT_EQ(image->at(13, 0), 0xFFFFFFu);
+    }
     EXPECT_EQ(preview("bad.prn", "bad.png"), 2);
     const auto err = readBytes(dir / "err.txt");
     EXPECT_NE(std::string(err.begin(), err.end()).find("offset 2: byte 41h"), std::string::npos);

@@ -3,7 +3,9 @@
 // and started once more only to quit, each state leaves the display file as
 // the same script ended cleanly does.
 
+#include "files/picture_format.h"
 #include "platform/host/display_file.h"
+#include "platform/host/history_file.h"
 #include "platform/video/display_memory.h"
 #include "platform/video/marks_record.h"
 #include "support/child_process.h"
@@ -53,6 +55,42 @@ struct KilledState {
     std::vector<std::string> options{};
 };
 
+// A history of 1,000 states, each a picture file of a picture of its own.
+const std::vector<uint8_t>& thousandStates() {
+    static const std::vector<uint8_t> bytes = [] {
+        ScratchDir dir;
+        {
+            HistoryFile file;
+            std::string error;
+            EXPECT_TRUE(file.open(dir / "h.history", error)) << error;
+            std::vector<uint8_t> planes(3 * PicturePlaneBytes, 0);
+            const std::span<const uint8_t> p(planes);
+            for (int n = 0; n < 1000; ++n) {
+                planes[static_cast<std::size_t>(n) * 83 % planes.size()] ^= static_cast<uint8_t>(1 + n % 255);
+                file.append(encodePictureBytes({p.subspan(0, PicturePlaneBytes),
+                                                p.subspan(PicturePlaneBytes, PicturePlaneBytes),
+                                                p.subspan(2 * PicturePlaneBytes, PicturePlaneBytes)}),
+                            error);
+            }
+        }
+        return readBytes(dir / "h.history");
+    }();
+    return bytes;
+}
+
+// Every state of a display file's history, and its position.
+std::pair<std::vector<std::vector<uint8_t>>, std::size_t> historyOf(const ScratchDir& dir) {
+    HistoryFile file;
+    std::string error;
+    EXPECT_TRUE(file.open(HistoryFile::pathFor(dir / "display.mem"), error)) << error;
+    std::vector<std::vector<uint8_t>> states;
+    for (std::size_t i = 0; i < file.count(); ++i) {
+        std::string problem;
+        states.push_back(file.read(i, problem).value_or(std::vector<uint8_t>{}));
+    }
+    return {states, file.position()};
+}
+
 const std::vector<std::string> Fonts = {"--data", DataFolder.string()};
 const std::vector<std::string> Undo = {"--undo"};
 const std::vector<std::string> Printer = {"--printer", "printout.prn"};
@@ -89,6 +127,13 @@ TEST(KillScenario, EveryStateKilledAndStartedAgainLeavesTheCleanEndsPicture) {
         {"reverse printout after six bands", "key Enter\ntype DVRU\npolls 5\n", true, -1, Printer},
         {"after an undo exchange", "key Enter\ntype LS\nkey Insert Right*5 Enter Esc Esc F1 Down\n", true,
          264, Undo},
+        {"after a step back through the history",
+         "key Enter\ntype LS\nkey Insert Right*5 Enter Esc Esc\nhistory back\nkey Down\n", true, 264},
+        {"after a step back undone by F1",
+         "key Enter\ntype LS\nkey Insert Right*5 Enter Esc Esc\nhistory back 2\nkey F1 Down\n", true, 264,
+         Undo},
+        {"after steps back and a command",
+         "key Enter\nhistory back 3\ntype LS\nkey Insert Right*5 Enter Esc Esc\n", true, 264},
     };
     const auto picture = test::patternedDisplay();
     for (const auto& s : states) {
@@ -96,6 +141,8 @@ TEST(KillScenario, EveryStateKilledAndStartedAgainLeavesTheCleanEndsPicture) {
         ScratchDir killed, clean;
         test::writeBytes(killed / "display.mem", picture);
         test::writeBytes(clean / "display.mem", picture);
+        test::writeBytes(killed / "display.mem.history", thousandStates());
+        test::writeBytes(clean / "display.mem.history", thousandStates());
 
         const ChildEnd kill = runIn(killed, "kill.script", std::string(s.script) + "kill\n", s.options);
         ASSERT_EQ(kill.signal, SIGKILL) << kill.err;
@@ -121,6 +168,10 @@ TEST(KillScenario, EveryStateKilledAndStartedAgainLeavesTheCleanEndsPicture) {
             EXPECT_NE(firstDifference(left, expected), std::string::npos);
         }
         EXPECT_EQ(firstDifference(readBytes(killed / "display.mem"), expected), std::string::npos);
+        // And the same history of 1,000 states: nothing of it was lost or cut short by the kill.
+        const auto history = historyOf(killed);
+        EXPECT_GE(history.first.size(), 997u) << "a state kept after steps back drops the ones after them";
+        EXPECT_TRUE(history == historyOf(clean));
         // Both ends leave the record clear.
         for (const auto* dir : {&killed, &clean}) {
             const auto after = readBytes(DisplayFile::marksPathFor(*dir / "display.mem"));

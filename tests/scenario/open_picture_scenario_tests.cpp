@@ -63,9 +63,10 @@ struct Home {
     std::vector<fs::path> pictureDisplays() const {
         std::vector<fs::path> found;
         std::error_code ec;
-        // Each display file has its marks file beside it.
+        // Each display file has its marks file and its history beside it.
         for (const auto& entry : fs::directory_iterator(state / "miravelt" / "pictures", ec))
-            if (entry.path().extension() != ".marks") found.push_back(entry.path());
+            if (entry.path().extension() != ".marks" && entry.path().extension() != ".history")
+                found.push_back(entry.path());
         return found;
     }
 

@@ -122,8 +122,9 @@ TEST(RobustnessScenario, ADumpReplacesItsFileWholeFollowingLinksButWritesIntoDev
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"display.mem", "display.mem.marks", "link.mem", "old.mem",
-                                            "run.script", "stderr.txt", "stdout.txt", "target.mem"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"display.mem", "display.mem.history", "display.mem.marks", "link.mem",
+                                     "old.mem", "run.script", "stderr.txt", "stdout.txt", "target.mem"}));
 }
 
 // A file system too small for a display file (64 KB), or with room for it

@@ -75,11 +75,11 @@ std::string slots(std::initializer_list<const char*> names) {
 
 TEST(TextScenario, AShippedFontTypedPlacedAndConfirmed) {
     ScratchDir dir;
-    // The shipped fonts in name order: ROMANS is the eighth.
+    // The shipped fonts in name order, a plain Latin one first: Enter takes it.
     const auto run = runScript(dir,
                                "key Enter\ntype TF\n"
                                "dump list.mem\n"
-                               "key Right*7 Enter\n"
+                               "key Enter\n"
                                "type I\ntype Hello, World\nkey Enter\n"
                                "dump placing.mem\n"
                                "key Enter\n"
@@ -89,10 +89,10 @@ TEST(TextScenario, AShippedFontTypedPlacedAndConfirmed) {
                                {"--data", DataFolder.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(dumpTextRow(readBytes(dir / "list.mem"), 24),
-              slots({"CYRILLIC", "FRAKTUR", "GOTHIC", "GREEK", "ITALIC", "ITALICB", "ROMAND", "ROMANS"}));
+              slots({"BLOCK", "BLOCKB", "CYRILLIC", "FRAKTUR", "GOTHIC", "GREEK", "ITALIC", "ITALICB"}));
     EXPECT_EQ(dumpTextRow(readBytes(dir / "placing.mem"), 24).substr(0, 28), "Text: lower left start point");
     EXPECT_EQ(dumpTextRow(readBytes(dir / "question.mem"), 24).substr(0, 22), "Text:  Confirm  Abort ");
-    const auto font = readBytes(DataFolder / "fonts/ROMANS.FON");
+    const auto font = readBytes(DataFolder / "fonts/BLOCK.FON");
     EXPECT_EQ(drawingRows(readBytes(dir / "drawn.mem")),
               textDrawn(font, "Hello, World", {360, 150}, {552, 139}));
 }
@@ -104,7 +104,7 @@ TEST(TextScenario, UndoTakesBackWhatTheLastTextRunConfirmed) {
     // at a menu, without the cursor.
     const auto run = runScript(dir,
                                "key Enter\ntype SUA\nkey Esc\n"
-                               "type TF\nkey Right*7 Enter\n"
+                               "type TF\nkey Enter\n"
                                "type I\ntype Kept\nkey Enter Enter\ntype C\nkey Esc\n"
                                "type TI\ntype Undo me\nkey Enter Down*5 Enter\ntype C\n"
                                "dump drawn.mem\n"
@@ -112,7 +112,7 @@ TEST(TextScenario, UndoTakesBackWhatTheLastTextRunConfirmed) {
                                "dump undone.mem\n",
                                {"--data", DataFolder.string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto font = readBytes(DataFolder / "fonts/ROMANS.FON");
+    const auto font = readBytes(DataFolder / "fonts/BLOCK.FON");
     const auto kept = textDrawn(font, "Kept", {360, 150}, {424, 139});
     const auto undone = textDrawn(font, "Undo me", {360, 200}, {472, 189});
     std::vector<uint8_t> both(kept.size());
@@ -123,18 +123,18 @@ TEST(TextScenario, UndoTakesBackWhatTheLastTextRunConfirmed) {
 
 TEST(TextScenario, AUserFontShadowsTheShippedOneOfItsName) {
     ScratchDir dir;
-    writeBytes(dir / "romans.fon", userFont()); // the host's case does not matter
+    writeBytes(dir / "block.fon", userFont()); // the host's case does not matter
     writeBytes(dir / "MINE.FON", userFont());
     const auto run = runScript(dir,
                                "key Enter\ntype TF\n"
                                "dump list.mem\n"
-                               "key Right Enter\n"
+                               "key Enter\n"
                                "type I\ntype HH\nkey Enter Enter\ntype C\n"
                                "dump drawn.mem\n",
                                {"--data", DataFolder.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(dumpTextRow(readBytes(dir / "list.mem"), 24),
-              slots({"MINE", "ROMANS", "CYRILLIC", "FRAKTUR", "GOTHIC", "GREEK", "ITALIC", "ITALICB"}));
+              slots({"BLOCK", "MINE", "BLOCKB", "CYRILLIC", "FRAKTUR", "GOTHIC", "GREEK", "ITALIC"}));
     EXPECT_EQ(drawingRows(readBytes(dir / "drawn.mem")), textDrawn(userFont(), "HH", {360, 150}, {392, 139}));
 }
 

@@ -4,8 +4,7 @@
 #include "settings/grid_command.h"
 #include "settings/permanent_grid.h"
 #include "support/canvas_model.h"
-#include "support/paced_host.h"
-#include "support/test_rig.h"
+#include "support/picture_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +16,11 @@ namespace {
 using test::firstDifference;
 using test::PlaneModel;
 
-// A patterned picture with the strip at the bottom (drawable rows 0 to 263).
-struct GridRig : test::Rig {
-    GridRig() {
-        test::paintTestPattern(machine.display);
-        saveMenuStrip(ctx);
-        before = PlaneModel::of(machine.display);
-        colors = test::canvasColors(machine.display);
-    }
-    Next paced(std::initializer_list<uint16_t> codes) {
-        host.keys = codes;
-        machine.attachHost(&host);
-        return gridCommand(ctx);
-    }
+// The strip at the bottom: drawable rows 0 to 263.
+struct GridRig : test::CommandRig<gridCommand> {
     void settings(GridSize size, uint16_t xs, uint16_t ys, GridLineFormat format) {
         ctx.grid.settings = {xs, ys, size, format};
     }
-    PlaneModel before;
-    std::vector<uint8_t> colors;
-    test::PacedHost host{ctx, colors};
 };
 
 // The pixels a width-w line sets: vertical lines get rows of w pixels across,

@@ -1,3 +1,4 @@
+#include "app/command_table.h"
 #include "core/context.h"
 #include "core/mouse.h"
 #include "settings/mouse_port.h"
@@ -15,7 +16,7 @@ MachineConfig withPorts(uint16_t bits) {
 
 TEST(MousePort, OnePortAtATimeAndAMissingOneKeepsTheMouse) {
     Machine machine(withPorts(0x0100 | 0x0800)); // ports 1 and 4
-    Context ctx(machine);
+    Context ctx(machine, programCommands());
     EXPECT_TRUE(serialPortInstalled(ctx, 1));
     EXPECT_FALSE(serialPortInstalled(ctx, 2));
     EXPECT_FALSE(serialPortInstalled(ctx, 3));

@@ -1,13 +1,15 @@
 // The soak: the headless program under the sanitizers on seeded random
 // sessions. Each session must end with status 0 and no sanitizer report;
 // with the kill check, the same session ended by a kill and followed
-// by a start that only quits must leave the same picture as its clean end.
+// by a start that only quits must leave the same picture and the same
+// history of the picture as its clean end.
 //
 //   miravelt_soak --program PATH [--events N] [--seed S] [--jobs J]
 //                 [--no-kill-check] [--folder DIR]
 //
 // A failing session is kept in its folder with its script and pictures.
 
+#include "platform/host/history_file.h"
 #include "platform/video/display_memory.h"
 #include "soak/soak_script.h"
 
@@ -146,6 +148,20 @@ std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uin
     return {};
 }
 
+// The states of the history beside a display file, and its position, as one text to compare.
+std::string historyIn(const fs::path& folder) {
+    HistoryFile file;
+    std::string error;
+    if (!file.open(HistoryFile::pathFor(folder / "display.mem"), error)) return "no history: " + error;
+    std::string text = std::to_string(file.position()) + ":";
+    for (std::size_t i = 0; i < file.count(); ++i) {
+        std::string problem;
+        const auto state = file.read(i, problem);
+        text += state ? std::string(state->begin(), state->end()) + "|" : "unreadable: " + problem;
+    }
+    return text;
+}
+
 struct Soak {
     Options options;
     std::vector<uint64_t> lengths;
@@ -190,6 +206,8 @@ struct Soak {
             if (!difference.empty())
                 return fail(index, folder,
                             "a kill and a clean end leave different pictures, first at " + difference);
+            if (historyIn(folder / "clean") != historyIn(folder / "killed"))
+                return fail(index, folder, "a kill and a clean end leave different histories of the picture");
         }
         fs::remove_all(folder);
     }

@@ -26,7 +26,8 @@ enum class Event {
     BrokenMouse,
     Typeahead,
     Backout,
-    Enter
+    Enter,
+    HistoryStep
 };
 
 struct Weighted {
@@ -35,10 +36,11 @@ struct Weighted {
 };
 
 // clang-format off
-constexpr std::array<Weighted, 9> EventWeights = {{
+constexpr std::array<Weighted, 10> EventWeights = {{
     {Event::NamedKey, 34}, {Event::Letter, 16},      {Event::Digit, 8},
     {Event::OtherCharacter, 2}, {Event::WholeMouse, 14}, {Event::BrokenMouse, 6},
     {Event::Typeahead, 6}, {Event::Backout, 6},      {Event::Enter, 8},
+    {Event::HistoryStep, 3},
 }};
 // clang-format on
 
@@ -140,6 +142,12 @@ std::string eventLine(SoakRandom& random, const std::vector<std::string_view>& n
     case Event::Enter:
         ++events;
         return "key Enter";
+    case Event::HistoryStep: {
+        // Back more often than forward, so that both ends of the history are met.
+        const uint32_t count = 1 + random.below(3);
+        events += count;
+        return std::string(random.below(3) ? "history back " : "history forward ") + std::to_string(count);
+    }
     }
     return "key Enter";
 }

@@ -24,7 +24,8 @@ TEST(SoakScript, ASessionHoldsEveryKindOfInput) {
     const std::string script = soakSession(1, 0, 20'000).script;
     for (std::string_view name : scriptKeyNames())
         EXPECT_NE(script.find("key " + std::string(name) + "\n"), std::string::npos) << name;
-    for (const char* part : {"type a", "type Z", "type 3", "typeahead ", "mouse 87 ", "mouse 8"})
+    for (const char* part : {"type a", "type Z", "type 3", "typeahead ", "mouse 87 ", "mouse 8",
+                             "history back ", "history forward "})
         EXPECT_NE(script.find(part), std::string::npos) << part;
     // A burst that is not whole packets: its byte count is no multiple of five.
     bool broken = false;

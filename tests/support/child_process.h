@@ -42,4 +42,9 @@ class ChildProcess {
 
 inline std::string programPath() { return MIRAVELT_BINARY; }
 
+// Runs a program (found on PATH) with its arguments, without a shell, its
+// standard output into `output` (or nowhere); its exit status, -1 when it
+// cannot start or is killed.
+int runProgram(const std::vector<std::string>& args, const std::filesystem::path& output = {});
+
 } // namespace miravelt::test

@@ -3,6 +3,7 @@
 // the test's own (and each further drive asked for one of its own), with the
 // BlockBuffer allocated as at start-up.
 
+#include "app/command_table.h"
 #include "core/context.h"
 #include "platform/dos/dos_names.h"
 #include "platform/memory/memory_folder.h"
@@ -28,7 +29,7 @@ inline MachineConfig configWithDriveC(std::shared_ptr<HostFolder> folder) {
 // What the file rigs share, over whatever drives the config gives.
 struct RigOverDriveC {
     Machine machine;
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
 
     explicit RigOverDriveC(std::shared_ptr<HostFolder> driveC)
         : RigOverDriveC(configWithDriveC(std::move(driveC))) {}

@@ -3,6 +3,7 @@
 // runs out of input once the keys given have been read, and from then on
 // answers every wait with Esc, so that a routine under test always returns.
 
+#include "app/command_table.h"
 #include "core/context.h"
 #include "core/mouse.h"
 #include "display/pixel.h"
@@ -14,7 +15,7 @@ namespace miravelt::test {
 
 struct Rig {
     Machine machine;
-    Context ctx{machine};
+    Context ctx{machine, programCommands()};
 
     void keys(std::initializer_list<uint16_t> codes) {
         for (uint16_t c : codes) machine.keyboardBuffer().put(c);

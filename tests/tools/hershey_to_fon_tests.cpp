@@ -26,6 +26,8 @@ std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
 //   "#"    a path whose middle point lies 0.18 units off its chord (simplified away)
 //   "$"    the stem again, its record broken over two lines
 //   "%"    a descender, 7 Hershey units below the baseline: -3.33 rounds to -3
+//   "&"    margins of no width, at x 0, with a bar from x 2 to 8: placed by the bar,
+//          centred (5 to 11), not by the margins (10 to 15)
 TEST(HersheyToFon, SampleFontByteForByte) {
     const auto out = std::filesystem::temp_directory_path() / ("sample-" + std::to_string(getpid()) + ".FON");
     std::string error;
@@ -36,8 +38,9 @@ TEST(HersheyToFon, SampleFontByteForByte) {
         1, 2, 0,  14, 6,                  // #
         1, 8, 10, 8,  0,                  // $
         1, 8, 0,  8,  0xFD,               // %
+        1, 5, 3,  11, 3,                  // &
     };
-    expected.resize(expected.size() + 89, 0); // "&" to "~" empty
+    expected.resize(expected.size() + 88, 0); // "'" to "~" empty
     EXPECT_EQ(fileBytes(out), expected);
     std::filesystem::remove(out);
 }

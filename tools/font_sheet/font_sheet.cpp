@@ -3,6 +3,7 @@
 //
 //   font_sheet OUT.png FONT.FON ...
 
+#include "app/command_table.h"
 #include "core/context.h"
 #include "draw/draw_text.h"
 #include "draw/font_file.h"
@@ -20,7 +21,8 @@ namespace {
 
 using namespace miravelt;
 
-constexpr std::string_view Sample = "Sphinx of black quartz, judge my vow!";
+// Every letter, and a capital J beside lower-case ones.
+constexpr std::string_view Sample = "Judge my vow, sphinx of black quartz!";
 constexpr int LabelColumns = 14;
 constexpr int TextRowPixels = 12;
 // Each sample stands on a line of two text rows, its baseline 3 pixels above
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Machine machine;
-    Context ctx(machine);
+    Context ctx(machine, programCommands());
     DisplayMemory& display = machine.display;
     display.writePalette(PaletteGun::Blue, 0xAA);
     display.writePalette(PaletteGun::Red, 0xCC);

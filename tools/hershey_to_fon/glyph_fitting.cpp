@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace miravelt::hershey {
 
@@ -109,13 +110,25 @@ GlyphStrokes strokesOf(const std::vector<std::vector<Real>>& paths, double toler
     return strokes;
 }
 
+// The glyph's margins; where they leave it no width (the "J" of rowmant.jhf has both at
+// -8, left of its strokes), the left and right ends of its strokes instead.
+std::pair<double, double> margins(const HersheyGlyph& glyph) {
+    std::vector<int> xs;
+    for (const Polyline& line : glyph.strokes)
+        for (const HersheyPoint& p : line) xs.push_back(p.x);
+    if (glyph.right > glyph.left || xs.empty()) return {glyph.left, glyph.right};
+    const auto [left, right] = std::ranges::minmax(xs);
+    return {left, right};
+}
+
 } // namespace
 
 FittedGlyph fitGlyph(const HersheyGlyph& glyph, const FitSettings& settings) {
-    const double width = glyph.right - glyph.left;
+    const auto [left, right] = margins(glyph);
+    const double width = right - left;
     const double trueScaleX = settings.scaleY * settings.pixelAspect;
     const double scaleX = width > 0 ? std::min(trueScaleX, settings.cellWidth / width) : trueScaleX;
-    const double centre = (glyph.left + glyph.right) / 2.0;
+    const double centre = (left + right) / 2.0;
 
     std::vector<std::vector<Real>> paths;
     for (const Polyline& line : glyph.strokes) {

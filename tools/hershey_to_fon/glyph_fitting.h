@@ -1,7 +1,8 @@
 #pragma once
 // Fits Hershey glyphs to the 16 x 10 cell of a font file: baseline at y 0,
-// capitals 10 high, each glyph centred on its own width, rounded to whole
-// units and reduced to at most 63 strokes.
+// capitals 10 high, each glyph centred on its own width (from margin to
+// margin, or across its strokes where the margins leave it none), rounded to
+// whole units and reduced to at most 63 strokes.
 
 #include "draw/font_file.h"
 #include "tools/hershey_to_fon/hershey_glyphs.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The fonts shipped in data/fonts, each converted from a file of Debian's
-// hershey-fonts-data package (/usr/share/hershey-fonts).
+// hershey-fonts-data package (/usr/share/hershey-fonts). The Font item lists
+// them in name order, so the names put a plain Latin font, BLOCK, first.
 
 #include <array>
 #include <string_view>
@@ -15,9 +16,9 @@ struct ShippedFont {
 
 // clang-format off
 inline constexpr std::array<ShippedFont, 12> ShippedFonts = {{
-    {"rowmans.jhf",   "ROMANS.FON",   "Roman, simplex"},
-    {"rowmand.jhf",   "ROMAND.FON",   "Roman, duplex"},
-    {"rowmant.jhf",   "ROMANT.FON",   "Roman, triplex"},
+    {"rowmans.jhf",   "BLOCK.FON",    "Block letters (Roman, simplex)"},
+    {"rowmand.jhf",   "BLOCKB.FON",   "Block letters, bold (Roman, duplex)"},
+    {"rowmant.jhf",   "ROMAN.FON",    "Roman, with serifs (triplex)"},
     {"timesi.jhf",    "ITALIC.FON",   "Italic"},
     {"timesib.jhf",   "ITALICB.FON",  "Italic, bold"},
     {"scripts.jhf",   "SCRIPT.FON",   "Script"},

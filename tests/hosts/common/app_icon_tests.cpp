@@ -1,6 +1,7 @@
 #include "hosts/common/app_icon.h"
 
 #include "core/icon_artwork.h"
+#include "draw/paint_command.h"
 #include "platform/video/screen_renderer.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 namespace miravelt {
 namespace {
 
-const IconArt& paintIcon() { return commandIconArtwork()[5]; }
+const IconArt& paintIcon() { return PaintCommandRecord.icon; }
 
 uint32_t at(const AppIconImage& image, int x, int y) {
     return image.pixels[static_cast<std::size_t>(y) * image.size + x];

@@ -76,6 +76,34 @@ TEST(CommandLine, SerialLinesMouseAndUndo) {
     EXPECT_TRUE(parseCommandLine({"--mouse", "1"}).options);
 }
 
+TEST(CommandLine, TheHistoryIsKeptWithinItsBoundsUnlessTurnedOff) {
+    const auto plain = parseCommandLine({});
+    ASSERT_TRUE(plain.options);
+    EXPECT_TRUE(plain.options->keepHistory);
+    EXPECT_EQ(plain.options->historyBounds.states, 1000u);
+    EXPECT_EQ(plain.options->historyBounds.bytes, 64u << 20);
+    const auto bounded = parseCommandLine({"--history-states", "1000000", "--history-megabytes", "1"});
+    ASSERT_TRUE(bounded.options) << bounded.error;
+    EXPECT_EQ(bounded.options->historyBounds.states, 1'000'000u);
+    EXPECT_EQ(bounded.options->historyBounds.bytes, 1u << 20);
+    const auto off = parseCommandLine({"--no-history"});
+    ASSERT_TRUE(off.options);
+    EXPECT_FALSE(off.options->keepHistory);
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--history-states"},
+                                               {"--history-states", "0"},
+                                               {"--history-states", "1000001"},
+                                               {"--history-states", "-5"},
+                                               {"--history-states", "12x"},
+                                               {"--history-megabytes", "0"},
+                                               {"--history-megabytes", "65537"},
+                                               {"--history-megabytes", "99999999999999999999"}}) {
+        const auto parsed = parseCommandLine(args);
+        EXPECT_FALSE(parsed.options) << args.back();
+        EXPECT_NE(parsed.error.find(args[0]), std::string::npos) << parsed.error;
+    }
+}
+
 TEST(CommandLine, BadSerialAndMouseOptionsAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
         {"--serial"},
@@ -138,8 +166,70 @@ TEST(CommandLine, DrivesAndConversions) {
     EXPECT_TRUE(d->drives[2].empty()) << "C: stays the current directory";
     const auto png = parseCommandLine({"--from-png", "in.png", "OUT.PIC"}).options;
     EXPECT_EQ(png->conversion, Conversion::FromPng);
-    EXPECT_EQ(png->convertFrom, "in.png");
+    ASSERT_EQ(png->convertInputs.size(), 1u);
+    EXPECT_EQ(png->convertInputs[0], "in.png");
     EXPECT_EQ(png->convertTo, "OUT.PIC");
+}
+
+TEST(CommandLine, PngOptionsGoWithTheirConversion) {
+    struct Case {
+        std::vector<std::string> args;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {{"--to-png", "A.PIC", "a.png", "--png-scale", "3"}, true},
+        {{"--to-png", "A.PIC", "a.png", "--png-scale", "0"}, false},
+        {{"--to-png", "A.PIC", "a.png", "--png-scale", "11"}, false},
+        {{"--to-png", "A.PIC", "a.png", "--png-exact"}, true},
+        {{"--to-png", "A.PIC", "a.png", "--png-exact", "--png-scale", "2"}, false},
+        {{"--print-preview", "a.prn", "a.png", "--png-exact"}, true},
+        {{"--from-png", "a.png", "A.PIC", "--png-scale", "2"}, false},
+        {{"--from-png", "a.png", "A.PIC", "--crop", "--dither", "bayer", "--background", "#FF8000", "--bars",
+          "white"},
+         true},
+        {{"--from-png", "a.png", "A.PIC", "--no-scale"}, true},
+        {{"--from-png", "a.png", "A.PIC", "--dither", "atkinson"}, false},
+        {{"--from-png", "a.png", "A.PIC", "--background", "#12345G"}, false},
+        {{"--from-png", "a.png", "A.PIC", "--bars", "#FFFFFF"}, false},
+        {{"--to-png", "A.PIC", "a.png", "--dither", "bayer"}, false},
+        {{"--crop"}, false},
+        {{"--to-png", "A.PIC", "B.BLK", "C.PAT", "--out", "dir"}, true},
+        {{"--to-png", "--out", "dir"}, false},
+        {{"--to-png", "A.PIC", "B.PIC", "c.png"}, false},
+        {{"--to-png", "A.PIC", "", "--out", "dir"}, false},
+        {{"--out", "dir"}, false},
+        {{"--thumbnail", "A.PIC", "a.png", "256"}, true},
+        {{"--thumbnail", "A.PIC", "a.png", "0"}, false},
+        {{"--thumbnail", "A.PIC", "a.png", "4097"}, false},
+        {{"--thumbnail", "A.PIC", "a.png"}, false},
+        {{"--thumbnail", "A.PIC", "a.png", "64", "--to-png", "A.PIC", "b.png"}, false},
+    };
+    for (const Case& c : cases) {
+        const CommandLineResult r = parseCommandLine(c.args);
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        EXPECT_EQ(r.options.has_value(), c.accepted) << line << r.error;
+    }
+    const auto batch =
+        parseCommandLine({"--to-png", "A.PIC", "B.BLK", "--out", "dir", "--png-scale", "4"}).options;
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->convertInputs, (std::vector<std::filesystem::path>{"A.PIC", "B.BLK"}));
+    EXPECT_EQ(batch->outFolder, "dir");
+    EXPECT_EQ(batch->pngExport.scale, 4);
+    const auto import = parseCommandLine({"--from-png", "a.png", "A.BLK", "--background", "cyan", "--bars",
+                                          "6", "--dither", "nearest", "--crop"})
+                            .options;
+    ASSERT_TRUE(import);
+    EXPECT_EQ(import->convertTo, "A.BLK");
+    EXPECT_EQ(import->pngImport.background, 0x00FFFFu);
+    EXPECT_EQ(import->pngImport.bars, 6);
+    EXPECT_EQ(import->pngImport.dither, Dither::Nearest);
+    EXPECT_TRUE(import->pngImport.crop);
+    const auto thumbnail = parseCommandLine({"--thumbnail", "a b.PAT", "t.png", "128"}).options;
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->conversion, Conversion::Thumbnail);
+    EXPECT_EQ(thumbnail->convertInputs.front(), "a b.PAT");
+    EXPECT_EQ(thumbnail->thumbnailSize, 128);
 }
 
 TEST(CommandLine, ShortAndLongInformationOptions) {
@@ -160,11 +250,38 @@ TEST(CommandLine, ShortAndLongInformationOptions) {
 TEST(CommandLine, HelpNamesThisRunsPathsAndTheWindowKeys) {
     const std::string help =
         helpText({"/home/ann/.local/state/miravelt/display.mem", "/opt/mv/share/miravelt"});
-    for (const char* part :
-         {"(default /home/ann/.local/state/miravelt/display.mem)", "(default /opt/mv/share/miravelt)",
-          "--display PATH", "--memory KB", "--data DIR", "--printer DEST", "--serial N=DEVICE", "--mouse N",
-          "--undo", "--drive X=DIR", "--to-png", "--from-png", "--headless", "--script FILE",
-          "--print-preview", "-v, --version", "F11", "F12", "Ctrl+Alt"})
+    for (const char* part : {"(default /home/ann/.local/state/miravelt/display.mem)",
+                             "(default /opt/mv/share/miravelt)",
+                             "--display PATH",
+                             "--memory KB",
+                             "--data DIR",
+                             "--printer DEST",
+                             "--serial N=DEVICE",
+                             "--mouse N",
+                             "--undo",
+                             "--drive X=DIR",
+                             "--to-png",
+                             "--from-png",
+                             "--png-scale N",
+                             "--png-exact",
+                             "--crop",
+                             "--dither D",
+                             "--background C",
+                             "--bars C",
+                             "--out DIR",
+                             "--thumbnail",
+                             "--headless",
+                             "--script FILE",
+                             "--print-preview",
+                             "-v, --version",
+                             "F11",
+                             "F12",
+                             "Ctrl+Alt",
+                             "--history-states N",
+                             "--history-megabytes M",
+                             "--no-history",
+                             "Ctrl+Z",
+                             "Ctrl+Shift+Z, Ctrl+Y"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
         EXPECT_LE(end - start, 100u) << help.substr(start, end - start);

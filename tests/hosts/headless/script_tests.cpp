@@ -53,6 +53,21 @@ std::string repeated(const std::string& line, std::size_t times) {
     return text;
 }
 
+TEST(Script, HistoryStepsAreCountedAsRunsOfSteps) {
+    const ParsedScript s = parseScript("history back\nhistory forward 3\nhistory back 100000\n");
+    ASSERT_FALSE(s.error) << s.error->message;
+    ASSERT_EQ(s.items.size(), 3u);
+    const auto& first = std::get<ScriptHistory>(s.items[0]);
+    EXPECT_EQ(first.step, HistoryStep::Back);
+    EXPECT_EQ(first.count, 1u);
+    const auto& second = std::get<ScriptHistory>(s.items[1]);
+    EXPECT_EQ(second.step, HistoryStep::Forward);
+    EXPECT_EQ(second.count, 3u);
+    EXPECT_EQ(std::get<ScriptHistory>(s.items[2]).count, 100'000u);
+    // Each step is an event of the script's limit.
+    EXPECT_TRUE(parseScript(repeated("history back 100000\n", 101)).error);
+}
+
 TEST(Script, ErrorsNameTheirLine) {
     const std::pair<std::string, int> cases[] = {
         {"key Enter\nkey Nope\n", 2},
@@ -76,6 +91,13 @@ TEST(Script, ErrorsNameTheirLine) {
         {"serial 2 0\n", 1},
         {"serial 2 1025\n", 1},
         {"serial 2 5 5\n", 1},
+        {"history\n", 1},
+        {"history up\n", 1},
+        {"history Back\n", 1},
+        {"history back 0\n", 1},
+        {"history back 100001\n", 1},
+        {"history forward 2 2\n", 1},
+        {"history back x\n", 1},
         {"key Right*99999999999999999999\n", 1},
         {"dump " + std::string(4096, 'p') + "\n", 1},
         {std::string("screenshot a\0b.png\n", 19), 1},

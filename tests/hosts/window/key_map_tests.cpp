@@ -98,5 +98,40 @@ TEST(KeyMap, TextGivesPrintableAsciiOnly) {
     }
 }
 
+// The history's keys belong to the window: with Ctrl a letter has no TIPC code,
+// and with Alt too Ctrl belongs to the pointer grab.
+TEST(KeyMap, CtrlZAndCtrlYStepThroughTheHistory) {
+    constexpr uint16_t Ctrl = KMOD_LCTRL;
+    struct Case {
+        SDL_Keycode key;
+        uint16_t mods;
+        std::optional<HistoryStep> step;
+    };
+    const Case cases[] = {
+        {SDLK_z, Ctrl, HistoryStep::Back},
+        {SDLK_z, KMOD_RCTRL, HistoryStep::Back},
+        {SDLK_z, uint16_t(Ctrl | NumLock), HistoryStep::Back},
+        {SDLK_z, uint16_t(Ctrl | Shift), HistoryStep::Forward},
+        {SDLK_y, Ctrl, HistoryStep::Forward},
+        {SDLK_y, uint16_t(Ctrl | KMOD_RSHIFT), HistoryStep::Forward},
+        {SDLK_z, NoMods, std::nullopt},
+        {SDLK_z, Shift, std::nullopt},
+        {SDLK_z, uint16_t(Ctrl | Alt), std::nullopt},
+        {SDLK_z, uint16_t(Ctrl | KMOD_LGUI), std::nullopt},
+        {SDLK_x, Ctrl, std::nullopt},
+        {SDLK_F1, Ctrl, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " mods " << c.mods);
+        EXPECT_EQ(historyKeyStep(c.key, c.mods), c.step);
+        // None of them is a TIPC key of its own.
+        if (c.step) {
+            EXPECT_FALSE(tipcKeyCode(c.key, c.mods).has_value());
+            EXPECT_FALSE(tipcTextCode(static_cast<char>(c.key & 0x1F)).has_value())
+                << "Ctrl's control character";
+        }
+    }
+}
+
 } // namespace
 } // namespace miravelt

@@ -22,25 +22,38 @@ Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 
-TEST(PrintedPage, ThePngIsBlackOnWhiteAt120By72DotsAnInch) {
+TEST(PrintedPage, ThePngIsBlackOnWhiteInThePapersProportionsOrOnePixelADot) {
     test::ScratchDir dir;
     const PrintedPageResult r = interpretPrinterStream(Bytes{0x20} + bitImage({0xAA, 0x00, 0x81}));
     ASSERT_TRUE(r.page);
-    std::string error;
-    ASSERT_TRUE(writePrintedPagePng(dir / "page.png", *r.page, error)) << error;
-    const auto image = test::readPng(dir / "page.png");
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width, 15);
-    EXPECT_EQ(image->height, 8);
-    EXPECT_EQ(image->pixelsPerMetreX, 4724u); // 120 an inch
-    EXPECT_EQ(image->pixelsPerMetreY, 2835u); // 72 an inch
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 15; ++x) {
-            const bool dot = r.page->dot(x, y);
-            EXPECT_EQ(image->at(x, y), dot ? 0x000000u : 0xFFFFFFu) << x << "," << y;
-        }
     EXPECT_TRUE(r.page->dot(12, 0) && r.page->dot(12, 2) && r.page->dot(14, 7) && !r.page->dot(13, 0));
-    EXPECT_FALSE(writePrintedPagePng(dir / "no-such-folder" / "page.png", *r.page, error));
+    struct Case {
+        PageShape shape;
+        int height;            // 8 dot rows, 8/72 inch: 13 pixels of 1/120 inch, or 8
+        uint32_t perMetreDown; // 120 or 72 an inch
+    };
+    for (const Case c : {Case{PageShape::TrueProportions, 13, 4724}, Case{PageShape::Dots, 8, 2835}}) {
+        std::string error;
+        ASSERT_TRUE(writePrintedPagePng(dir / "page.png", *r.page, error, c.shape)) << error;
+        const auto image = test::readPng(dir / "page.png");
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, 15);
+        EXPECT_EQ(image->height, c.height);
+        EXPECT_EQ(image->pixelsPerMetreX, 4724u); // 120 an inch
+        EXPECT_EQ(image->pixelsPerMetreY, c.perMetreDown);
+        // A pixel shows the dot row under its middle, (y + 1/2) / 120 inch down: each dot row
+        // 13/8 pixels high on average, 2 or 1, the rows in order, none left out.
+        std::vector<int> rowsOfDotRow(8, 0);
+        for (int y = 0; y < image->height; ++y) {
+            const int dotRow = c.shape == PageShape::Dots ? y : static_cast<int>((y + 0.5) * 72 / 120);
+            ++rowsOfDotRow[static_cast<std::size_t>(dotRow)];
+            for (int x = 0; x < 15; ++x)
+                EXPECT_EQ(image->at(x, y), r.page->dot(x, dotRow) ? 0x000000u : 0xFFFFFFu) << x << "," << y;
+        }
+        for (const int rows : rowsOfDotRow)
+            EXPECT_TRUE(c.shape == PageShape::Dots ? rows == 1 : rows == 1 || rows == 2);
+        EXPECT_FALSE(writePrintedPagePng(dir / "no-such-folder" / "page.png", *r.page, error, c.shape));
+    }
 }
 
 TEST(PrintedPage, TheWidestPageOnTheLongestPaperMakesAWholePng) {
@@ -60,7 +73,8 @@ TEST(PrintedPage, TheWidestPageOnTheLongestPaperMakesAWholePng) {
         return (*png)[at] << 24 | (*png)[at + 1] << 16 | (*png)[at + 2] << 8 | (*png)[at + 3];
     };
     EXPECT_EQ(bigEndian(16), PageMaxWidth) << "the header's width";
-    EXPECT_EQ(bigEndian(20), top + 8) << "and height";
+    // (top + 8) / 72 inch at 120 pixels an inch: 119,963 and a third.
+    EXPECT_EQ(bigEndian(20), (top + 8) * 120 / 72) << "and the height";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/host/printer_destinations.h"
 #include "platform/printer/printer_port.h"
+#include "support/loopback_cups.h"
 #include "support/scenario.h"
 
 #include <algorithm>
@@ -14,9 +15,13 @@ using test::readBytes;
 using test::ScratchDir;
 
 struct Reports {
-    std::vector<std::string> lines;
-    std::function<void(const std::string&)> sink() {
-        return [this](const std::string& m) { lines.push_back(m); };
+    std::vector<std::string> lines;     // the messages for standard error
+    std::vector<std::string> summaries; // the words for a window's title
+    PrinterReport sink() {
+        return [this](const PrinterNotice& n) {
+            if (!n.message.empty()) lines.push_back(n.message);
+            summaries.push_back(n.summary);
+        };
     }
     bool mention(const std::string& text) const {
         return std::ranges::any_of(lines,
@@ -51,7 +56,7 @@ PrinterPort portFor(const std::string& option, Reports& reports, std::filesystem
     auto setting = option.empty() ? PrinterSetting{} : parsePrinterSetting(option, error);
     EXPECT_TRUE(setting) << error;
     setting->folder = std::move(folder);
-    return PrinterPort(printerSinkFactory(*setting, reports.sink()), reports.sink());
+    return PrinterPort(printerSinkFactory(*setting), reports.sink());
 }
 
 TEST(PrinterSetting, TheOptionNamesADestination) {
@@ -65,7 +70,28 @@ TEST(PrinterSetting, TheOptionNamesADestination) {
     const Case cases[] = {{"none", Kind::None, ""},
                           {"/dev/usb/lp0", Kind::AppendFile, "/dev/usb/lp0"},
                           {"out.prn", Kind::AppendFile, "out.prn"},
+                          {"out.pdf", Kind::PdfFile, "out.pdf"},
+                          {"/tmp/Out.PDF", Kind::PdfFile, "/tmp/Out.PDF"},
+                          {".pdf", Kind::AppendFile, ".pdf"},
+                          {"dir/.pdf", Kind::AppendFile, "dir/.pdf"},
+                          {"pdf", Kind::AppendFile, "pdf"},
+                          {"cups", Kind::Cups, ""},
+                          {"cups:office", Kind::Cups, "office"},
+                          {"cups:office/draft", Kind::Cups, "office/draft"},
+                          {"cups:HP_LaserJet-2", Kind::Cups, "HP_LaserJet-2"},
+                          {"./cups", Kind::AppendFile, "./cups"},
+                          {"auto", Kind::Auto, ""},
                           {"|lp -d QUEUE -o raw", Kind::Command, "lp -d QUEUE -o raw"},
+                          // A queue's name is one word of printable characters, an instance after one slash.
+                          {"cups:", std::nullopt, ""},
+                          {"cups:two words", std::nullopt, ""},
+                          {"cups:a;b", Kind::Cups, "a;b"},
+                          {"cups:a#b", std::nullopt, ""},
+                          {"cups:a\\b", std::nullopt, ""},
+                          {"cups:/draft", std::nullopt, ""},
+                          {"cups:office/", std::nullopt, ""},
+                          {"cups:a/b/c", std::nullopt, ""},
+                          {"cups:tab\there", std::nullopt, ""},
                           {"|", std::nullopt, ""},
                           {"|  ", std::nullopt, ""},
                           {"", std::nullopt, ""}};
@@ -167,8 +193,44 @@ TEST(PrinterPort, EachPrintoutWithoutTheOptionIsANewFileWithItsPreview) {
         EXPECT_EQ(readBytes(path), stream);
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(path).replace_extension(".png"))) << name;
         EXPECT_TRUE(reports.mention("printout written to " + path.string() + ", its preview to")) << name;
+        EXPECT_TRUE(std::ranges::count(reports.summaries, "Printed to " + name) == 1) << name;
     }
     EXPECT_EQ(reports.lines.size(), 2u);
+}
+
+// FILE.pdf: every printout of the run a page of it, drawn as the preview draws it.
+TEST(PrinterPort, APdfFileHoldsThePageOfEveryPrintoutOfTheRun) {
+    ScratchDir dir;
+    const auto path = dir / "printouts.pdf";
+    test::writeBytes(path, {'o', 'l', 'd'});
+    const std::vector<uint8_t> first = {0x1B, 0x40, 0x20, 0x1B, 0x4C, 0x02, 0x00, 0x81, 0x7E, 0x0D, 0x0A};
+    const std::vector<uint8_t> second = {0x1B, 0x41, 0x03, 0x0A, 0x1B, 0x4C, 0x03, 0x00, 0xFF, 0x00, 0x0F};
+    Reports reports;
+    {
+        PrinterPort port = portFor(path.string(), reports);
+        EXPECT_EQ(printOut(port, first), first.size());
+        EXPECT_EQ(printOut(port, second), second.size());
+    }
+    EXPECT_EQ(reports.summaries, (std::vector<std::string>{"Printed to printouts.pdf, page 1",
+                                                           "Printed to printouts.pdf, page 2"}));
+    EXPECT_TRUE(reports.mention("printout written to " + path.string() + " (page 2)"));
+    const auto pdf = readBytes(path);
+    ASSERT_TRUE(std::string(pdf.begin(), pdf.end()).starts_with("%PDF-")) << "the old file is replaced";
+    if (!test::pdftoppmInstalled())
+        GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils)";
+    for (const auto& [stream, number] : {std::pair{first, 1}, std::pair{second, 2}}) {
+        const auto drawn = test::renderPdfPage(path, number);
+        ASSERT_TRUE(drawn) << number;
+        EXPECT_EQ(test::pageMisses(*interpretPrinterStream(stream).page, *drawn), 0) << number;
+    }
+    EXPECT_FALSE(test::renderPdfPage(path, 3));
+
+    // A file that cannot be made is a printer that is not available.
+    Reports refused;
+    PrinterPort nowhere = portFor((dir / "no-folder" / "x.pdf").string(), refused);
+    EXPECT_EQ(printOut(nowhere, first), 0u);
+    EXPECT_TRUE(refused.mention("nothing printed"));
+    EXPECT_EQ(refused.summaries, std::vector<std::string>{"Not printed: cannot write x.pdf"});
 }
 
 TEST(PrinterPort, AFolderThatCannotBeWrittenGetsNothing) {
@@ -184,14 +246,17 @@ TEST(PrinterPort, ABusyPrinterIsGivenUpWhenTheRunEnds) {
             taken = 0;
             return Outcome::Full;
         }
-        void finish(bool complete) override { finished = complete ? 1 : 0; }
+        PrinterNotice finish(bool complete) override {
+            finished = complete ? 1 : 0;
+            return {};
+        }
         int& finished;
         explicit NeverRoom(int& f) : finished(f) {}
     };
     int finished = -1;
     bool ending = false;
     Reports reports;
-    PrinterPort port([&](std::string&) { return std::make_unique<NeverRoom>(finished); }, reports.sink(),
+    PrinterPort port([&](PrinterNotice&) { return std::make_unique<NeverRoom>(finished); }, reports.sink(),
                      [&] { return ending; });
     port.beginPrintout();
     for (int i = 0; i < 4096; ++i) {
