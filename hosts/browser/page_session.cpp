@@ -18,7 +18,11 @@ class PagePrinterSink final : public PrinterSink {
         taken = bytes.size();
         return Outcome::Taken;
     }
-    void finish(bool complete) override { page_.printed(bytes_, complete); }
+    // The page names the download and shows the page itself: nothing more to tell.
+    PrinterNotice finish(bool complete) override {
+        page_.printed(bytes_, complete);
+        return {};
+    }
 
   private:
     Page& page_;
@@ -52,7 +56,7 @@ int PageSession::run(const ProgramStart& start) {
     config.marksBytes = marks_;
     config.programData = std::make_shared<MemoryFolder>(data_);
     config.drives[DriveC] = driveC_;
-    config.printer = [this](std::string&) -> std::unique_ptr<PrinterSink> {
+    config.printer = [this](PrinterNotice&) -> std::unique_ptr<PrinterSink> {
         return std::make_unique<PagePrinterSink>(page_);
     };
     machine_ = std::make_unique<Machine>(config);
