@@ -17,11 +17,16 @@ set(MIRAVELT_WEB_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "The folder of the pa
 target_compile_options(miravelt_core PRIVATE -msimd128 -msse2)
 file(MAKE_DIRECTORY ${MIRAVELT_WEB_DIR})
 
-# The host services that work on node's files: platform/host without libpng
-# (platform/host/web/ writes PNG files without it), hosts/common, hosts/headless.
+# The host services that work on node's files: platform/host, hosts/common,
+# hosts/headless. Left out are the services of libraries that Emscripten has
+# no port of (libpng, cairo, libcups, pixman); platform/host/web/ stands in
+# for them: PNG files written without libpng, the others refused with a
+# message. scripts/check-floors reads this list (the files WebAssembly compiles).
+set(MIRAVELT_WEB_LEFT_OUT png_image png_writer printed_page_png printed_page_pdf page_sink cups_printer image_resampler)
 file(GLOB_RECURSE MIRAVELT_WEB_HOST_SOURCES CONFIGURE_DEPENDS
   platform/host/*.cpp hosts/common/*.cpp hosts/headless/*.cpp)
-list(FILTER MIRAVELT_WEB_HOST_SOURCES EXCLUDE REGEX "/platform/host/(png_image|png_writer|printed_page_png)\\.cpp$")
+list(JOIN MIRAVELT_WEB_LEFT_OUT "|" MIRAVELT_WEB_LEFT_OUT_NAMES)
+list(FILTER MIRAVELT_WEB_HOST_SOURCES EXCLUDE REGEX "/platform/host/(${MIRAVELT_WEB_LEFT_OUT_NAMES})\\.cpp$")
 add_library(miravelt_web_services STATIC ${MIRAVELT_WEB_HOST_SOURCES})
 target_compile_options(miravelt_web_services PRIVATE ${MIRAVELT_WARNINGS})
 target_link_libraries(miravelt_web_services PUBLIC miravelt_core)
@@ -51,9 +56,6 @@ if(MIRAVELT_TESTS AND EXISTS /usr/src/googletest/googletest/src/gtest-all.cc)
     tests/settings/*_tests.cpp tests/files/*_tests.cpp tests/output/*_tests.cpp tests/app/*_tests.cpp
     tests/platform/*_tests.cpp)
   list(FILTER MIRAVELT_WEB_TEST_SOURCES EXCLUDE REGEX "/tests/platform/host/")
-  # These use std::ranges algorithms, which libc++ 13 has not; the rest is the sample.
-  list(FILTER MIRAVELT_WEB_TEST_SOURCES EXCLUDE REGEX
-    "/tests/(core/(file_picker|mark_ledger)|draw/(conic_figures|erase_planes|font_file|text_command)|files/(block_file|file_command))_tests\\.cpp$")
   add_executable(miravelt_web_tests ${MIRAVELT_WEB_TEST_SOURCES})
   target_include_directories(miravelt_web_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_compile_definitions(miravelt_web_tests PRIVATE MIRAVELT_PORTABLE=1

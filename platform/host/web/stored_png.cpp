@@ -1,21 +1,13 @@
 #include "platform/host/web/stored_png.h"
 
-#include <array>
+#include "platform/host/crc32.h"
+
+#include <algorithm>
 #include <string_view>
 
 namespace miravelt {
 
 namespace {
-
-constexpr std::array<uint32_t, 256> CrcTable = [] {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}();
 
 constexpr int LargestSide = 65535;
 constexpr std::size_t StoredBlockBytes = 65535;
@@ -29,9 +21,7 @@ void putChunk(std::vector<uint8_t>& out, std::string_view type, std::span<const 
     const std::size_t typeAt = out.size();
     out.insert(out.end(), type.begin(), type.end());
     out.insert(out.end(), data.begin(), data.end());
-    uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = typeAt; i < out.size(); ++i) crc = CrcTable[(crc ^ out[i]) & 0xFF] ^ (crc >> 8);
-    put32(out, crc ^ 0xFFFFFFFFu);
+    put32(out, crc32Of(std::span(out).subspan(typeAt)));
 }
 
 // The zlib stream of the rows, each behind filter byte 0, in stored blocks.
@@ -82,6 +72,9 @@ std::optional<std::vector<uint8_t>> encodeStoredPng(const StoredPngLayout& layou
     if (rows.size() < rowBytes * static_cast<std::size_t>(layout.height)) return std::nullopt;
     if (layout.kind == StoredPngKind::Indexed && (layout.palette.empty() || layout.palette.size() > 256))
         return std::nullopt;
+    for (const auto& [keyword, text] : layout.texts)
+        if (keyword.empty() || keyword.size() > 79 || keyword.find('\0') != std::string::npos)
+            return std::nullopt;
 
     std::vector<uint8_t> out{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     std::vector<uint8_t> header;
@@ -102,6 +95,12 @@ std::optional<std::vector<uint8_t>> encodeStoredPng(const StoredPngLayout& layou
         put32(physical, layout.unitsDown);
         physical.push_back(layout.unitIsMetre ? 1 : 0);
         putChunk(out, "pHYs", physical);
+    }
+    for (const auto& [keyword, text] : layout.texts) {
+        std::vector<uint8_t> chunk(keyword.begin(), keyword.end());
+        chunk.push_back(0);
+        chunk.insert(chunk.end(), text.begin(), text.end());
+        putChunk(out, "tEXt", chunk);
     }
     putChunk(out, "IDAT", storedZlib(rows, rowBytes, layout.height));
     putChunk(out, "IEND", {});

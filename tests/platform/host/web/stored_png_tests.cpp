@@ -1,5 +1,6 @@
 #include "platform/host/web/stored_png.h"
 
+#include "platform/host/png_image.h"
 #include "support/png_reading.h"
 #include "support/scenario.h"
 
@@ -89,6 +90,30 @@ TEST(StoredPng, LibpngReadsEveryKindBackPixelForPixel) {
     }
 }
 
+// The texts an exported picture carries (its name, what made it) reach libpng
+// whole, in their order, whatever bytes they hold.
+TEST(StoredPng, TextsAreReadBackWhole) {
+    StoredPngLayout layout;
+    layout.width = 3;
+    layout.height = 2;
+    layout.kind = StoredPngKind::Indexed;
+    layout.palette = {0x000000, 0xFFFFFF};
+    layout.texts = {{"Title", "PICTURE.PIC"},
+                    {"Software", "MIRAVELT 1.1"},
+                    {"Comment", ""},
+                    {std::string(79, 'k'), "caf\xE9, 100%"}};
+    const auto file = encodeStoredPng(layout, std::vector<uint8_t>{0, 1, 0, 1, 0, 1});
+    ASSERT_TRUE(file);
+    std::string error;
+    const auto image = decodePng(*file, error);
+    ASSERT_TRUE(image) << error;
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const PngText& t : image->texts) texts.emplace_back(t.keyword, t.text);
+    EXPECT_EQ(texts, layout.texts);
+    EXPECT_EQ(image->argb, (std::vector<uint32_t>{0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000,
+                                                  0xFFFFFFFF}));
+}
+
 TEST(StoredPng, RefusesWhatItCannotWrite) {
     StoredPngLayout layout;
     layout.width = 4;
@@ -101,6 +126,11 @@ TEST(StoredPng, RefusesWhatItCannotWrite) {
     layout.width = 4;
     layout.kind = StoredPngKind::Indexed;
     EXPECT_FALSE(encodeStoredPng(layout, rows)) << "indexed without a palette";
+    layout.kind = StoredPngKind::Rgb;
+    for (const std::string& keyword : {std::string(), std::string(80, 'k'), std::string("a\0b", 3)}) {
+        layout.texts = {{keyword, "text"}};
+        EXPECT_FALSE(encodeStoredPng(layout, rows)) << "keyword of " << keyword.size() << " bytes";
+    }
 }
 
 } // namespace
