@@ -110,18 +110,31 @@ EMSCRIPTEN_KEEPALIVE const char* miravelt_upload(PageApp* app, const char* name,
     return miravelt::takeUpload(app, miravelt::checkUpload(name, span), {span.begin(), span.end()});
 }
 
-EMSCRIPTEN_KEEPALIVE const char* miravelt_upload_image(PageApp* app, const char* name, const uint8_t* rgba,
-                                                       int width, int height) {
-    const miravelt::Upload upload = miravelt::pictureNameForImage(name);
-    if (upload.dosName.empty()) return miravelt::takeUpload(app, upload, {});
-    const auto span = miravelt::bytesAt(rgba, width > 0 && height > 0 ? width * height * 4 : 0);
-    return miravelt::takeUpload(app, upload, miravelt::pictureOfRgba(span, width, height));
+// A PNG file before the browser reads it: 1 when it may be read, else 0 and why in miravelt_text.
+EMSCRIPTEN_KEEPALIVE int miravelt_check_image(PageApp* app, const char* name, const uint8_t* png, int count) {
+    const miravelt::Upload upload = miravelt::checkImage(name, miravelt::bytesAt(png, count));
+    app->text = upload.message;
+    return upload.dosName.empty() ? 0 : 1;
 }
 
-// kind 0: the picture file of the picture without its marks; 1: its 720 x 300 RGBA pixels.
+// The PNG file and the pixels the browser read of it (RGBA, not premultiplied).
+EMSCRIPTEN_KEEPALIVE const char* miravelt_upload_image(PageApp* app, const char* name, const uint8_t* png,
+                                                       int count, const uint8_t* rgba, int width,
+                                                       int height) {
+    const auto pixels = miravelt::bytesAt(
+        rgba, width > 0 && height > 0 && width <= (1 << 14) && height <= (1 << 14) ? width * height * 4 : 0);
+    miravelt::ImageUpload image =
+        miravelt::importImage(name, miravelt::bytesAt(png, count), pixels, width, height);
+    return miravelt::takeUpload(app, image.upload, std::move(image.file));
+}
+
+// kind 0: the picture file of the picture without its marks; 1: its 720 x 300
+// RGBA pixels; 2: its PNG as the desktop exports it, in stored blocks.
 EMSCRIPTEN_KEEPALIVE int miravelt_picture(PageApp* app, int kind) {
     const auto display = miravelt::displayWithoutMarks(app->session.display(), app->session.marks());
-    app->result = kind == 0 ? miravelt::pictureFileOf(display) : miravelt::pictureRgbaOf(display);
+    app->result = kind == 0   ? miravelt::pictureFileOf(display)
+                  : kind == 1 ? miravelt::pictureRgbaOf(display)
+                              : miravelt::picturePngOf(display);
     return static_cast<int>(app->result.size());
 }
 

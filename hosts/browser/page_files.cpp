@@ -1,5 +1,11 @@
 #include "hosts/browser/page_files.h"
 
+#include "hosts/common/color_grid.h"
+#include "hosts/common/export_shape.h"
+#include "hosts/common/png_export.h"
+#include "hosts/common/png_import.h"
+#include "platform/host/png_image.h"
+
 #include "display/pixel.h"
 #include "draw/font_file.h"
 #include "files/block_format.h"
@@ -89,21 +95,60 @@ std::string fontProblem(std::span<const uint8_t> bytes) {
     return read == FontRead::Loaded ? "" : "a glyph has more than 63 strokes";
 }
 
-uint8_t nearestColor(uint8_t r, uint8_t g, uint8_t b) {
-    uint8_t best = 0;
-    int bestDistance = 1 << 30;
-    for (uint8_t c = 0; c < 8; ++c) {
-        const uint32_t p = colorRgb(c);
-        const int dr = r - static_cast<int>((p >> 16) & 0xFF);
-        const int dg = g - static_cast<int>((p >> 8) & 0xFF);
-        const int db = b - static_cast<int>(p & 0xFF);
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            best = c;
-            bestDistance = distance;
-        }
+uint32_t bigEndian32(const uint8_t* at) {
+    return uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3];
+}
+
+constexpr uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+// What the browser's pixels do not give of a PNG file: its size, from the
+// header, and its pHYs and tEXt chunks, as the desktop's reader keeps them.
+struct PngChunks {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t pixelsPerUnitX = 0;
+    uint32_t pixelsPerUnitY = 0;
+    std::vector<PngText> texts;
+};
+
+// Walks the chunks up to the image data's end, each within the file; nothing,
+// and why, for a file that is no PNG or whose header is cut short.
+std::optional<PngChunks> pngChunksOf(std::span<const uint8_t> file, std::string& error) {
+    if (file.size() < 33 || std::memcmp(file.data(), PngSignature, 8) != 0 ||
+        std::memcmp(file.data() + 12, "IHDR", 4) != 0 || bigEndian32(file.data() + 8) != 13) {
+        error = "it is not a PNG file";
+        return std::nullopt;
     }
-    return best;
+    PngChunks chunks;
+    chunks.width = bigEndian32(file.data() + 16);
+    chunks.height = bigEndian32(file.data() + 20);
+    for (std::size_t at = 8; file.size() - at >= 12;) {
+        const uint32_t length = bigEndian32(file.data() + at);
+        if (length > file.size() - at - 12) break;
+        const char* type = reinterpret_cast<const char*>(file.data() + at + 4);
+        const uint8_t* data = file.data() + at + 8;
+        if (std::memcmp(type, "pHYs", 4) == 0 && length == 9) {
+            chunks.pixelsPerUnitX = bigEndian32(data);
+            chunks.pixelsPerUnitY = bigEndian32(data + 4);
+        } else if (std::memcmp(type, "tEXt", 4) == 0 && chunks.texts.size() < PngTextsKept) {
+            const std::string_view chunk(reinterpret_cast<const char*>(data), length);
+            const std::size_t nul = chunk.find('\0');
+            if (nul != std::string_view::npos && nul >= 1 && nul <= 79)
+                chunks.texts.push_back({std::string(chunk.substr(0, nul)),
+                                        std::string(chunk.substr(nul + 1, PngTextBytesKept))});
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+        at += 12 + std::size_t{length};
+    }
+    return chunks;
+}
+
+std::string withCommas(uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ",");
+    return digits;
 }
 
 } // namespace
@@ -134,10 +179,14 @@ Upload checkUpload(std::string_view hostName, std::span<const uint8_t> bytes) {
     return {*dosName, *dosName + " is on drive C:"};
 }
 
-Upload pictureNameForImage(std::string_view hostName) {
-    std::string_view base = hostName.substr(0, hostName.rfind('.'));
+Upload nameForImage(std::string_view hostName) {
+    const std::string_view base = hostName.substr(0, hostName.rfind('.'));
+    // GARDEN.BLK.png: the file it is the export of.
+    if (const auto dosName = dosNameOf(base); dosName && fileKindOfName(*dosName))
+        return {*dosName, *dosName + " is on drive C:"};
+    const std::string_view stem = base.substr(0, base.find('.'));
     const auto dosName =
-        dosNameOf(std::string(base.substr(0, std::min<std::size_t>(base.size(), 8))) + ".PIC");
+        dosNameOf(std::string(stem.substr(0, std::min<std::size_t>(stem.size(), 8))) + ".PIC");
     if (!dosName)
         return {"",
                 std::string(hostName.substr(0, 80)) +
@@ -145,20 +194,70 @@ Upload pictureNameForImage(std::string_view hostName) {
     return {*dosName, *dosName + " is on drive C:"};
 }
 
-std::vector<uint8_t> pictureOfRgba(std::span<const uint8_t> rgba, int width, int height) {
-    std::vector<uint8_t> memory(DisplayMemoryBytes, 0);
-    DisplayMemory display(memory);
-    if (width > 0 && height > 0 && rgba.size() >= static_cast<std::size_t>(width) * height * 4) {
-        for (int y = 0; y < std::min(height, CanvasHeight); ++y)
-            for (int x = 0; x < std::min(width, CanvasWidth); ++x) {
-                const uint8_t* p = rgba.data() + 4 * (static_cast<std::size_t>(y) * width + x);
-                // Laid on black: each channel scaled by the alpha.
-                const auto on = [&](uint8_t c) { return static_cast<uint8_t>(c * p[3] / 255); };
-                setPixel(display, x, y, nearestColor(on(p[0]), on(p[1]), on(p[2])));
-            }
+Upload checkImage(std::string_view hostName, std::span<const uint8_t> file) {
+    Upload named = nameForImage(hostName);
+    if (named.dosName.empty()) return named;
+    const std::string shown(hostName.substr(0, 80));
+    std::string error;
+    const auto chunks = pngChunksOf(file, error);
+    if (!chunks) return {"", shown + " was refused: " + error + "; nothing was changed"};
+    if (chunks->width == 0 || chunks->height == 0 || chunks->width > static_cast<uint32_t>(PngLargestSide) ||
+        chunks->height > static_cast<uint32_t>(PngLargestSide) ||
+        uint64_t{chunks->width} * chunks->height > PngLargestPixels)
+        return {"", shown + " was refused: the image is " + withCommas(chunks->width) + " x " +
+                        withCommas(chunks->height) + " pixels, beyond the " + withCommas(PngLargestSide) +
+                        " either way and " + withCommas(PngLargestPixels) +
+                        " in all that are taken; nothing was changed"};
+    return named;
+}
+
+ImageUpload importImage(std::string_view hostName, std::span<const uint8_t> png,
+                        std::span<const uint8_t> rgba, int width, int height) {
+    ImageUpload out;
+    out.upload = checkImage(hostName, png);
+    if (out.upload.dosName.empty()) return out;
+    const std::string shown(hostName.substr(0, 80));
+    auto refuse = [&](const std::string& why) {
+        out.upload = {"", shown + " was refused: " + why + "; nothing was changed"};
+        return out;
+    };
+    std::string error;
+    const auto chunks = pngChunksOf(png, error);
+    if (width <= 0 || height <= 0 || chunks->width != static_cast<uint32_t>(width) ||
+        chunks->height != static_cast<uint32_t>(height) ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return refuse("the browser read it at another size than it says");
+
+    // The pixels as the desktop's reader gives them: premultiplied by the alpha.
+    PngPixels image;
+    image.width = width;
+    image.height = height;
+    image.pixelsPerUnitX = chunks->pixelsPerUnitX;
+    image.pixelsPerUnitY = chunks->pixelsPerUnitY;
+    image.texts = chunks->texts;
+    image.argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < image.argb.size(); ++i) {
+        const uint8_t* p = rgba.data() + 4 * i;
+        const uint32_t a = p[3];
+        auto times = [a](uint8_t c) { return (c * a + 127) / 255; };
+        image.argb[i] = a << 24 | times(p[0]) << 16 | times(p[1]) << 8 | times(p[2]);
     }
-    return encodePictureBytes(
-        {display.planeBytes(Plane::Blue), display.planeBytes(Plane::Red), display.planeBytes(Plane::Green)});
+    const FileKind kind = *fileKindOfName(out.upload.dosName);
+    std::optional<ColorGrid> grid = recogniseExport(image, kind);
+    std::vector<std::string> warnings;
+    if (!grid) {
+        ImportOptions options;
+        options.crop = true;
+        ImportResult imported = importPngPixels(image, kind, options);
+        if (!imported.grid) return refuse(imported.error);
+        grid = std::move(imported.grid);
+        warnings = std::move(imported.warnings);
+    }
+    auto file = fileOfGrid(kind, *grid);
+    if (!file) return refuse("it does not make a " + std::string(fileKindName(kind)));
+    out.file = std::move(*file);
+    for (std::size_t i = 0; i < warnings.size(); ++i) out.upload.message += (i ? "; " : " ") + warnings[i];
+    return out;
 }
 
 std::vector<uint8_t> displayWithoutMarks(std::span<const uint8_t> display, std::span<const uint8_t> marks) {
@@ -195,6 +294,13 @@ std::vector<uint8_t> pictureRgbaOf(std::span<const uint8_t> displayBytes) {
             out[3] = 0xFF;
         }
     return rgba;
+}
+
+std::vector<uint8_t> picturePngOf(std::span<const uint8_t> displayBytes) {
+    std::string error;
+    const auto grid = gridOfFile(FileKind::Picture, pictureFileOf(displayBytes), error);
+    auto png = grid ? exportPng(FileKind::Picture, *grid, {}, error) : std::nullopt;
+    return png ? std::move(*png) : std::vector<uint8_t>{};
 }
 
 } // namespace miravelt

@@ -3,9 +3,9 @@
 // or chosen with its file button is checked by the reader the program itself
 // uses for its kind (a picture, a block, a pattern, a font) and goes onto
 // drive C: under its DOS name only when that reader takes it whole; a PNG
-// image comes as the canvas's pixels and becomes a picture file. What goes out
-// is the picture as the next start would find it: without the marks of the
-// moment.
+// image comes as the browser's pixels and becomes a picture (or block or
+// pattern) file. What goes out is the picture as the next start would find
+// it: without the marks of the moment.
 
 #include <cstdint>
 #include <optional>
@@ -25,13 +25,26 @@ struct Upload {
 // checked whole; anything else is refused and changes nothing.
 Upload checkUpload(std::string_view hostName, std::span<const uint8_t> bytes);
 
-// The DOS name a PNG image takes as a picture (NAME.PIC), or nothing and why.
-Upload pictureNameForImage(std::string_view hostName);
+// The DOS name a PNG image takes: NAME.PIC, or the name before .png when it
+// is a picture's, block's or pattern's (GARDEN.BLK.png is GARDEN.BLK); or
+// nothing and why.
+Upload nameForImage(std::string_view hostName);
 
-// A picture file of width x height RGBA pixels: each the nearest of the eight
-// colours by RGB distance, a transparent one laid on black; cut to 720 x 300
-// from the top-left corner, a smaller image padded with black.
-std::vector<uint8_t> pictureOfRgba(std::span<const uint8_t> rgba, int width, int height);
+// A PNG image's file before the browser reads it: refused (with why) when it
+// is no PNG or larger than the desktop takes, so that nothing reads it then.
+Upload checkImage(std::string_view hostName, std::span<const uint8_t> file);
+
+// A PNG image made a file of drive C: by the desktop's import, its pixels read
+// by the browser (8-bit RGBA, not premultiplied, width x height) and its size,
+// pixel shape and texts from the file. An export of MIRAVELT's in either shape
+// comes back as it was; any other image is taken one for one from its
+// top-left corner, as --from-png --crop does (the page does not scale images).
+struct ImageUpload {
+    Upload upload;
+    std::vector<uint8_t> file; // the picture, block or pattern file, when taken
+};
+ImageUpload importImage(std::string_view hostName, std::span<const uint8_t> png,
+                        std::span<const uint8_t> rgba, int width, int height);
 
 // The display memory with the picture put back as the record says (a copy;
 // neither is changed).
@@ -40,5 +53,8 @@ std::vector<uint8_t> displayWithoutMarks(std::span<const uint8_t> display, std::
 std::vector<uint8_t> pictureFileOf(std::span<const uint8_t> display);
 // Its 720 x 300 pixels as RGBA bytes, in the eight colours.
 std::vector<uint8_t> pictureRgbaOf(std::span<const uint8_t> display);
+// Its PNG, as the desktop's --to-png makes it (the screen's 4:3 shape, 720 x
+// 540), in stored deflate blocks: the page compresses it.
+std::vector<uint8_t> picturePngOf(std::span<const uint8_t> display);
 
 } // namespace miravelt

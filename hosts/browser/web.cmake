@@ -65,9 +65,17 @@ if(MIRAVELT_TESTS AND EXISTS /usr/src/googletest/googletest/src/gtest-all.cc)
   set_target_properties(miravelt_web_tests PROPERTIES SUFFIX ".js")
 endif()
 
-# The page: hosts/browser on the core alone (no POSIX: the page's storage is
-# the browser's), its script and style, the help file and the shipped fonts.
+# The page: hosts/browser on the core (no POSIX: the page's storage is the
+# browser's) with the PNG import and export of hosts/common on the stand-ins
+# that touch no file; its script and style, the help file and the shipped fonts.
 file(GLOB MIRAVELT_PAGE_SOURCES CONFIGURE_DEPENDS hosts/browser/*.cpp)
+foreach(name png_import png_export export_shape color_grid color_names eight_color_dither)
+  list(APPEND MIRAVELT_PAGE_SOURCES hosts/common/${name}.cpp)
+endforeach()
+foreach(name stored_png png_encoding one_for_one resampler)
+  list(APPEND MIRAVELT_PAGE_SOURCES platform/host/web/${name}.cpp)
+endforeach()
+list(APPEND MIRAVELT_PAGE_SOURCES platform/host/crc32.cpp)
 add_executable(miravelt-page ${MIRAVELT_PAGE_SOURCES})
 target_compile_options(miravelt-page PRIVATE ${MIRAVELT_WARNINGS})
 target_link_libraries(miravelt-page PRIVATE miravelt_core)

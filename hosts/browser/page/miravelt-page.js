@@ -376,9 +376,52 @@
     return out;
   }
 
-  function exportPng() {
-    const rgba = resultBytes(module._miravelt_picture(app, 1));
-    canvasOfRgba(rgba, ScreenWidth, ScreenHeight).toBlob((blob) => download("PICTURE.png", blob, "image/png"));
+  // ---- PNG files -----------------------------------------------------------------------
+
+  const crcTable = new Uint32Array(256).map((_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  function crc32(bytes) {
+    let c = 0xFFFFFFFF;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  }
+
+  async function throughStream(bytes, stream) {
+    return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer());
+  }
+
+  // The program writes PNG files in stored deflate blocks: the browser's own
+  // deflate makes the image data small, every other chunk stays as it is.
+  async function compressedPng(png) {
+    if (typeof CompressionStream !== "function" || typeof DecompressionStream !== "function") return png;
+    const view = new DataView(png.buffer, png.byteOffset, png.length);
+    const before = [], after = [], data = [];
+    for (let at = 8; at + 12 <= png.length;) {
+      const length = view.getUint32(at);
+      const type = String.fromCharCode(...png.subarray(at + 4, at + 8));
+      const chunk = png.subarray(at, at + 12 + length);
+      if (type === "IDAT") data.push(png.subarray(at + 8, at + 8 + length));
+      else (data.length ? after : before).push(chunk);
+      at += 12 + length;
+    }
+    const rows = await throughStream(new Blob(data), new DecompressionStream("deflate"));
+    const packed = await throughStream(rows, new CompressionStream("deflate"));
+    const idat = new Uint8Array(12 + packed.length);
+    const idatView = new DataView(idat.buffer);
+    idatView.setUint32(0, packed.length);
+    idat.set([0x49, 0x44, 0x41, 0x54], 4);
+    idat.set(packed, 8);
+    idatView.setUint32(8 + packed.length, crc32(idat.subarray(4, 8 + packed.length)));
+    return new Uint8Array(await new Blob([png.subarray(0, 8), ...before, idat, ...after]).arrayBuffer());
+  }
+
+  // The picture as the desktop's --to-png makes it: 720 x 540, the eight colours, what it is in a text chunk.
+  async function exportPng() {
+    const png = await compressedPng(resultBytes(module._miravelt_picture(app, 2)));
+    download("PICTURE.png", png, "image/png");
   }
 
   // F12: what the page shows, at its size in the 4:3 shape.
@@ -418,26 +461,38 @@
   async function takeFile(file) {
     let message;
     if (/\.png$/i.test(file.name)) {
-      let bitmap;
+      // The program checks the file first; the browser reads its pixels, as they are in the file.
+      const png = new Uint8Array(await file.arrayBuffer());
+      const pngAt = module._malloc(Math.max(png.length, 1));
+      module.HEAPU8.set(png, pngAt);
       try {
-        bitmap = await createImageBitmap(file);
-      } catch (error) {
-        notice(file.name.slice(0, 80) + " is no PNG image the browser can read; nothing was changed.", true);
-        return;
+        if (!withString(file.name, (name) => module._miravelt_check_image(app, name, pngAt, png.length))) {
+          notice(module.UTF8ToString(module._miravelt_text(app)), true);
+          return;
+        }
+        let rgba, width, height;
+        try {
+          const bitmap = await createImageBitmap(new Blob([png]), { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+          width = bitmap.width;
+          height = bitmap.height;
+          const scratch = document.createElement("canvas");
+          scratch.width = width;
+          scratch.height = height;
+          const c = scratch.getContext("2d", { willReadFrequently: true });
+          c.drawImage(bitmap, 0, 0);
+          rgba = c.getImageData(0, 0, width, height).data;
+        } catch (error) {
+          notice(file.name.slice(0, 80) + " was refused: the browser cannot read it as an image; nothing was changed", true);
+          return;
+        }
+        const at = module._malloc(rgba.length);
+        module.HEAPU8.set(rgba, at);
+        message = withString(file.name, (name) =>
+          module.UTF8ToString(module._miravelt_upload_image(app, name, pngAt, png.length, at, width, height)));
+        module._free(at);
+      } finally {
+        module._free(pngAt);
       }
-      const width = Math.min(bitmap.width, ScreenWidth);
-      const height = Math.min(bitmap.height, ScreenHeight);
-      const scratch = document.createElement("canvas");
-      scratch.width = width;
-      scratch.height = height;
-      const c = scratch.getContext("2d");
-      c.drawImage(bitmap, 0, 0);
-      const rgba = c.getImageData(0, 0, width, height).data;
-      const at = module._malloc(rgba.length);
-      module.HEAPU8.set(rgba, at);
-      message = withString(file.name, (name) =>
-        module.UTF8ToString(module._miravelt_upload_image(app, name, at, width, height)));
-      module._free(at);
     } else {
       const bytes = new Uint8Array(await file.arrayBuffer());
       const at = module._malloc(Math.max(bytes.length, 1));
@@ -445,7 +500,7 @@
       message = withString(file.name, (name) => module.UTF8ToString(module._miravelt_upload(app, name, at, bytes.length)));
       module._free(at);
     }
-    notice(message, !/ is on drive C:$/.test(message));
+    notice(message, !/ is on drive C:/.test(message));
   }
 
   async function takeFiles(list) {

@@ -1,10 +1,8 @@
 // The host services of platform/host that the WebAssembly builds cannot have,
 // each refused with a message that says so: CUPS queues (cups_printer: no
-// libcups), PDF files of printouts (page_sink: no cairo) and the scaling of
-// images (image_resampler: no pixman), which PNG import and small thumbnails need.
+// libcups) and PDF files of printouts (page_sink: no cairo).
 
 #include "platform/host/cups_printer.h"
-#include "platform/host/image_resampler.h"
 #include "platform/host/page_sink.h"
 
 namespace miravelt {
@@ -26,11 +24,6 @@ PrinterSinkFactory pdfFileSinkFactory(const std::filesystem::path& path) {
                    "Not printed: no PDF files in this build"};
         return nullptr;
     };
-}
-
-std::optional<std::vector<uint32_t>> resampleImage(const ResampleRequest&, std::string& error) {
-    error = "scaling images is not available in this build (it has no pixman)";
-    return std::nullopt;
 }
 
 } // namespace miravelt

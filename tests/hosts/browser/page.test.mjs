@@ -218,7 +218,9 @@ describe("the page in Chromium", () => {
     try {
       const page = await openPage(browser);
       const native = runNative("key Enter\n");
-      const made = spawnSync(NativeBinary, ["--from-png", join(SourceDir, "docs/fonts.png"), join(native.dir, "FONTS.PIC")]);
+      // The page takes an image one for one from its top-left corner, as the desktop's --crop does.
+      const made = spawnSync(NativeBinary, ["--from-png", join(SourceDir, "docs/fonts.png"), join(native.dir, "FONTS.PIC"),
+                                            "--crop"]);
       assert.equal(made.status, 0, String(made.stderr));
       const picture = native.file("FONTS.PIC");
       writeFileSync(join(native.dir, "BROKEN.PIC"), picture.subarray(0, picture.length - 7));
@@ -233,8 +235,10 @@ describe("the page in Chromium", () => {
       }
       // A PNG image becomes the picture the desktop's --from-png makes of it.
       await input.uploadFile(join(SourceDir, "docs/fonts.png"));
-      await page.waitForFunction(() => window.miravelt.messages.at(-1) === "FONTS.PIC is on drive C:" &&
-                                 window.miravelt.messages.length === 4);
+      await page.waitForFunction(() => window.miravelt.messages.length === 4);
+      assert.equal(await page.evaluate(() => window.miravelt.messages.at(-1)),
+                   "FONTS.PIC is on drive C: the image's 1440 x 1080 pixels cut to 720 x 300 from the top-left: " +
+                   "1,339,200 pixels cropped");
       const fromPng = await page.evaluate(() => Array.from(window.miravelt.driveFile("FONTS.PIC")));
       assert.deepEqual(Buffer.from(fromPng), picture);
       native.remove();
@@ -398,9 +402,13 @@ describe("the page in Chromium", () => {
       assert.equal(converted.status, 0, String(converted.stderr));
       assert.equal(countDifferent(await pngPixels(page, readFileSync(png)),
                                   await pngPixels(page, readFileSync(join(downloads, "native.png")))), 0);
-      const rgb = [];
-      for (let i = 0; i < picture.length; i += 4) rgb.push((picture[i] << 16) | (picture[i + 1] << 8) | picture[i + 2]);
-      assert.equal(countDifferent(await pngPixels(page, readFileSync(png)), rgb), 0);
+      // And the desktop knows it again as the picture it is an export of.
+      for (const [from, to] of [[png, "BACK.PIC"], [join(downloads, "native.png"), "NATIVE.PIC"]]) {
+        const back = spawnSync(NativeBinary, ["--from-png", from, join(downloads, to)]);
+        assert.equal(back.status, 0, String(back.stderr));
+        assert.equal(String(back.stderr), "", "recognised, nothing scaled or changed");
+      }
+      assert.deepEqual(readFileSync(join(downloads, "BACK.PIC")), readFileSync(join(downloads, "NATIVE.PIC")));
     } finally {
       await browser.close();
       rmSync(downloads, { recursive: true, force: true });
