@@ -28,6 +28,9 @@ EM_JS(void, fileChangedJs, (const char* name, const uint8_t* bytes, int count, i
 EM_JS(void, printedJs, (const uint8_t* bytes, int count, int complete), {
     Module.page.printed(HEAPU8.slice(bytes, bytes + count), !!complete);
 });
+EM_JS(void, historyChangedJs, (double kept, const uint8_t* state, int count, double dropped, double position), {
+    Module.page.historyChanged(kept, kept ? HEAPU8.slice(state, state + count) : null, dropped, position);
+});
 // clang-format on
 
 } // namespace
@@ -53,6 +56,13 @@ void JsPage::fileChanged(const std::string& name, const std::vector<uint8_t>* by
 
 void JsPage::printed(std::span<const uint8_t> bytes, bool complete) {
     printedJs(bytes.data(), static_cast<int>(bytes.size()), complete ? 1 : 0);
+}
+
+// State numbers go to the page's script as numbers: exact up to 2^53.
+void JsPage::historyChanged(const HistoryChange& change) {
+    historyChangedJs(static_cast<double>(change.kept), change.state.data(),
+                     static_cast<int>(change.state.size()), static_cast<double>(change.dropped),
+                     static_cast<double>(change.position));
 }
 
 } // namespace miravelt

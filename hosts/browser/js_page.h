@@ -15,6 +15,7 @@ class JsPage final : public Page {
     double nowMs() override;
     void fileChanged(const std::string& name, const std::vector<uint8_t>* bytes) override;
     void printed(std::span<const uint8_t> bytes, bool complete) override;
+    void historyChanged(const HistoryChange& change) override;
 
   private:
     std::vector<int32_t> rects_;

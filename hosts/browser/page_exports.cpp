@@ -70,6 +70,28 @@ EMSCRIPTEN_KEEPALIVE const char* miravelt_recover(PageApp* app) {
     return app->text.c_str();
 }
 
+// The picture's history as the page's storage kept it, before the run: each
+// state oldest first, then the number of the state the position is on.
+EMSCRIPTEN_KEEPALIVE void miravelt_history_restore(PageApp* app, double number, const uint8_t* bytes,
+                                                   int count) {
+    if (number >= 1 && number < 9007199254740992.0)
+        app->session.history().restore(static_cast<uint64_t>(number), miravelt::bytesAt(bytes, count));
+}
+EMSCRIPTEN_KEEPALIVE void miravelt_history_position(PageApp* app, double number) {
+    if (number >= 1 && number < 9007199254740992.0)
+        app->session.history().restorePosition(static_cast<uint64_t>(number));
+}
+
+// A key the page takes for a step through the picture's history (KeyboardEvent.key
+// and its modifiers): 1 when it is one, asked of the program; else 0.
+EMSCRIPTEN_KEEPALIVE int miravelt_history_key(PageApp* app, const char* key, int shift, int alt, int ctrl,
+                                              int meta) {
+    const auto step = miravelt::pageHistoryStep(key, shift != 0, alt != 0, ctrl != 0, meta != 0);
+    if (!step) return 0;
+    app->session.host().requestHistoryStep(*step);
+    return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE int miravelt_run(PageApp* app, int mousePort, int undo) {
     miravelt::ProgramStart start;
     start.mousePort = static_cast<uint16_t>(mousePort);

@@ -1,5 +1,7 @@
 #include "hosts/browser/page_host.h"
 
+#include <utility>
+
 namespace miravelt {
 
 namespace {
@@ -45,9 +47,20 @@ bool PageHost::deliverKeys(Machine& machine) {
     return arrived;
 }
 
+void PageHost::requestHistoryStep(HistoryStep step) {
+    if (keys_.empty()) historyStep_ = step;
+}
+
+bool PageHost::deliverHistoryStep(Machine& machine) {
+    const auto step = std::exchange(historyStep_, std::nullopt);
+    return step && history_ && history_->request(machine, *step);
+}
+
 bool PageHost::deliver(Machine& machine) {
+    // The step first: keys pressed after it follow it.
+    const bool step = deliverHistoryStep(machine);
     const bool keys = deliverKeys(machine);
-    return sendPointer(machine) || keys;
+    return sendPointer(machine) || keys || step;
 }
 
 void PageHost::show(const Machine& machine) {

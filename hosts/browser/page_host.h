@@ -7,6 +7,8 @@
 // program with asyncify until the page has an event); so does a long
 // operation now and then, so that the page paints and takes keys meanwhile.
 
+#include "app/picture_history.h"
+#include "hosts/browser/kept_history.h"
 #include "hosts/common/pointer_motion.h"
 #include "platform/machine.h"
 #include "platform/serial/mouse_packets.h"
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,6 +46,8 @@ class Page {
     virtual void fileChanged(const std::string& name, const std::vector<uint8_t>* bytes) = 0;
     // A printout ended: its bytes, and whether it ran to its end.
     virtual void printed(std::span<const uint8_t> bytes, bool complete) = 0;
+    // The picture's history changed (kept_history): to keep with the picture of the next wait.
+    virtual void historyChanged(const HistoryChange& change) = 0;
 };
 
 class PageHost final : public InputHost {
@@ -57,6 +62,11 @@ class PageHost final : public InputHost {
     bool pointerWanted(const Machine& machine) const;
     // Keys pressed in the page that the program has not been given yet.
     std::size_t keysWaiting() const { return keys_.size(); }
+    // A step through the picture's history (Ctrl+Z and the like): asked of the
+    // program at its next wait, which takes it only between commands with no
+    // key waiting, as the window's keys are. Nothing while keys wait before it.
+    void requestHistoryStep(HistoryStep step);
+    void setHistory(PictureHistory* history) { history_ = history; }
 
     void waitForInput(Machine& machine) override;
     void pollInput(Machine& machine) override;
@@ -71,10 +81,13 @@ class PageHost final : public InputHost {
     // true when something arrived.
     bool deliver(Machine& machine);
     bool deliverKeys(Machine& machine);
+    bool deliverHistoryStep(Machine& machine);
     bool sendPointer(Machine& machine);
 
     Page& page_;
     std::deque<uint16_t> keys_;
+    PictureHistory* history_ = nullptr;
+    std::optional<HistoryStep> historyStep_;
     PointerMotion motion_;
     PixelSteps pendingMotion_{};
     MouseButtons buttons_{};

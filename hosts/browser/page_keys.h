@@ -5,6 +5,8 @@
 // layout types, shifted or not). The keypad's arrows, Home and Insert act as
 // the grey keys whether Num Lock is on or not.
 
+#include "app/picture_history.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -58,6 +60,33 @@ constexpr std::optional<uint16_t> pageKeyCode(std::string_view code, std::string
     const auto c = static_cast<unsigned char>(key[0]);
     if (c < 0x20 || c > 0x7E) return std::nullopt;
     return c;
+}
+
+// Keys the page takes for itself, as the window does: steps through the
+// picture's history, Ctrl with a letter the layout types (KeyboardEvent.key,
+// in either case). The TIPC keyboard gives no code for a letter with Ctrl.
+struct PageHistoryKey {
+    char letter;
+    bool shift;
+    HistoryStep step;
+};
+// clang-format off
+inline constexpr auto PageHistoryKeys = std::to_array<PageHistoryKey>({
+    {'z', false, HistoryStep::Back},    // Ctrl+Z
+    {'z', true,  HistoryStep::Forward}, // Ctrl+Shift+Z
+    {'y', false, HistoryStep::Forward}, // Ctrl+Y
+    {'y', true,  HistoryStep::Forward}, // Ctrl+Shift+Y
+});
+// clang-format on
+
+// The step of a key press with Ctrl and no Alt or Meta, or none.
+constexpr std::optional<HistoryStep> pageHistoryStep(std::string_view key, bool shift, bool alt, bool ctrl,
+                                                     bool meta) {
+    if (!ctrl || alt || meta || key.size() != 1) return std::nullopt;
+    const char letter = key[0] >= 'A' && key[0] <= 'Z' ? static_cast<char>(key[0] - 'A' + 'a') : key[0];
+    for (const PageHistoryKey& k : PageHistoryKeys)
+        if (k.letter == letter && k.shift == shift) return k.step;
+    return std::nullopt;
 }
 
 } // namespace miravelt

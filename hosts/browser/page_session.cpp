@@ -34,9 +34,10 @@ class PagePrinterSink final : public PrinterSink {
 PageSession::PageSession(Page& page)
     : page_(page), host_(page), display_(DisplayMemoryBytes, 0), marks_(MarksRecordBytes, 0),
       driveC_(std::make_shared<KeptFolder>(
-          MemoryFolder(), [&page](const std::string& name, const std::vector<uint8_t>* bytes) {
-              page.fileChanged(name, bytes);
-          })) {}
+          MemoryFolder(), [&page](const std::string& name,
+                                  const std::vector<uint8_t>* bytes) { page.fileChanged(name, bytes); })),
+      history_([&page](const HistoryChange& change) { page.historyChanged(change); }),
+      pictureHistory_(history_, HistoryBounds{}) {}
 
 std::string PageSession::recover() {
     // The page keeps one picture: its record names no file.
@@ -62,7 +63,11 @@ int PageSession::run(const ProgramStart& start) {
     machine_ = std::make_unique<Machine>(config);
     host_.show(*machine_);
     machine_->attachHost(&host_);
-    const int status = runProgram(*machine_, start);
+    ProgramStart withHistory = start;
+    withHistory.history = &pictureHistory_;
+    host_.setHistory(&pictureHistory_);
+    const int status = runProgram(*machine_, withHistory);
+    host_.setHistory(nullptr);
     machine_->attachHost(nullptr);
     host_.show(*machine_);
     page_.keep(display_, marks_);

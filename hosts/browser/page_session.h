@@ -4,8 +4,10 @@
 // and the program's data folder in memory, the printer, and the run.
 
 #include "hosts/browser/kept_folder.h"
+#include "hosts/browser/kept_history.h"
 #include "hosts/browser/page_host.h"
 
+#include "app/picture_history.h"
 #include "app/program.h"
 #include "platform/memory/memory_folder.h"
 
@@ -25,6 +27,7 @@ class PageSession {
     std::span<uint8_t> marks() { return marks_; }
     MemoryFolder& driveC() { return driveC_->memory(); }
     MemoryFolder& programData() { return data_; }
+    KeptHistory& history() { return history_; }
 
     // Puts the picture back as a run that ended with marks on the screen left
     // it (a closed tab, a crash), before anything else sees the memory; a
@@ -32,7 +35,7 @@ class PageSession {
     // should say about it, or nothing.
     std::string recover();
 
-    // Runs the program until Quit; gives its exit status.
+    // Runs the program until Quit, with the picture's history; gives its exit status.
     int run(const ProgramStart& start);
 
     PageHost& host() { return host_; }
@@ -46,6 +49,8 @@ class PageSession {
     std::vector<uint8_t> marks_;
     std::shared_ptr<KeptFolder> driveC_;
     MemoryFolder data_;
+    KeptHistory history_;
+    PictureHistory pictureHistory_;
     std::unique_ptr<Machine> machine_;
 };
 

@@ -3,13 +3,18 @@
 // browser's storage, files in and out, printouts.
 //
 // Storage (IndexedDB database "miravelt"):
-//   picture  one record, key "current": {display, marks, generation}. The
-//            display memory and its marks record are taken together at every
-//            wait of the program for input and written as one record in one
-//            transaction, so the two always belong together; the next start
+//   picture  one record, key "current": {display, marks, generation, historyAt}.
+//            The display memory and its marks record are taken together at
+//            every wait of the program for input and written as one record in
+//            one transaction, so the two always belong together; the next start
 //            puts the picture back from the record (without marks) as the
 //            desktop does from its display file. At most one write is under
 //            way; a wait meanwhile leaves the newest state to write next.
+//   history  the picture's history: key the state's number, value its bytes
+//            (a picture file). The changes told since the last write go into
+//            the same transaction as the picture of the wait, with historyAt,
+//            the number of the state the position is on: a start finds the
+//            history of the same wait as the picture, every state whole.
 //   files    drive C:, key the DOS name, value the bytes; a file is written
 //            when the program has made it whole, removed when it removes it.
 // A second tab on the same storage is refused through a Web Lock held for the
@@ -85,10 +90,11 @@
 
   async function openStorage() {
     if (!("indexedDB" in window) || !window.indexedDB) throw new Error("this browser gives the page no IndexedDB");
-    const opening = indexedDB.open(DatabaseName, 1);
+    const opening = indexedDB.open(DatabaseName, 2);
     opening.onupgradeneeded = () => {
-      opening.result.createObjectStore("picture");
-      opening.result.createObjectStore("files");
+      // Version 1 had no history.
+      for (const name of ["picture", "files", "history"])
+        if (!opening.result.objectStoreNames.contains(name)) opening.result.createObjectStore(name);
     };
     opening.onblocked = () => notice("Another tab holds an older copy of this page's storage open.", true);
     const db = await request(opening);
@@ -96,18 +102,34 @@
     return db;
   }
 
+  let storedHistory = { numbers: [], states: [] };
+
   async function readStorage() {
-    const tx = database.transaction(["picture", "files"], "readonly");
+    const tx = database.transaction(["picture", "files", "history"], "readonly");
     const picture = await request(tx.objectStore("picture").get("current"));
     const names = await request(tx.objectStore("files").getAllKeys());
     const contents = await request(tx.objectStore("files").getAll());
     names.forEach((name, i) => files.set(name, new Uint8Array(contents[i])));
+    // Numbers as keys come in their order: the oldest state first.
+    storedHistory = { numbers: await request(tx.objectStore("history").getAllKeys()),
+                      states: await request(tx.objectStore("history").getAll()) };
     return picture;
   }
 
   let lastKept = null; // {display, marks} of the newest wait, as Uint8Arrays
   let writing = false;
   let waitingWrite = null;
+  // The history's changes since the last wait, and the number of the state it is at.
+  let historyChanges = [];
+  let historyAt = 0;
+  let historyKept = true; // false once the storage was too full for it
+
+  function historyChanged(kept, bytes, dropped, position) {
+    historyAt = position;
+    state.historyAt = position;
+    if (!historyKept || !database || state.storage === "failed") return;
+    historyChanges.push({ kept, bytes, dropped });
+  }
 
   function sameBytes(a, b) {
     if (!a || a.length !== b.length) return false;
@@ -119,11 +141,16 @@
   }
 
   function keep(display, marks) {
-    if (lastKept && sameBytes(lastKept.display, display) && sameBytes(lastKept.marks, marks)) return;
-    // Copies taken now, in this turn: the two are of the same instant.
-    lastKept = { display: display.slice(), marks: marks.slice() };
+    const same = lastKept && sameBytes(lastKept.display, display) && sameBytes(lastKept.marks, marks);
+    if (same && historyChanges.length === 0) return;
+    // Copies taken now, in this turn: the picture, its record and the history are of the same instant.
+    if (!same) lastKept = { display: display.slice(), marks: marks.slice() };
     state.keptGeneration += 1;
-    waitingWrite = { display: lastKept.display, marks: lastKept.marks, generation: state.keptGeneration };
+    // A write still waiting takes the newest picture and the changes after its own.
+    const changes = (waitingWrite ? waitingWrite.changes : []).concat(historyChanges);
+    historyChanges = [];
+    waitingWrite = { display: lastKept.display, marks: lastKept.marks, generation: state.keptGeneration, changes,
+                     historyAt: historyKept ? historyAt : 0, clearHistory: waitingWrite ? waitingWrite.clearHistory : false };
     if (!writing) writeNext();
   }
 
@@ -137,8 +164,15 @@
     writing = true;
     let tx;
     try {
-      tx = database.transaction("picture", "readwrite", { durability: "strict" });
-      tx.objectStore("picture").put(record, "current");
+      tx = database.transaction(["picture", "history"], "readwrite", { durability: "strict" });
+      tx.objectStore("picture").put({ display: record.display, marks: record.marks, generation: record.generation,
+                                      historyAt: record.historyAt }, "current");
+      const history = tx.objectStore("history");
+      if (record.clearHistory) history.clear();
+      for (const change of record.changes) {
+        if (change.kept) history.put(change.bytes, change.kept);
+        if (change.dropped) history.delete(change.dropped);
+      }
     } catch (error) {
       writing = false;
       storageTrouble(error.name + ": " + error.message);
@@ -152,6 +186,16 @@
     tx.onabort = tx.onerror = () => {
       writing = false;
       const error = tx.error || { name: "AbortError", message: "the write was given up" };
+      if (error.name === "QuotaExceededError" && historyKept && record.changes.some((c) => c.kept)) {
+        // The history made it too much: the picture goes on alone, the history in storage is dropped.
+        historyKept = false;
+        historyChanges = [];
+        notice("The browser's storage is full: the picture's history is no longer kept there. Ctrl+Z still " +
+               "steps back in this page until it closes.", true);
+        waitingWrite = { ...(waitingWrite || record), changes: [], historyAt: 0, clearHistory: true };
+        writeNext();
+        return;
+      }
       storageTrouble(error.name === "QuotaExceededError" ? "it is full" : error.name + ": " + error.message);
     };
   }
@@ -297,6 +341,13 @@
       return;
     }
     if (!state.running) return;
+    // Ctrl+Z and Ctrl+Shift+Z, as in the window: a step through the picture's history.
+    if (event.ctrlKey && withString(event.key, (key) => module._miravelt_history_key(
+      app, key, event.shiftKey ? 1 : 0, event.altKey ? 1 : 0, 1, event.metaKey ? 1 : 0))) {
+      event.preventDefault();
+      wakeProgram();
+      return;
+    }
     const code = tipcCode(event);
     if (code < 0) return;
     event.preventDefault();
@@ -613,7 +664,8 @@
       storageTrouble((error && error.message) || "it cannot be opened");
     }
     module = await createMiravelt({
-      page: { present, keep, waitForEvent, yieldTurn, fileChanged: storeFile, printed, nowMs: () => performance.now() },
+      page: { present, keep, waitForEvent, yieldTurn, fileChanged: storeFile, printed, historyChanged,
+              nowMs: () => performance.now() },
     });
     app = module._miravelt_new();
     if (stored && stored.display && stored.marks) {
@@ -628,6 +680,16 @@
       }
       state.keptGeneration = state.savedGeneration = stored.generation || 0;
     }
+    storedHistory.numbers.forEach((number, i) => {
+      const bytes = new Uint8Array(storedHistory.states[i]);
+      const at = module._malloc(Math.max(bytes.length, 1));
+      module.HEAPU8.set(bytes, at);
+      module._miravelt_history_restore(app, number, at, bytes.length);
+      module._free(at);
+    });
+    historyAt = state.historyAt = (stored && stored.historyAt) || storedHistory.numbers.at(-1) || 0;
+    module._miravelt_history_position(app, historyAt);
+    storedHistory = null;
     const said = module.UTF8ToString(module._miravelt_recover(app));
     if (said) notice(said, true);
     for (const [name, bytes] of files) putFile(0, name, bytes);

@@ -211,6 +211,67 @@ describe("the page in Chromium", () => {
     }
   });
 
+  // Ctrl+Z and Ctrl+Shift+Z are the window's steps through the picture's
+  // history; the history is kept beside the picture, so that a reload or a
+  // killed browser steps on from where it was.
+  test("Ctrl+Z and Ctrl+Shift+Z step through the picture's history, kept through a reload and a kill", async () => {
+    const ctrl = async (page, key, shift = false) => {
+      await page.keyboard.down("Control");
+      if (shift) await page.keyboard.down("Shift");
+      await page.keyboard.press(key);
+      if (shift) await page.keyboard.up("Shift");
+      await page.keyboard.up("Control");
+      await settled(page);
+    };
+    const nativeScreen = async (page, script, again = null) => {
+      const native = runNative(script + (again ? "kill\n" : "screenshot shot.png\n"));
+      if (again) {
+        writeFileSync(join(native.dir, "again.script"), again + "screenshot shot.png\n");
+        const result = runNativeIn(native.dir, "again.script");
+        assert.equal(result.status, 0, result.stderr);
+      }
+      const pixels = await pngPixels(page, native.file("shot.png"));
+      native.remove();
+      return pixels;
+    };
+    const browser = new Browser();
+    await browser.start();
+    try {
+      const page = await openPage(browser, { banner: false });
+      await playScript(page, Drawing);
+      await settled(page);
+      await ctrl(page, "z");
+      assert.equal(countDifferent(await canvasPixels(page), await nativeScreen(page, Drawing + "history back\n")), 0);
+      await ctrl(page, "z");
+      await ctrl(page, "Z", true);
+      const steps = Drawing + "history back 2\nhistory forward\n";
+      assert.equal(countDifferent(await canvasPixels(page), await nativeScreen(page, steps)), 0);
+      // In a command's menu a step does nothing.
+      await playScript(page, "type L\n");
+      await ctrl(page, "z");
+      await playScript(page, "key Esc Esc\n");
+      await settled(page);
+      assert.equal(countDifferent(await canvasPixels(page), await nativeScreen(page, steps)), 0);
+
+      await page.reload();
+      await running(page);
+      await page.keyboard.press("Enter");
+      await running(page);
+      await ctrl(page, "Z", true);
+      assert.equal(countDifferent(await canvasPixels(page),
+                                  await nativeScreen(page, steps, "key Enter\nhistory forward\n")), 0);
+      await browser.kill();
+      await browser.start();
+      const again = await openPage(browser);
+      await ctrl(again, "z");
+      await ctrl(again, "z");
+      assert.equal(countDifferent(await canvasPixels(again),
+                                  await nativeScreen(again, steps + "history forward\n", "key Enter\nhistory back 2\n")), 0);
+    } finally {
+      await browser.close();
+    }
+  });
+
   test("a .PIC comes in and goes out byte for byte; broken and foreign files are refused", async () => {
     const browser = new Browser();
     await browser.start();

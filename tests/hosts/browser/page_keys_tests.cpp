@@ -75,5 +75,27 @@ TEST(PageKeys, ModifiersCharactersAndWhatHasNoCode) {
         EXPECT_EQ(pageKeyCode(c.code, c.key, c.shift, c.alt, c.ctrl), c.tipc) << c.code << " " << c.key;
 }
 
+// The page's steps through the picture's history are the window's: the same
+// letters with the same Shift, and nothing with Alt or without Ctrl.
+TEST(PageKeys, TheHistoryKeysOfTheWindow) {
+    ASSERT_EQ(PageHistoryKeys.size(), HistoryKeyMap.size());
+    for (const HistoryKeyMapping& window : HistoryKeyMap) {
+        const std::string lower(1, static_cast<char>(window.key)),
+            upper(1, static_cast<char>(window.key - 'a' + 'A'));
+        const uint16_t mods = KMOD_LCTRL | (window.shift ? KMOD_LSHIFT : 0);
+        ASSERT_EQ(historyKeyStep(window.key, mods), window.step);
+        for (const std::string& key : {lower, upper}) {
+            EXPECT_EQ(pageHistoryStep(key, window.shift, false, true, false), window.step) << key;
+            EXPECT_EQ(pageHistoryStep(key, window.shift, true, true, false), std::nullopt)
+                << "Ctrl+Alt+" << key;
+            EXPECT_EQ(pageHistoryStep(key, window.shift, false, true, true), std::nullopt)
+                << "Ctrl+Meta+" << key;
+            EXPECT_EQ(pageHistoryStep(key, window.shift, false, false, false), std::nullopt) << key;
+        }
+    }
+    EXPECT_EQ(pageHistoryStep("x", false, false, true, false), std::nullopt);
+    EXPECT_EQ(pageHistoryStep("Control", false, false, true, false), std::nullopt);
+}
+
 } // namespace
 } // namespace miravelt
