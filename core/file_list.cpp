@@ -18,7 +18,7 @@ FileList buildFileList(DosFiles& files, std::string_view searchPattern) {
         const std::string_view found8(name, std::min<std::size_t>(std::strlen(name), FileListNameChars + 4));
         const std::string_view base =
             found8.substr(0, std::min(found8.find('.'), std::size_t{FileListNameChars}));
-        std::ranges::copy(base, list.slots.begin() + list.count * FileListSlotChars);
+        std::copy(base.begin(), base.end(), list.slots.begin() + list.count * FileListSlotChars);
         ++list.count;
     }
     return list;

@@ -247,7 +247,8 @@ void pointInput(Context& ctx) {
         uint16_t code = event.code;
         if (code >= 'a' && code <= 'z') code = static_cast<uint16_t>(code - 0x20);
         PassResult result = PassResult::NextPass;
-        auto action = std::ranges::find(KeyTable, code, &KeyAction::code);
+        auto action = std::find_if(KeyTable.begin(), KeyTable.end(),
+                                   [code](const KeyAction& a) { return a.code == code; });
         if (action != KeyTable.end()) {
             result = action->act(ctx, event);
         } else if (const CommandIndex index = indexOfKey(ctx.commands, code); index != CommandIndex::None) {

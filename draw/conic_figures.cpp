@@ -100,8 +100,8 @@ void circleFigure(Context& ctx, SegmentSink& sink) {
     const int64_t cy = ctx.input.cursor.y;
     const int64_t rx = cx - ctx.input.anchor.x;
     const int64_t ry = rx * 5 / 9;
-    const auto cls = std::ranges::find_if(CircleSegmentCounts,
-                                          [&](const CircleClass& k) { return rx + ry < k.sizeBelow; });
+    const auto cls = std::find_if(CircleSegmentCounts.begin(), CircleSegmentCounts.end(),
+                                  [&](const CircleClass& k) { return rx + ry < k.sizeBelow; });
     const int n = cls->segments;
 
     auto mirrorX = [&](Point p) { return pointAt(2 * cx - p.x, p.y); };

@@ -5,7 +5,8 @@
 namespace miravelt {
 
 void erasePlane(DisplayMemory& display, Plane plane) {
-    std::ranges::fill(display.planeBytes(plane).first(PlaneEraseBytes), uint8_t{0});
+    const auto bytes = display.planeBytes(plane).first(PlaneEraseBytes);
+    std::fill(bytes.begin(), bytes.end(), uint8_t{0});
 }
 
 } // namespace miravelt

@@ -13,7 +13,7 @@ bool hasSlot(char c) { return c >= FirstGlyphChar && c <= LastGlyphChar; }
 } // namespace
 
 FontRead readFontFile(const ReadBytes& read, std::span<uint8_t, FontBufferBytes> fontBuffer) {
-    std::ranges::fill(fontBuffer, uint8_t{0});
+    std::fill(fontBuffer.begin(), fontBuffer.end(), uint8_t{0});
     for (std::size_t slot = 0; slot < FontBufferBytes; slot += FontSlotBytes) {
         if (read(fontBuffer.subspan(slot, 1)) == 0) break;
         const uint8_t count = fontBuffer[slot];

@@ -23,10 +23,10 @@ std::vector<std::string> fontListNames(std::span<const std::string> directoryFon
     std::vector<std::string> names(directoryFonts.begin(),
                                    directoryFonts.begin() + std::min(directoryFonts.size(), MaxNames));
     std::vector<std::string> shipped(shippedFonts.begin(), shippedFonts.end());
-    std::ranges::sort(shipped);
+    std::sort(shipped.begin(), shipped.end());
     for (const std::string& name : shipped) {
         if (names.size() >= MaxNames) break;
-        if (std::ranges::find(names, name) != names.end()) continue;
+        if (std::find(names.begin(), names.end(), name) != names.end()) continue;
         names.push_back(name);
     }
     return names;
@@ -43,8 +43,8 @@ std::optional<std::string> pickFontFile(Context& ctx) {
 
     FileList list;
     for (const std::string& name : fontListNames(directoryFonts, shippedFonts)) {
-        std::ranges::copy(name.substr(0, FileListNameChars),
-                          list.slots.begin() + list.count * FileListSlotChars);
+        const std::string shown = name.substr(0, FileListNameChars);
+        std::copy(shown.begin(), shown.end(), list.slots.begin() + list.count * FileListSlotChars);
         ++list.count;
     }
     const auto slot = pickFile(ctx, list);

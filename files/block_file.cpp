@@ -59,7 +59,7 @@ BlockFileLoaded readBlockFile(Context& ctx, std::string_view name) {
     for (int p = 0; p < 3; ++p) {
         const auto image =
             bytes.subspan(BlockFileHeaderBytes + p * std::size_t{header.planeBytes}, header.planeBytes);
-        std::ranges::copy(image, planeImage(blocks, p, header.planeBytes).begin());
+        std::copy(image.begin(), image.end(), planeImage(blocks, p, header.planeBytes).begin());
     }
     blocks.rowWords = header.words;
     return {FileRead::Done, header.dx, header.dy};

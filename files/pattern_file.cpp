@@ -32,7 +32,7 @@ FileRead readPatternFile(Context& ctx, std::string_view name) {
     PaintPatternState& paint = ctx.pattern;
     const PatternFileView loaded = patternOfFile(bytes);
     paint.paintPattern.cells.fill(0);
-    std::ranges::copy(loaded.cells, paint.paintPattern.cells.begin());
+    std::copy(loaded.cells.begin(), loaded.cells.end(), paint.paintPattern.cells.begin());
     paint.paintPattern.width = loaded.columns;
     paint.paintPattern.height = loaded.rows;
     paint.patternCaptured = true;

@@ -25,7 +25,8 @@ PatternFileCheck checkPatternFile(std::span<const uint8_t> file) {
     const std::size_t cells = static_cast<std::size_t>(columns * rows);
     if (file.size() < PatternFileHeaderBytes + cells) return PatternFileCheck::Short;
     const auto body = file.subspan(PatternFileHeaderBytes, cells);
-    if (std::ranges::any_of(body, [](uint8_t c) { return c > 7; })) return PatternFileCheck::BadColor;
+    if (std::any_of(body.begin(), body.end(), [](uint8_t c) { return c > 7; }))
+        return PatternFileCheck::BadColor;
     return PatternFileCheck::Complete;
 }
 

@@ -43,7 +43,7 @@ void showHelpTopic(Context& ctx, int topic) {
         return;
     }
     const auto page = std::span(ctx.blockBuffer.bytes).first(bytes);
-    std::ranges::fill(page, uint8_t{' '});
+    std::fill(page.begin(), page.end(), uint8_t{' '});
     ctx.machine.files.criticalErrorFlag = 0;
     files.read(handle, page);
     if (ctx.machine.files.criticalErrorFlag != 0) {

@@ -23,7 +23,7 @@ constexpr int WordsShown = CanvasWidth / 16; // 45: word 45 of each row is never
 bool notAvailable(uint8_t status) { return (status & (PrinterNotAvailable | PrinterOutOfPaper)) != 0; }
 
 bool sendAll(PrinterPort& printer, std::span<const uint8_t> bytes) {
-    return std::ranges::all_of(bytes, [&](uint8_t b) { return sendPrinterByte(printer, b); });
+    return std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return sendPrinterByte(printer, b); });
 }
 
 uint16_t pixelsSet(const DisplayMemory& display, int offset) {
@@ -100,7 +100,7 @@ bool sendBands(Context& ctx, PrintOrientation orientation) {
 } // namespace
 
 void bandImage(const DisplayMemory& display, PrintOrientation o, int band, std::span<uint8_t> columns) {
-    std::ranges::fill(columns, uint8_t{0});
+    std::fill(columns.begin(), columns.end(), uint8_t{0});
     if (columns.size() < static_cast<std::size_t>(bandColumns(o)) || band < 0 || band >= bandCount(o)) return;
     if (o == PrintOrientation::Upright)
         uprightImage(display, band, columns);

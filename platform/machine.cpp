@@ -40,7 +40,10 @@ Machine::Machine(MachineConfig config)
 void Machine::clearTextScreen() { display.clearText(0x20, 0x0F); }
 
 void Machine::clearGraphicsPlanes() {
-    for (Plane p : AllPlanes) std::ranges::fill(display.planeBytes(p), uint8_t{0});
+    for (Plane p : AllPlanes) {
+        const auto bytes = display.planeBytes(p);
+        std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+    }
 }
 
 uint16_t Machine::readKey() {

@@ -32,7 +32,7 @@ std::optional<ColorGrid> gridAtShape(const std::vector<int>& colors, int imageWi
                 return {};
         }
     // Every picture pixel is shown at a scale of 1 or more, so none is left out.
-    if (std::ranges::find(grid.colors, uint8_t{0xFF}) != grid.colors.end()) return {};
+    if (std::find(grid.colors.begin(), grid.colors.end(), uint8_t{0xFF}) != grid.colors.end()) return {};
     return grid;
 }
 

@@ -46,8 +46,8 @@ bool wantsMessageBox(const StartSurroundings& s) {
 bool argumentsMeanWindow(const std::vector<std::string>& args) {
     static constexpr std::string_view NoWindow[] = {"--headless", "--to-png", "--from-png", "--print-preview",
                                                     "--help",     "-h",       "--version",  "-v"};
-    return std::ranges::none_of(args, [](const std::string& arg) {
-        return std::ranges::find(NoWindow, std::string_view(arg)) != std::end(NoWindow);
+    return std::none_of(args.begin(), args.end(), [](const std::string& arg) {
+        return std::find(std::begin(NoWindow), std::end(NoWindow), std::string_view(arg)) != std::end(NoWindow);
     });
 }
 

@@ -73,6 +73,12 @@ ImportResult importPng(std::span<const uint8_t> png, FileKind kind, const Import
     ImportResult result;
     const auto image = decodePng(png, result.error);
     if (!image) return result;
+    return importPngPixels(*image, kind, options);
+}
+
+ImportResult importPngPixels(const PngPixels& pixels, FileKind kind, const ImportOptions& options) {
+    ImportResult result;
+    const PngPixels* const image = &pixels;
     if (auto grid = recogniseExport(*image, kind);
         grid && (!options.crop || (grid->width == image->width && grid->height == image->height))) {
         result.grid = std::move(grid);

@@ -40,4 +40,8 @@ struct ImportResult {
 
 ImportResult importPng(std::span<const uint8_t> png, FileKind kind, const ImportOptions& options);
 
+// The same for an image already read (the web page has the browser read it).
+struct PngPixels;
+ImportResult importPngPixels(const PngPixels& image, FileKind kind, const ImportOptions& options);
+
 } // namespace miravelt

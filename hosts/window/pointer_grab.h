@@ -4,7 +4,7 @@
 // and buttons go onto the line as Mouse Systems packets. Ctrl+Alt or losing
 // the focus lets it go again.
 
-#include "hosts/window/pointer_motion.h"
+#include "hosts/common/pointer_motion.h"
 #include "hosts/window/pointer_reports.h"
 #include "platform/machine.h"
 #include "platform/serial/mouse_packets.h"

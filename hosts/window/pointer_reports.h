@@ -8,7 +8,7 @@
 // on the next report only when the program waits for input, that is when it
 // has read the last one. Free of SDL, and all inline, for the tests.
 
-#include "hosts/window/pointer_motion.h"
+#include "hosts/common/pointer_motion.h"
 #include "platform/serial/mouse_packets.h"
 
 #include <cstddef>

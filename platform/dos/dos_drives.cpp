@@ -25,7 +25,7 @@ std::vector<DosEntry> listDosNames(const HostFolder& folder) {
                                        host.sizeBytes, host.modified});
     // Name order; of host names that differ only in case, the one written in
     // capitals wins, else the first in byte order.
-    std::ranges::sort(entries, [](const DosEntry& a, const DosEntry& b) {
+    std::sort(entries.begin(), entries.end(), [](const DosEntry& a, const DosEntry& b) {
         if (a.dosName != b.dosName) return a.dosName < b.dosName;
         const bool aExact = a.hostName == a.dosName, bExact = b.hostName == b.dosName;
         if (aExact != bExact) return aExact;

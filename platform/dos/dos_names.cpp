@@ -86,7 +86,7 @@ std::optional<DosPath> parseDosPath(std::string_view path) {
     if (!path.empty() && isSeparator(path.back())) path.remove_suffix(1);
     while (!path.empty()) {
         const auto end = std::find_if(path.begin(), path.end(), isSeparator);
-        const std::string_view part(path.begin(), end);
+        const std::string_view part(path.data(), static_cast<std::size_t>(end - path.begin()));
         if (part == "." || part == "..") {
             out.parts.emplace_back(part);
         } else if (auto name = dosNameOf(part)) {
@@ -95,7 +95,7 @@ std::optional<DosPath> parseDosPath(std::string_view path) {
             return {}; // also an empty part between two separators
         }
         if (end == path.end()) break;
-        path = std::string_view(end + 1, path.end());
+        path.remove_prefix(static_cast<std::size_t>(end - path.begin()) + 1);
         if (path.empty()) return {}; // two separators at the end
     }
     return out;

@@ -13,6 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/host/web/shared_mappings.h"
+#endif
+
 namespace miravelt {
 
 namespace {
@@ -33,6 +37,12 @@ std::string withReason(const std::string& what, int errorNumber) {
 // A hard link does it on most file systems; those without links (FAT) can
 // still rename without replacing.
 int giveName(const std::filesystem::path& temporary, const std::filesystem::path& path) {
+#ifdef __EMSCRIPTEN__
+    // Neither links nor renameat2 there; a name taken between the look and
+    // the rename can only be another run's on the same machine.
+    if (::access(path.c_str(), F_OK) == 0) return EEXIST;
+    return ::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+#else
     if (::link(temporary.c_str(), path.c_str()) == 0) {
         ::unlink(temporary.c_str());
         return 0;
@@ -40,15 +50,41 @@ int giveName(const std::filesystem::path& temporary, const std::filesystem::path
     if (errno == EEXIST) return EEXIST;
     if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
     return errno;
+#endif
+}
+
+// Takes every block of the file on the disk now, so that no write into the
+// mapping can fault later: 0, or the error.
+int reserveBlocks(int fd, std::size_t bytes) {
+#ifdef __EMSCRIPTEN__
+    // No posix_fallocate there: the file is only given its size.
+    return ::ftruncate(fd, static_cast<off_t>(bytes)) == 0 ? 0 : errno;
+#else
+    return posix_fallocate(fd, 0, static_cast<off_t>(bytes));
+#endif
+}
+
+uint8_t* mapShared(int fd, std::size_t bytes) {
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+#ifdef __EMSCRIPTEN__
+    noteSharedMapping(fd, static_cast<uint8_t*>(mapped), bytes);
+#endif
+    return static_cast<uint8_t*>(mapped);
+}
+
+void unmap(uint8_t* at, std::size_t bytes) {
+    msync(at, bytes, MS_SYNC);
+#ifdef __EMSCRIPTEN__
+    forgetSharedMapping(at);
+#endif
+    munmap(at, bytes);
 }
 
 } // namespace
 
 DisplayFile::~DisplayFile() {
-    if (data_) {
-        msync(data_, size_, MS_SYNC);
-        munmap(data_, size_);
-    }
+    if (data_) unmap(data_, size_);
     closeMarks();
     closeFile(); // also releases the lock
 }
@@ -59,10 +95,7 @@ void DisplayFile::closeFile() {
 }
 
 void DisplayFile::closeMarks() {
-    if (marks_) {
-        msync(marks_, MarksRecordBytes, MS_SYNC);
-        munmap(marks_, MarksRecordBytes);
-    }
+    if (marks_) unmap(marks_, MarksRecordBytes);
     marks_ = nullptr;
     if (marksFd_ >= 0) ::close(marksFd_);
     marksFd_ = -1;
@@ -104,7 +137,7 @@ bool DisplayFile::create(const std::filesystem::path& path, bool& made, std::str
     }
     flock(fd_, LOCK_EX | LOCK_NB);
     // Every block of the file is taken on the disk now, not when first drawn on.
-    if (const int failed = posix_fallocate(fd_, 0, static_cast<off_t>(DisplayMemoryBytes)); failed != 0) {
+    if (const int failed = reserveBlocks(fd_, DisplayMemoryBytes); failed != 0) {
         error = withReason("no room for display file " + name + " (" + std::to_string(DisplayMemoryBytes) +
                                " bytes)",
                            failed);
@@ -123,6 +156,10 @@ bool DisplayFile::create(const std::filesystem::path& path, bool& made, std::str
         return false;
     }
     made = true;
+#ifdef __EMSCRIPTEN__
+    // A descriptor there knows its file by the name it was opened with: opened again by the new one.
+    closeFile();
+#endif
     return true;
 }
 
@@ -190,18 +227,17 @@ bool DisplayFile::openOrMake(const std::filesystem::path& path, bool& made, std:
         return false;
     }
     // A file made sparse (by hand, or by an older version) gets its blocks now.
-    if (const int failed = posix_fallocate(fd_, 0, static_cast<off_t>(DisplayMemoryBytes)); failed != 0) {
+    if (const int failed = reserveBlocks(fd_, DisplayMemoryBytes); failed != 0) {
         error = withReason("no room on the disk for display file " + name, failed);
         closeFile();
         return false;
     }
-    void* mapped = mmap(nullptr, DisplayMemoryBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-    if (mapped == MAP_FAILED) {
+    data_ = mapShared(fd_, DisplayMemoryBytes);
+    if (!data_) {
         error = withReason("cannot map display file " + name, errno);
         closeFile();
         return false;
     }
-    data_ = static_cast<uint8_t*>(mapped);
     size_ = DisplayMemoryBytes;
     identity_ = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
     // Beside the file itself, not beside a link to it, so that every name of
@@ -210,7 +246,7 @@ bool DisplayFile::openOrMake(const std::filesystem::path& path, bool& made, std:
     std::filesystem::path real = std::filesystem::canonical(path, ec);
     if (ec) real = path;
     if (!openMarks(marksPathFor(real), error)) {
-        munmap(data_, size_);
+        unmap(data_, size_);
         data_ = nullptr;
         size_ = 0;
         closeFile();
@@ -251,12 +287,11 @@ bool DisplayFile::openMarks(const std::filesystem::path& path, std::string& erro
     if (sizeFound != MarksRecordBytes && ::ftruncate(marksFd_, static_cast<off_t>(MarksRecordBytes)) != 0)
         return refuse(withReason("cannot size marks file " + name, errno));
     // Every block is taken now, as for the display file: no write into the mapping can fault later.
-    if (const int failed = posix_fallocate(marksFd_, 0, static_cast<off_t>(MarksRecordBytes)); failed != 0)
+    if (const int failed = reserveBlocks(marksFd_, MarksRecordBytes); failed != 0)
         return refuse(withReason(
             "no room for marks file " + name + " (" + std::to_string(MarksRecordBytes) + " bytes)", failed));
-    void* mapped = mmap(nullptr, MarksRecordBytes, PROT_READ | PROT_WRITE, MAP_SHARED, marksFd_, 0);
-    if (mapped == MAP_FAILED) return refuse(withReason("cannot map marks file " + name, errno));
-    marks_ = static_cast<uint8_t*>(mapped);
+    marks_ = mapShared(marksFd_, MarksRecordBytes);
+    if (!marks_) return refuse(withReason("cannot map marks file " + name, errno));
     marksIdentity_ = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
     takeRecord(path, madeNow, sizeFound);
     return true;

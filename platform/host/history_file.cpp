@@ -1,5 +1,7 @@
 #include "platform/host/history_file.h"
 
+#include "platform/host/crc32.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,7 +11,6 @@
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
-#include <zlib.h>
 
 namespace miravelt {
 
@@ -40,10 +41,7 @@ uint64_t load64(const uint8_t* at) {
 }
 
 uint32_t recordCrc(std::span<const uint8_t> head, std::span<const uint8_t> state) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    crc = crc32(crc, head.data(), static_cast<uInt>(CrcOffset));
-    if (!state.empty()) crc = crc32(crc, state.data(), static_cast<uInt>(state.size()));
-    return static_cast<uint32_t>(crc);
+    return crc32Of(state, crc32Of(head.first(CrcOffset)));
 }
 
 std::vector<uint8_t> makeRecord(HistoryRecordKind kind, uint64_t number, uint64_t follows,
@@ -348,6 +346,7 @@ bool HistoryFile::writeRecord(const std::vector<uint8_t>& record, uint64_t& offs
     offset = fileEnd_;
     fileEnd_ += record.size();
     unflushed_ = true;
+    if (flushing_ != HistoryFlushing::OnThread) return true; // flushed by the call that wrote it
     if (!flusher_.joinable())
         flusher_ = std::thread([this] { flusherLoop(); });
     else
@@ -360,30 +359,33 @@ bool HistoryFile::append(std::span<const uint8_t> state, std::string& problem) {
         problem = "a state of " + std::to_string(state.size()) + " bytes";
         return false;
     }
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     const uint64_t follows = list_.empty() ? 0 : list_[list_.position()].number;
     Entry entry{nextNumber_++, state.size(), 0, nullptr};
     auto record = std::make_shared<const std::vector<uint8_t>>(
         makeRecord(HistoryRecordKind::State, entry.number, follows, state));
     if (!writeRecord(*record, entry.offset)) entry.pending = std::move(record);
     list_.append(std::move(entry));
+    flushInCaller(lock);
     return true;
 }
 
 void HistoryFile::drop(std::size_t index) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (index >= list_.count()) return;
     uint64_t offset = 0;
     writeRecord(makeRecord(HistoryRecordKind::Drop, list_[index].number, 0, {}), offset);
     list_.drop(index);
+    flushInCaller(lock);
 }
 
 void HistoryFile::moveTo(std::size_t index) {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (index >= list_.count() || index == list_.position()) return;
     uint64_t offset = 0;
     writeRecord(makeRecord(HistoryRecordKind::Move, list_[index].number, 0, {}), offset);
     list_.moveTo(index);
+    flushInCaller(lock);
 }
 
 std::string HistoryFile::takeProblem() {
@@ -401,28 +403,37 @@ void HistoryFile::flusherLoop() {
     for (;;) {
         wake_.wait(lock, [this] { return unflushed_ || stopping_; });
         if (!unflushed_) break; // stopping, with everything flushed
-        unflushed_ = false;
-        busy_ = true;
-        const int fd = fd_;
-        lock.unlock();
-        const bool flushed = ::fdatasync(fd) == 0;
-        const int failed = errno;
-        lock.lock();
-        if (!flushed && !diskFailed_) {
-            diskFailed_ = true;
-            problem_ = withReason("cannot flush " + path_.string(), failed) +
-                       "; the states after its last flush are kept for this run only";
-        }
-        if (rewriteDue()) {
-            lock.unlock();
-            rewrite();
-            lock.lock();
-        }
-        busy_ = false;
-        if (!unflushed_) idle_.notify_all();
+        flushRound(lock);
     }
     busy_ = false;
     idle_.notify_all();
+}
+
+void HistoryFile::flushRound(std::unique_lock<std::mutex>& lock) {
+    unflushed_ = false;
+    busy_ = true;
+    const int fd = fd_;
+    lock.unlock();
+    const bool flushed = ::fdatasync(fd) == 0;
+    const int failed = errno;
+    lock.lock();
+    if (!flushed && !diskFailed_) {
+        diskFailed_ = true;
+        problem_ = withReason("cannot flush " + path_.string(), failed) +
+                   "; the states after its last flush are kept for this run only";
+    }
+    if (rewriteDue()) {
+        lock.unlock();
+        rewrite();
+        lock.lock();
+    }
+    busy_ = false;
+    if (!unflushed_) idle_.notify_all();
+}
+
+void HistoryFile::flushInCaller(std::unique_lock<std::mutex>& lock) {
+    // A rewrite leaves its new file to flush: a second round, and no rewrite is due after one.
+    while (flushing_ == HistoryFlushing::InCaller && unflushed_) flushRound(lock);
 }
 
 bool HistoryFile::rewriteDue() const {

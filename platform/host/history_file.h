@@ -5,7 +5,8 @@
 // when it is made, as the picture is into the display file, so that a kill
 // or a crash of the program right after loses none; a thread of its own then
 // flushes the file to the disk (fdatasync), as many records at a time as
-// came meanwhile, so that a command never waits for the disk. A kill at any
+// came meanwhile, so that a command never waits for the disk (a build without
+// threads flushes in the call that wrote them instead). A kill at any
 // instant leaves whole records and at most one cut short at the end, which
 // the next opening drops. When the records of states long dropped make up a
 // third of the file (and 1 MB), the thread writes the states still kept into
@@ -57,10 +58,20 @@ enum class HistoryRecordKind : uint8_t { State = 1, Move = 2, Drop = 3 };
 // The file is written afresh once this many bytes of it, and a third of it, are records no longer needed.
 inline constexpr uint64_t HistoryRewriteDeadBytes = uint64_t{1} << 20;
 
+// Where the file is flushed and rewritten: on a thread of its own, or in the
+// call that wrote the records (for the WebAssembly builds, which have no threads).
+enum class HistoryFlushing : uint8_t { OnThread, InCaller };
+#ifdef __EMSCRIPTEN__
+inline constexpr HistoryFlushing HostHistoryFlushing = HistoryFlushing::InCaller;
+#else
+inline constexpr HistoryFlushing HostHistoryFlushing = HistoryFlushing::OnThread;
+#endif
+
 class HistoryFile final : public HistoryStore {
   public:
-    explicit HistoryFile(uint64_t rewriteDeadBytes = HistoryRewriteDeadBytes)
-        : rewriteDeadBytes_(rewriteDeadBytes) {}
+    explicit HistoryFile(uint64_t rewriteDeadBytes = HistoryRewriteDeadBytes,
+                         HistoryFlushing flushing = HostHistoryFlushing)
+        : rewriteDeadBytes_(rewriteDeadBytes), flushing_(flushing) {}
     // The file is flushed first.
     ~HistoryFile() override;
     HistoryFile(const HistoryFile&) = delete;
@@ -102,10 +113,15 @@ class HistoryFile final : public HistoryStore {
     // Writes a record at the end of the file: false once the disk has failed.
     bool writeRecord(const std::vector<uint8_t>& record, uint64_t& offset);
     void flusherLoop();
+    // The file flushed, then rewritten when due; called with the lock held, let go around the disk's work.
+    void flushRound(std::unique_lock<std::mutex>& lock);
+    // InCaller: the rounds the records just written need, before the call returns.
+    void flushInCaller(std::unique_lock<std::mutex>& lock);
     bool rewriteDue() const;
     void rewrite();
 
     uint64_t rewriteDeadBytes_;
+    HistoryFlushing flushing_;
     std::filesystem::path path_;
     int folderFd_ = -1;
     std::string notice_;

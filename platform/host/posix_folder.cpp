@@ -1,12 +1,19 @@
 #include "platform/host/posix_folder.h"
 
+#include "platform/host/duplicate_descriptor.h"
 #include "platform/host/replacement_file.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/host/web/node_free_space.h"
+#endif
 
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
 #include <linux/openat2.h>
+#endif
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -39,7 +46,7 @@ std::string joinHost(const std::string& folder, const std::string& name) {
 // Without openat2 (kernels before 5.6) every part is opened on its own and
 // links are not followed at all.
 int openPartByPart(int rootFd, const std::string& path, int flags) {
-    int fd = fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
+    int fd = duplicateDescriptor(rootFd);
     std::size_t start = 0;
     while (fd >= 0 && start < path.size()) {
         const std::size_t end = std::min(path.find('/', start), path.size());
@@ -56,6 +63,10 @@ int openPartByPart(int rootFd, const std::string& path, int flags) {
 
 // Opens a path below the root without ever leaving it.
 int openBeneath(int rootFd, const std::string& hostPath, int flags) {
+#ifdef __EMSCRIPTEN__
+    // No openat2 there: part by part.
+    return hostPath.empty() ? duplicateDescriptor(rootFd) : openPartByPart(rootFd, hostPath, flags);
+#else
     const std::string path = hostPath.empty() ? "." : hostPath;
     open_how how{};
     how.flags = static_cast<uint64_t>(flags | O_CLOEXEC);
@@ -63,7 +74,8 @@ int openBeneath(int rootFd, const std::string& hostPath, int flags) {
     const long fd = syscall(SYS_openat2, rootFd, path.c_str(), &how, sizeof how);
     if (fd >= 0) return static_cast<int>(fd);
     if (errno != ENOSYS) return -1;
-    return hostPath.empty() ? fcntl(rootFd, F_DUPFD_CLOEXEC, 0) : openPartByPart(rootFd, hostPath, flags);
+    return hostPath.empty() ? duplicateDescriptor(rootFd) : openPartByPart(rootFd, hostPath, flags);
+#endif
 }
 
 HostTime localTimeOf(time_t seconds) {
@@ -117,7 +129,7 @@ class PosixFolder final : public HostFolder {
 
     std::vector<HostEntry> list() const override {
         std::vector<HostEntry> entries;
-        const int fd = fcntl(self_.fd(), F_DUPFD_CLOEXEC, 0);
+        const int fd = duplicateDescriptor(self_.fd());
         DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
         if (!dir) {
             if (fd >= 0) close(fd);
@@ -159,6 +171,9 @@ class PosixFolder final : public HostFolder {
     bool removeFile(const std::string& name) override { return unlinkat(self_.fd(), name.c_str(), 0) == 0; }
 
     std::optional<uint64_t> freeKilobytes() const override {
+#ifdef __EMSCRIPTEN__
+        return nodeFreeKilobytes(self_.fd());
+#endif
         struct statvfs info {};
         if (fstatvfs(self_.fd(), &info) != 0) return {};
         return static_cast<uint64_t>(info.f_bavail) * info.f_frsize / 1024;
@@ -193,7 +208,7 @@ std::shared_ptr<HostFolder> openPosixFolder(const std::filesystem::path& path) {
     if (path.empty()) return nullptr;
     auto root = std::make_shared<Descriptor>(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (root->fd() < 0) return nullptr;
-    const int self = fcntl(root->fd(), F_DUPFD_CLOEXEC, 0);
+    const int self = duplicateDescriptor(root->fd());
     if (self < 0) return nullptr;
     return std::make_shared<PosixFolder>(std::move(root), "", self);
 }

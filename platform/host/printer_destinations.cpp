@@ -290,7 +290,7 @@ std::optional<PrinterSetting> parsePrinterSetting(std::string_view text, std::st
     if (text.starts_with("cups:")) {
         const std::string_view queue = text.substr(5);
         // CUPS names a queue with printable characters other than space, / (an instance follows it), # and \.
-        const bool printable = std::ranges::all_of(queue, [](char c) { return c > ' ' && c != 0x7F; });
+        const bool printable = std::all_of(queue.begin(), queue.end(), [](char c) { return c > ' ' && c != 0x7F; });
         const std::size_t slash = queue.find('/');
         if (queue.empty() || !printable || queue.find_first_of("#\\") != std::string_view::npos ||
             slash == 0 || slash + 1 == queue.size() || queue.find('/', slash + 1) != std::string_view::npos) {

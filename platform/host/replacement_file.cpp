@@ -1,5 +1,7 @@
 #include "platform/host/replacement_file.h"
 
+#include "platform/host/duplicate_descriptor.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -40,7 +42,7 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
 
 bool ReplacementFile::open(int folderFd, const std::string& name) {
     discard();
-    folderFd_ = fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    folderFd_ = duplicateDescriptor(folderFd);
     if (folderFd_ < 0) return false;
     struct stat old {};
     const bool replacing =

@@ -89,6 +89,11 @@ bool SerialLines::connect(int port, const std::filesystem::path& device, std::st
         return false;
     }
     const std::string name = device.string();
+#ifdef __EMSCRIPTEN__
+    // A line is read on a thread of its own, and WebAssembly here has none.
+    error = portName + ": host serial lines are not in the WebAssembly build";
+    return false;
+#endif
     // Read and write: a FIFO opened so never sees an end when its writer goes,
     // and a new writer can come; a tty needs it for its settings.
     const int fd = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -152,7 +157,7 @@ bool SerialLines::deliver(SerialPorts& ports) {
 
 bool SerialLines::pending() const {
     std::lock_guard lock(mutex_);
-    return std::ranges::any_of(lines_, [](const Line& line) { return !line.inbox.empty(); });
+    return std::any_of(lines_.begin(), lines_.end(), [](const Line& line) { return !line.inbox.empty(); });
 }
 
 void SerialLines::waitLocked(std::unique_lock<std::mutex>& lock, Line& line, int port, std::size_t count) {

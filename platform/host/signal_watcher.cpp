@@ -6,6 +6,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/host/web/shared_mappings.h"
+
+#include <emscripten.h>
+#endif
+
 namespace miravelt {
 
 namespace {
@@ -34,6 +40,10 @@ void onSignal(int) {
 } // namespace
 
 SignalWatcher::SignalWatcher(std::function<void()> onSignal) : onSignal_(std::move(onSignal)) {
+#ifdef __EMSCRIPTEN__
+    // No threads and no handlers there: node's own ways with signals hold.
+    return;
+#endif
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     pipeRead_ = fds[0];
@@ -98,6 +108,10 @@ void SignalWatcher::watch() {
 
 void killThisProcess() {
     std::fflush(nullptr);
+#ifdef __EMSCRIPTEN__
+    writeBackSharedMappings();
+    EM_ASM({ process.kill(process.pid, 'SIGKILL'); });
+#endif
     ::kill(::getpid(), SIGKILL);
     std::abort(); // not reached: SIGKILL cannot be caught
 }

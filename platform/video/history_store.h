@@ -63,7 +63,8 @@ template <class Entry> class HistoryList {
     const std::deque<Entry>& entries() const { return entries_; }
 
     std::size_t find(uint64_t number) const {
-        const auto at = std::ranges::lower_bound(entries_, number, {}, &Entry::number);
+        const auto at = std::lower_bound(entries_.begin(), entries_.end(), number,
+                                         [](const Entry& e, uint64_t n) { return e.number < n; });
         return at == entries_.end() || at->number != number ? NotFound
                                                             : static_cast<std::size_t>(at - entries_.begin());
     }

@@ -14,10 +14,12 @@
 #include "files/picture_format.h"
 #include "platform/memory/memory_history.h"
 #include "platform/video/marks_record.h"
+#include "support/child_kills.h"
 #include "support/test_rig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <string>
@@ -306,6 +308,7 @@ std::vector<uint8_t> canvasOf(std::span<const uint8_t> display) {
 // Killed at any moment of the steps back and forth between two states, the
 // next start puts back one of the two pictures, never a part of one.
 TEST(PictureHistory, AStepKilledAtAnyMomentIsUndoneOrComplete) {
+    MIRAVELT_SKIP_WITHOUT_CHILD_PROCESSES();
     constexpr std::size_t Bytes = DisplayMemoryBytes + MarksRecordBytes;
     void* mapped = mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(mapped, MAP_FAILED);
@@ -316,7 +319,7 @@ TEST(PictureHistory, AStepKilledAtAnyMomentIsUndoneOrComplete) {
     int undone = 0, complete = 0;
     for (int attempt = 0; attempt < 40; ++attempt) {
         SCOPED_TRACE(attempt);
-        std::ranges::fill(display, uint8_t{0});
+        std::fill(display.begin(), display.end(), uint8_t{0});
         initialiseMarksRecord(record, 0, 0);
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace miravelt {
@@ -28,7 +29,7 @@ std::vector<std::string> numberedNames(int count, const char* extension) {
 TEST(FileList, FirstHundredInNameOrderWithoutTheirExtension) {
     FileRig rig;
     std::vector<std::string> names = numberedNames(150, ".pic");
-    std::ranges::reverse(names); // the host's order does not count
+    std::reverse(names.begin(), names.end()); // the host's order does not count
     rig.files(names);
     rig.files({"OTHER.PAT", "LONGNAME.PIC", "x.pic"});
     const FileList list = buildFileList(rig.machine.files, "*.PIC");

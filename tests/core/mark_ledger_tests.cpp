@@ -15,8 +15,10 @@
 #include "core/undo.h"
 #include "output/printout.h"
 #include "platform/video/marks_record.h"
+#include "support/child_kills.h"
 #include "support/test_rig.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstring>
@@ -137,7 +139,7 @@ TEST(MarksRecord, AStartPutsBackWhatTheRecordSaysAndClearsIt) {
         initialiseMarksRecord(record, 1, 2);
         std::vector<uint8_t> checkpoint(3 * CanvasBytes);
         for (std::size_t i = 0; i < checkpoint.size(); ++i) checkpoint[i] = static_cast<uint8_t>(i * 13 + 5);
-        std::ranges::copy(checkpoint, record.begin() + MarksCheckpointOffset);
+        std::copy(checkpoint.begin(), checkpoint.end(), record.begin() + MarksCheckpointOffset);
         record[MarksMarkedOffset] = c.marked;
         record[MarksStripShownOffset] = c.stripShown;
         storePlaneWord(&record[MarksStripRowOffset], c.stripRow);
@@ -284,11 +286,12 @@ void bringMarksForEver(SharedMemory& shared, const std::function<void()>& ready)
 }
 
 TEST(MarkLedger, KilledAtAnyMomentTheNextStartFindsThePictureWithoutItsMarks) {
+    MIRAVELT_SKIP_WITHOUT_CHILD_PROCESSES();
     SharedMemory shared;
     ASSERT_TRUE(shared.ok());
     for (int attempt = 0; attempt < 40; ++attempt) {
         SCOPED_TRACE(attempt);
-        std::ranges::fill(shared.display(), uint8_t{0});
+        std::fill(shared.display().begin(), shared.display().end(), uint8_t{0});
         paintPicture(shared.display(), 2);
         initialiseMarksRecord(shared.record(), 0, 0);
         const auto picture = canvasOf(shared.display());
@@ -316,6 +319,7 @@ void exchangeForEver(SharedMemory& shared, const std::function<void()>& ready) {
 }
 
 TEST(MarkLedger, AnUndoExchangeKilledAtAnyMomentIsUndoneOrComplete) {
+    MIRAVELT_SKIP_WITHOUT_CHILD_PROCESSES();
     SharedMemory shared;
     ASSERT_TRUE(shared.ok());
     std::vector<uint8_t> second(DisplayMemoryBytes);
@@ -324,7 +328,7 @@ TEST(MarkLedger, AnUndoExchangeKilledAtAnyMomentIsUndoneOrComplete) {
     int undone = 0, complete = 0;
     for (int attempt = 0; attempt < 40; ++attempt) {
         SCOPED_TRACE(attempt);
-        std::ranges::fill(shared.display(), uint8_t{0});
+        std::fill(shared.display().begin(), shared.display().end(), uint8_t{0});
         paintPicture(shared.display(), 2);
         initialiseMarksRecord(shared.record(), 0, 0);
         const auto before = canvasOf(shared.display());

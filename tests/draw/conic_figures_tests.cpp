@@ -178,7 +178,8 @@ TEST(ArcFigure, AUBesideTheAnchorAndACapThroughIt) {
         const auto chain = p.recorder.chain();
         ASSERT_EQ(p.recorder.segments.size(), 10u) << c.anchor.x;
         for (std::size_t k = 1; k < chain.size(); ++k) EXPECT_EQ(std::abs(chain[k].x - chain[k - 1].x), 2);
-        for (Point q : c.through) EXPECT_NE(std::ranges::find(chain, q), chain.end()) << q.x << "," << q.y;
+        for (Point q : c.through)
+            EXPECT_NE(std::find(chain.begin(), chain.end(), q), chain.end()) << q.x << "," << q.y;
         EXPECT_EQ(chain.front(), c.first);
         EXPECT_EQ(chain.back(), c.last);
     }
@@ -201,7 +202,7 @@ TEST(ArcFigure, AFlatWideArcBeyondSixteenBitsIsDrawn) {
     ASSERT_FALSE(chain.empty());
     EXPECT_EQ(chain.front(), (Point{100, 147}));
     EXPECT_EQ(chain.back(), (Point{900, 147}));
-    EXPECT_NE(std::ranges::find(chain, Point{500, 153}), chain.end());
+    EXPECT_NE(std::find(chain.begin(), chain.end(), Point{500, 153}), chain.end());
     for (Point q : chain) {
         EXPECT_GE(q.y, 147);
         EXPECT_LE(q.y, 153);

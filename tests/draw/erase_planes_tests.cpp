@@ -10,7 +10,10 @@ namespace {
 
 TEST(ErasePlane, AWhitePictureLosesRedThenBlue) {
     test::Rig rig;
-    for (Plane p : AllPlanes) std::ranges::fill(rig.machine.display.planeBytes(p), uint8_t{0xFF});
+    for (Plane p : AllPlanes) {
+        const auto plane = rig.machine.display.planeBytes(p);
+        std::fill(plane.begin(), plane.end(), uint8_t{0xFF});
+    }
     erasePlane(rig.machine.display, Plane::Red);
     for (auto [x, y] : {std::pair{0, 0}, {719, 299}, {360, 150}}) EXPECT_EQ(rig.pixel(x, y), 5); // cyan
     erasePlane(rig.machine.display, Plane::Blue);

@@ -86,7 +86,8 @@ TEST(ReadFontFile, RecordsIntoTheirSlots) {
         EXPECT_EQ(readFontFile(file.reader(), std::span<uint8_t, FontBufferBytes>(buffer)), c.result)
             << c.what;
         for (int i = 0; i < FontGlyphCount; ++i) {
-            const auto listed = std::ranges::find(c.slots, i, &std::pair<int, std::vector<uint8_t>>::first);
+            const auto listed =
+                std::find_if(c.slots.begin(), c.slots.end(), [i](const auto& s) { return s.first == i; });
             if (listed != c.slots.end()) {
                 EXPECT_EQ(slot(buffer, i), listed->second) << c.what << ": slot " << i;
             } else if (c.result == FontRead::Loaded) {

@@ -213,7 +213,8 @@ TEST(TextCommand, EveryTextConfirmedIsOneUndoStep) {
     // Two texts confirmed, then F1 while placing a third.
     run({'I', 'A', key::Enter, key::Enter, 'C', 'I', 'B', key::Enter, key::Down, key::Enter, 'C', 'I', 'A',
          key::Enter, key::F1, key::Esc, key::Esc});
-    EXPECT_TRUE(std::ranges::any_of(run.host.waits, [&](const auto& w) { return w.canvas != picture; }));
+    EXPECT_TRUE(std::any_of(run.host.waits.begin(), run.host.waits.end(),
+                            [&](const auto& w) { return w.canvas != picture; }));
     EXPECT_EQ(canvasBytes(run.rig.machine.display), picture);
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace miravelt {
@@ -56,7 +57,7 @@ TEST(BlockFile, RandomBlocksComeBackWithTheirCornersAndWords) {
         ASSERT_TRUE(writeBlockFile(rig.ctx, "ONE.BLK", cx - ax, ay - cy));
         EXPECT_EQ(rig.fileBytes("ONE.BLK").size(), 8 + 3 * std::size_t{2} * words * height);
 
-        std::ranges::fill(rig.ctx.blockBuffer.bytes, uint8_t{0xEE});
+        std::fill(rig.ctx.blockBuffer.bytes.begin(), rig.ctx.blockBuffer.bytes.end(), uint8_t{0xEE});
         const BlockFileLoaded loaded = readBlockFile(rig.ctx, "ONE.BLK");
         ASSERT_EQ(loaded.result, FileRead::Done);
         EXPECT_EQ(loaded.dx, cx - ax);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace miravelt {
 namespace {
 
@@ -94,7 +96,8 @@ std::vector<uint8_t> wordsOf(const std::vector<uint8_t>& file) {
 }
 
 bool sawRow(const std::vector<test::WaitSnapshot>& waits, const std::string& text) {
-    return std::ranges::any_of(waits, [&](const test::WaitSnapshot& w) { return w.bottomRow == text; });
+    return std::any_of(waits.begin(), waits.end(),
+                       [&](const test::WaitSnapshot& w) { return w.bottomRow == text; });
 }
 
 TEST(FileNameEntry, CapitalsTheAllowedCharactersAndNothingElse) {
@@ -269,7 +272,7 @@ TEST(FileCommand, ABlockSavedRightOfItsAnchorComesBackToTheLeftOfTheCursor) {
     // Loaded with the cursor at (100, 50): the anchor goes 19 to the right, the block is 100 to 119.
     rig.ctx.input.cursor = {100, 50};
     const auto waits = rig.run({'b', 'l', key::Enter, key::Enter});
-    EXPECT_TRUE(std::ranges::any_of(waits, [](const test::WaitSnapshot& w) {
+    EXPECT_TRUE(std::any_of(waits.begin(), waits.end(), [](const test::WaitSnapshot& w) {
         return w.bottomRow.starts_with("Block file: place the block");
     }));
     for (int y = 0; y < 10; ++y)

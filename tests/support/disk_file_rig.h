@@ -7,6 +7,7 @@
 #include "support/file_rig.h"
 #include "support/scenario.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sys/wait.h>
@@ -27,7 +28,7 @@ struct DiskFileRig : ScratchFolderFirst, RigOverDriveC {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
             names.push_back(e.path().filename().string());
-        std::ranges::sort(names);
+        std::sort(names.begin(), names.end());
         return names;
     }
 };

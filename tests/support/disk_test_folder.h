@@ -25,7 +25,7 @@ class DiskTestFolder final : public TestFolder {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
             out.push_back(e.path().filename().string());
-        std::ranges::sort(out);
+        std::sort(out.begin(), out.end());
         return out;
     }
     const ScratchDir& dir() const { return dir_; }

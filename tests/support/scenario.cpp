@@ -1,6 +1,7 @@
 #include "support/scenario.h"
 
 #include "platform/video/display_memory.h"
+#include "support/second_build.h"
 
 #include <cstdio>
 #include <fstream>
@@ -39,16 +40,21 @@ ScenarioRun runScript(const ScratchDir& dir, const std::string& script,
         std::ofstream out(dir / "run.script");
         out << script;
     }
-    std::string command = "cd " + quoted(dir.path().string()) + " && " + quoted(MIRAVELT_BINARY) +
-                          " --headless --script run.script --display " + quoted(displayName);
-    for (const auto& arg : extraArgs) command += " " + quoted(arg);
-    command += " >stdout.txt 2>stderr.txt </dev/null";
-    ScenarioRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readText(dir / "stdout.txt");
-    run.err = readText(dir / "stderr.txt");
-    return run;
+    std::string arguments = " --headless --script run.script --display " + quoted(displayName);
+    for (const auto& arg : extraArgs) arguments += " " + quoted(arg);
+    arguments += " >stdout.txt 2>stderr.txt </dev/null";
+    const auto runWith = [&](const std::string& program) {
+        ScenarioRun run;
+        const int raw =
+            std::system(("cd " + quoted(dir.path().string()) + " && " + program + arguments).c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = readText(dir / "stdout.txt");
+        run.err = readText(dir / "stderr.txt");
+        return run;
+    };
+    if (const std::string second = secondBuildCommand(); !second.empty())
+        return runOnBothBuilds(dir.path(), second, runWith, quoted(MIRAVELT_BINARY));
+    return runWith(quoted(MIRAVELT_BINARY));
 }
 
 std::vector<uint8_t> patternedDisplay() {

@@ -1,7 +1,7 @@
 // The picture's history on the disk: the rules of every store, kept across
-// openings and rewrites; an end cut short dropped and a file that is no
-// history left alone; a disk that fills up; and kills at many moments of the
-// writes of a history of 1,000 states, after which every state is whole.
+// openings and rewrites, flushed on its thread or in the caller; an end cut short dropped and a file that is
+// no history left alone; a disk that fills up; and kills at many moments of the writes of a history of 1,000
+// states, after which every state is whole.
 
 #include "platform/host/history_file.h"
 #include "platform/memory/memory_history.h"
@@ -30,30 +30,41 @@ using test::readBytes;
 using test::ScratchDir;
 using test::writeBytes;
 
-std::unique_ptr<HistoryFile> opened(const fs::path& path, uint64_t rewriteBytes = HistoryRewriteDeadBytes) {
-    auto file = std::make_unique<HistoryFile>(rewriteBytes);
+std::unique_ptr<HistoryFile> opened(const fs::path& path, uint64_t rewriteBytes = HistoryRewriteDeadBytes,
+                                    HistoryFlushing flushing = HistoryFlushing::OnThread) {
+    auto file = std::make_unique<HistoryFile>(rewriteBytes, flushing);
     std::string error;
     EXPECT_TRUE(file->open(path, error)) << error;
     return file;
 }
 
+// Flushed on its thread or in the caller (the builds without threads), the file is the same.
+constexpr HistoryFlushing BothFlushings[] = {HistoryFlushing::OnThread, HistoryFlushing::InCaller};
+
+const char* nameOf(HistoryFlushing flushing) {
+    return flushing == HistoryFlushing::OnThread ? "flushed on its thread" : "flushed in the caller";
+}
+
 TEST(HistoryFile, KeepsTheRulesOfEveryStoreOnTheDiskAndAcrossRewrites) {
     // 1: every batch rewrites the file, the states still kept alone in it.
-    for (const uint64_t rewriteBytes : {HistoryRewriteDeadBytes, uint64_t{1}}) {
-        for (const test::HistoryCase& c : test::historyCases()) {
-            SCOPED_TRACE(testing::Message() << c.what << ", rewritten at " << rewriteBytes);
-            ScratchDir dir;
-            const fs::path path = dir / "display.mem.history";
-            {
-                auto file = opened(path, rewriteBytes);
-                test::applyHistoryOps(*file, c.ops);
-                test::expectHistory(*file, c.tags, c.position); // some still in memory
-                file->settle();
-                test::expectHistory(*file, c.tags, c.position);
+    for (const HistoryFlushing flushing : BothFlushings) {
+        for (const uint64_t rewriteBytes : {HistoryRewriteDeadBytes, uint64_t{1}}) {
+            for (const test::HistoryCase& c : test::historyCases()) {
+                SCOPED_TRACE(testing::Message()
+                             << c.what << ", rewritten at " << rewriteBytes << ", " << nameOf(flushing));
+                ScratchDir dir;
+                const fs::path path = dir / "display.mem.history";
+                {
+                    auto file = opened(path, rewriteBytes, flushing);
+                    test::applyHistoryOps(*file, c.ops);
+                    test::expectHistory(*file, c.tags, c.position); // some still in memory
+                    file->settle();
+                    test::expectHistory(*file, c.tags, c.position);
+                }
+                auto again = opened(path, rewriteBytes, flushing);
+                EXPECT_EQ(again->notice(), "");
+                test::expectHistory(*again, c.tags, c.position);
             }
-            auto again = opened(path, rewriteBytes);
-            EXPECT_EQ(again->notice(), "");
-            test::expectHistory(*again, c.tags, c.position);
         }
     }
 }
@@ -229,30 +240,33 @@ bool heldAtSomeMoment(HistoryStore& file, uint32_t from, uint32_t to) {
 }
 
 TEST(HistoryFile, RewrittenAsStatesAreDroppedItStaysWithinABoundAndKeepsEveryState) {
-    ScratchDir dir;
-    const fs::path path = dir / "h.history";
-    MemoryHistory expected;
-    fillThousand(expected);
-    uint64_t largest = 0;
-    {
-        auto file = opened(path, 64 * 1024);
-        fillThousand(*file);
-        for (uint32_t i = 0; i < 3000; ++i) {
-            historyStep(*file, i);
-            historyStep(expected, i);
-            if (i % 100 == 99) {
-                file->settle();
-                largest = std::max(largest, file->fileBytes());
+    for (const HistoryFlushing flushing : BothFlushings) {
+        SCOPED_TRACE(nameOf(flushing));
+        ScratchDir dir;
+        const fs::path path = dir / "h.history";
+        MemoryHistory expected;
+        fillThousand(expected);
+        uint64_t largest = 0;
+        {
+            auto file = opened(path, 64 * 1024, flushing);
+            fillThousand(*file);
+            for (uint32_t i = 0; i < 3000; ++i) {
+                historyStep(*file, i);
+                historyStep(expected, i);
+                if (i % 100 == 99) {
+                    file->settle();
+                    largest = std::max(largest, file->fileBytes());
+                }
             }
+            EXPECT_EQ(snapshotOf(*file), snapshotOf(expected));
         }
-        EXPECT_EQ(snapshotOf(*file), snapshotOf(expected));
+        auto again = opened(path);
+        EXPECT_EQ(snapshotOf(*again), snapshotOf(expected));
+        // The states kept, their heads, and what may pile up before a rewrite.
+        const uint64_t live = HistoryHeaderBytes + expected.stateBytes() + 1000 * HistoryRecordHeadBytes;
+        EXPECT_LT(largest, live * 3 / 2 + 64 * 1024 + 100 * 300);
+        EXPECT_FALSE(fs::exists(dir / ".h.history.new"));
     }
-    auto again = opened(path);
-    EXPECT_EQ(snapshotOf(*again), snapshotOf(expected));
-    // The states kept, their heads, and what may pile up before a rewrite.
-    const uint64_t live = HistoryHeaderBytes + expected.stateBytes() + 1000 * HistoryRecordHeadBytes;
-    EXPECT_LT(largest, live * 3 / 2 + 64 * 1024 + 100 * 300);
-    EXPECT_FALSE(fs::exists(dir / ".h.history.new"));
 }
 
 TEST(HistoryFile, ADiskThatFillsUpIsToldOnceAndWhatTheFileHoldsStaysWhole) {
@@ -289,6 +303,7 @@ struct Progress {
     std::atomic<uint32_t> steps{0};
 };
 
+// Every other child flushes in its own calls, rewrites included.
 TEST(HistoryFile, KilledAtManyMomentsOfItsWritesAThousandStatesAreWhole) {
     ScratchDir dir;
     const fs::path first = dir / "first.history";
@@ -310,7 +325,7 @@ TEST(HistoryFile, KilledAtManyMomentsOfItsWritesAThousandStatesAreWhole) {
         const pid_t pid = fork();
         if (pid == 0) {
             close(ready[0]);
-            HistoryFile file(64 * 1024);
+            HistoryFile file(64 * 1024, BothFlushings[attempt % 2]);
             std::string error;
             if (!file.open(path, error)) _exit(3);
             const char byte = 1;

@@ -1,4 +1,4 @@
-#include "hosts/window/pointer_motion.h"
+#include "hosts/common/pointer_motion.h"
 
 #include "core/mouse.h"
 #include "platform/serial/mouse_packets.h"
