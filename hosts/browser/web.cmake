@@ -19,10 +19,10 @@ file(MAKE_DIRECTORY ${MIRAVELT_WEB_DIR})
 
 # The host services that work on node's files: platform/host, hosts/common,
 # hosts/headless. Left out are the services of libraries that Emscripten has
-# no port of (libpng, cairo, libcups, pixman); platform/host/web/ stands in
+# no port of (zlib, libpng, cairo, libcups, pixman); platform/host/web/ stands in
 # for them: PNG files written without libpng, the others refused with a
 # message. scripts/check-floors reads this list (the files WebAssembly compiles).
-set(MIRAVELT_WEB_LEFT_OUT png_image png_writer printed_page_png printed_page_pdf page_sink cups_printer image_resampler)
+set(MIRAVELT_WEB_LEFT_OUT png_image deflated_png png_writer printed_page_png printed_page_pdf page_sink cups_printer image_resampler)
 file(GLOB_RECURSE MIRAVELT_WEB_HOST_SOURCES CONFIGURE_DEPENDS
   platform/host/*.cpp hosts/common/*.cpp hosts/headless/*.cpp)
 list(JOIN MIRAVELT_WEB_LEFT_OUT "|" MIRAVELT_WEB_LEFT_OUT_NAMES)

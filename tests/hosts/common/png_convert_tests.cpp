@@ -291,7 +291,7 @@ TEST(PngConvert, ManyFilesIntoAFolderReportEachAndGoOnPastAFailure) {
     EXPECT_FALSE(std::filesystem::exists(dir / "out/BROKEN.PIC.png"));
 
     // Back again, with a photo-like PNG that gives a picture of its own name and a warning.
-    IndexedImage grey{40, 30, std::vector<uint8_t>(1200, 0), {0xFF808080u}, 0, 0, {}};
+    IndexedImage grey{40, 30, std::vector<uint8_t>(1200, 0), {0xFF808080u}, 0, 0, {}, 8, {}};
     std::string error;
     writeBytes(dir / "out/photo.png", *encodeIndexedPng(grey, error));
     const ProgramRun from = runProgram(
@@ -319,7 +319,7 @@ TEST(PngConvert, ManyFilesIntoAFolderReportEachAndGoOnPastAFailure) {
 TEST(PngConvert, AFittedImportSaysWhatItScaledPaddedAndChanged) {
     ScratchDir dir;
     // 1000 x 700 in four grey levels: scaled to 720 x 280, 20 rows of bars, every pixel dithered.
-    IndexedImage image{1000, 700, {}, {0xFF202020u, 0xFF606060u, 0xFFA0A0A0u, 0xFFE0E0E0u}, 0, 0, {}};
+    IndexedImage image{1000, 700, {}, {0xFF202020u, 0xFF606060u, 0xFFA0A0A0u, 0xFFE0E0E0u}, 0, 0, {}, 8, {}};
     for (int y = 0; y < 700; ++y)
         for (int x = 0; x < 1000; ++x) image.indices.push_back(static_cast<uint8_t>(x / 250));
     std::string error;
