@@ -47,6 +47,20 @@ struct ColorGrid {
 // The grid of a whole, valid file; nothing and a message saying what is wrong otherwise.
 std::optional<ColorGrid> gridOfFile(FileKind kind, std::span<const uint8_t> file, std::string& error);
 
+// A grid's colour numbers two to a byte, the left one in the high four bits:
+// each row (width + 1) / 2 bytes, the four bits after an odd row's last 0.
+struct PackedGrid {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rows;
+    std::optional<BlockCorners> corners;
+    std::size_t rowBytes() const { return (static_cast<std::size_t>(width) + 1) / 2; }
+};
+PackedGrid packedGridOf(const ColorGrid& grid);
+// The packed grid of a whole, valid picture file, made from its planes
+// without a grid of a byte a pixel; as gridOfFile otherwise.
+std::optional<PackedGrid> packedPictureOf(std::span<const uint8_t> file, std::string& error);
+
 // The corners a block of this size gets when none are known: the anchor at
 // its top-left corner, the cursor at its bottom-right, as few words as it needs.
 BlockCorners defaultCorners(int width, int height);
@@ -66,7 +80,7 @@ struct GridText {
     int height = 0;
     std::optional<BlockCorners> corners; // a block's alone
 };
-std::string gridText(FileKind kind, const ColorGrid& grid);
+std::string gridText(FileKind kind, int width, int height, const std::optional<BlockCorners>& corners);
 // Nothing for a text that is not one of these, or whose size does not fit its kind.
 std::optional<GridText> gridOfText(std::string_view text);
 

@@ -135,6 +135,24 @@ TEST(PngConvert, EveryKindRoundTripsBitForBitInBothShapes) {
     }
 }
 
+// A picture's rows are packed straight from its planes for a conversion:
+// the same four bits a pixel as its grid's, so the same file at every shape.
+TEST(PngConvert, APictureIsPackedFromItsPlanesAsFromItsGrid) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        const std::vector<uint8_t> file = randomPicture(seed).file();
+        std::string error;
+        const auto fromPlanes = packedPictureOf(file, error);
+        ASSERT_TRUE(fromPlanes) << error;
+        const PackedGrid fromGrid = packedGridOf(*gridOfFile(FileKind::Picture, file, error));
+        EXPECT_EQ(fromPlanes->width, fromGrid.width);
+        EXPECT_EQ(fromPlanes->height, fromGrid.height);
+        EXPECT_EQ(fromPlanes->rows, fromGrid.rows) << "seed " << seed;
+    }
+    std::string error;
+    EXPECT_FALSE(packedPictureOf(std::vector<uint8_t>{1, 2, 3}, error));
+    EXPECT_NE(error.find("not a picture file"), std::string::npos) << error;
+}
+
 TEST(PngConvert, APictureExportIsWhatTheWindowShowsAtThatSize) {
     ScratchDir dir;
     const Picture picture = randomPicture(11);
