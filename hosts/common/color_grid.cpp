@@ -189,7 +189,10 @@ std::optional<ColorGrid> gridOfFile(FileKind kind, std::span<const uint8_t> file
 }
 
 PackedGrid packedGridOf(const ColorGrid& grid) {
-    PackedGrid packed{grid.width, grid.height, {}, grid.corners};
+    PackedGrid packed;
+    packed.width = grid.width;
+    packed.height = grid.height;
+    packed.corners = grid.corners;
     const std::size_t rowBytes = packed.rowBytes();
     packed.rows.resize(rowBytes * static_cast<std::size_t>(grid.height));
     for (int y = 0; y < grid.height; ++y) {
@@ -205,23 +208,63 @@ PackedGrid packedGridOf(const ColorGrid& grid) {
 std::optional<PackedGrid> packedPictureOf(std::span<const uint8_t> file, std::string& error) {
     const auto planes = pictureFilePlanes(file, error);
     if (!planes) return {};
-    PackedGrid packed{CanvasWidth, CanvasHeight, {}, {}};
-    packed.rows.resize(packed.rowBytes() * CanvasHeight);
+    auto planeByte = [&](int p, std::size_t offset) {
+        return (*planes)[PicturePlaneBytes * static_cast<std::size_t>(p) + offset];
+    };
+    // The planes that differ somewhere on the Canvas; the others are all 0 or all 1.
+    std::array<int, 3> varying{};
+    int varyingCount = 0, constantColor = 0;
+    for (int p = 0; p < 3; ++p) {
+        const uint8_t first = planeByte(p, 0);
+        bool same = first == 0 || first == 0xFF;
+        for (int y = 0; y < CanvasHeight && same; ++y)
+            for (int i = 0; i < CanvasWidth / 8 && same; ++i)
+                same = planeByte(p, static_cast<std::size_t>(RowBytes * y + i)) == first;
+        if (same)
+            constantColor |= (first & 1) << p;
+        else
+            varying[static_cast<std::size_t>(varyingCount++)] = p;
+    }
+    PackedGrid packed{
+        CanvasWidth, CanvasHeight, static_cast<uint8_t>(varyingCount == 3 ? 4 : varyingCount == 2 ? 2 : 1),
+        {},          {},           {}};
+    // Index bit j is varying plane j's bit.
+    for (int index = 0; index < (1 << varyingCount); ++index) {
+        int color = constantColor;
+        for (int j = 0; j < varyingCount; ++j)
+            color |= (index >> j & 1) << varying[static_cast<std::size_t>(j)];
+        packed.colors.push_back(static_cast<uint8_t>(color));
+    }
+    const std::size_t rowBytes = packed.rowBytes();
+    packed.rows.resize(rowBytes * CanvasHeight);
+    if (varyingCount == 0) return packed; // one colour: every index 0
     // Four bits a pixel, pixel i of eight in bits 4i to 4i + 3.
     static constexpr auto Spread = spreadTable<uint32_t, 4>();
-    uint8_t* out = packed.rows.data();
-    for (int y = 0; y < CanvasHeight; ++y)
+    for (int y = 0; y < CanvasHeight; ++y) {
+        uint8_t* out = packed.rows.data() + rowBytes * static_cast<std::size_t>(y);
         for (int x = 0; x < CanvasWidth; x += 8) {
-            const int offset = pixelAddress(x, y).offset + (x % 16 == 0 ? 1 : 0);
+            // A word's high byte holds its left eight pixels.
+            const auto offset = static_cast<std::size_t>(pixelAddress(x, y).offset + (x % 16 == 0 ? 1 : 0));
+            if (varyingCount == 1) {
+                *out++ = planeByte(varying[0], offset);
+                continue;
+            }
             uint32_t eight = 0;
-            for (int p = 0; p < 3; ++p)
-                eight |= Spread[(*planes)[PicturePlaneBytes * static_cast<std::size_t>(p) +
-                                          static_cast<std::size_t>(offset)]]
-                         << p;
-            // Two to a byte, the left pixel high.
-            for (int i = 0; i < 8; i += 2)
-                *out++ = static_cast<uint8_t>((eight >> (4 * i) & 0xF) << 4 | (eight >> (4 * (i + 1)) & 0xF));
+            for (int j = 0; j < varyingCount; ++j)
+                eight |= Spread[planeByte(varying[static_cast<std::size_t>(j)], offset)] << j;
+            // Their indices one after the other, the left pixel high.
+            if (varyingCount == 3) {
+                for (int i = 0; i < 8; i += 2)
+                    *out++ =
+                        static_cast<uint8_t>((eight >> (4 * i) & 0xF) << 4 | (eight >> (4 * i + 4) & 0xF));
+                continue;
+            }
+            uint32_t bits = 0;
+            for (int i = 0; i < 8; ++i) bits = bits << 2 | (eight >> (4 * i) & 0x3);
+            *out++ = static_cast<uint8_t>(bits >> 8);
+            *out++ = static_cast<uint8_t>(bits);
         }
+    }
     return packed;
 }
 

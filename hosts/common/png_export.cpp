@@ -9,19 +9,16 @@ namespace miravelt {
 
 namespace {
 
-// The rows `scale` times as wide: each four bits `scale` times over.
+// The rows `scale` times as wide: each index `scale` times over.
 std::vector<uint8_t> widenedRows(const PackedGrid& grid, int scale) {
     const int width = grid.width * scale;
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) + 1) / 2;
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * grid.bits + 7) / 8;
     std::vector<uint8_t> rows(rowBytes * static_cast<std::size_t>(grid.height));
     for (int y = 0; y < grid.height; ++y) {
-        const uint8_t* from = grid.rows.data() + grid.rowBytes() * static_cast<std::size_t>(y);
         uint8_t* out = rows.data() + rowBytes * static_cast<std::size_t>(y);
-        for (int x = 0; x < width; ++x) {
-            const int column = x / scale;
-            const int color = from[column / 2] >> (column % 2 == 0 ? 4 : 0) & 0xF;
-            out[x / 2] |= static_cast<uint8_t>(color << (x % 2 == 0 ? 4 : 0));
-        }
+        for (int x = 0; x < width; ++x)
+            out[x * grid.bits / 8] |=
+                static_cast<uint8_t>(grid.indexAt(x / scale, y) << (8 - grid.bits - x * grid.bits % 8));
     }
     return rows;
 }
@@ -35,8 +32,8 @@ std::optional<std::vector<uint8_t>> exportPng(FileKind kind, PackedGrid grid, co
         return {};
     }
     IndexedImage image;
-    // Eight colours take four bits an index: the grid's packed rows are the image's.
-    image.bitsPerIndex = 4;
+    // The grid's indices are the image's, its rows the image's rows.
+    image.bitsPerIndex = grid.bits;
     image.texts.push_back({GridTextKeyword, gridText(kind, grid.width, grid.height, grid.corners)});
     if (options.exact) {
         image.width = grid.width;
@@ -55,7 +52,7 @@ std::optional<std::vector<uint8_t>> exportPng(FileKind kind, PackedGrid grid, co
     }
     image.indices =
         options.exact || options.scale == 1 ? std::move(grid.rows) : widenedRows(grid, options.scale);
-    for (int c = 0; c < 8; ++c) image.palette.push_back(colorRgb(c));
+    for (const uint8_t color : grid.colors) image.palette.push_back(colorRgb(color));
     return encodeIndexedPng(image, error);
 }
 

@@ -135,18 +135,53 @@ TEST(PngConvert, EveryKindRoundTripsBitForBitInBothShapes) {
     }
 }
 
-// A picture's rows are packed straight from its planes for a conversion:
-// the same four bits a pixel as its grid's, so the same file at every shape.
-TEST(PngConvert, APictureIsPackedFromItsPlanesAsFromItsGrid) {
-    for (const unsigned seed : {1u, 2u, 3u}) {
-        const std::vector<uint8_t> file = randomPicture(seed).file();
+// A picture's rows are packed straight from its planes for a conversion, in
+// as few bits as they need: each pixel stands for its colour as in its grid,
+// and the file made of either comes back as the picture.
+TEST(PngConvert, APictureIsPackedFromItsPlanesInTheBitsItNeeds) {
+    struct Case {
+        const char* name;
+        Picture picture;
+        int bits;
+    };
+    auto withColors = [](std::vector<uint8_t> colors) {
+        Picture picture;
+        std::mt19937 random(static_cast<unsigned>(colors.size()));
+        for (int y = 0; y < CanvasHeight; ++y)
+            for (int x = 0; x < CanvasWidth; ++x)
+                setPixel(picture.display, x, y, colors[random() % colors.size()]);
+        return picture;
+    };
+    Case cases[] = {
+        {"black", Picture{}, 1},
+        {"white", withColors({7}), 1},
+        {"red and yellow (green varies)", withColors({2, 6}), 1},
+        {"black and white (all three vary)", withColors({0, 7}), 4},
+        {"blue, cyan, magenta, white (red and green vary)", withColors({1, 5, 3, 7}), 2},
+        {"noise", randomPicture(3), 4},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> file = c.picture.file();
         std::string error;
-        const auto fromPlanes = packedPictureOf(file, error);
-        ASSERT_TRUE(fromPlanes) << error;
-        const PackedGrid fromGrid = packedGridOf(*gridOfFile(FileKind::Picture, file, error));
-        EXPECT_EQ(fromPlanes->width, fromGrid.width);
-        EXPECT_EQ(fromPlanes->height, fromGrid.height);
-        EXPECT_EQ(fromPlanes->rows, fromGrid.rows) << "seed " << seed;
+        const auto packed = packedPictureOf(file, error);
+        ASSERT_TRUE(packed) << error;
+        EXPECT_EQ(packed->bits, c.bits);
+        const ColorGrid grid = *gridOfFile(FileKind::Picture, file, error);
+        int wrong = 0;
+        for (int y = 0; y < CanvasHeight; ++y)
+            for (int x = 0; x < CanvasWidth; ++x)
+                wrong += packed->colors[static_cast<std::size_t>(packed->indexAt(x, y))] != grid.at(x, y);
+        EXPECT_EQ(wrong, 0);
+        for (const ExportOptions shape :
+             {ExportOptions{1, false}, ExportOptions{3, false}, ExportOptions{1, true}}) {
+            const auto png = exportPng(FileKind::Picture, *packed, shape, error);
+            ASSERT_TRUE(png) << error;
+            const ImportResult back = importPng(*png, FileKind::Picture, {});
+            ASSERT_TRUE(back.grid) << back.error;
+            EXPECT_EQ(back.grid->colors, grid.colors)
+                << "scale " << shape.scale << (shape.exact ? " exact" : "");
+        }
     }
     std::string error;
     EXPECT_FALSE(packedPictureOf(std::vector<uint8_t>{1, 2, 3}, error));
