@@ -81,7 +81,7 @@ TEST(PngImage, TextsAndPixelShapeComeBack) {
 // Indices of fewer bits are packed, the leftmost pixel high; rows given once
 // are named by rowOf; rows that are not all there are refused.
 TEST(PngImage, PackedIndicesAndSharedRowsReadBack) {
-    for (const uint8_t bits : {1, 2, 4, 8}) {
+    for (const uint8_t bits : {uint8_t{1}, uint8_t{2}, uint8_t{4}, uint8_t{8}}) {
         SCOPED_TRACE(int{bits});
         IndexedImage image;
         image.width = 13;
