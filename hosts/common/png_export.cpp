@@ -31,6 +31,11 @@ std::optional<std::vector<uint8_t>> exportPng(FileKind kind, PackedGrid grid, co
         error = "the scale is 1 to 10";
         return {};
     }
+    if ((grid.bits != 1 && grid.bits != 2 && grid.bits != 4) || grid.colors.empty() || grid.width < 1 ||
+        grid.height < 1 || grid.rows.size() != grid.rowBytes() * static_cast<std::size_t>(grid.height)) {
+        error = "no grid to write";
+        return {};
+    }
     IndexedImage image;
     // The grid's indices are the image's, its rows the image's rows.
     image.bitsPerIndex = grid.bits;
