@@ -17,6 +17,15 @@ uint8_t* imagePlane(Context& ctx, int plane) {
     return ctx.strip.iconBarImage.data() + plane * IconBarPlaneBytes;
 }
 
+// Bit `plane` of eight colour numbers as a plane byte, the first in bit 7:
+// the bits, one a byte, times 2^(9k) for k = 0 to 7 land byte i's in bit
+// 63 - i, with no two products on one bit.
+uint8_t planeBits(const uint8_t* colors, int plane) {
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= uint64_t{colors[i] >> plane & 1u} << (8 * i);
+    return static_cast<uint8_t>(bits * 0x8040201008040201u >> 56);
+}
+
 StripPositionKind shifted(StripPositionKind p, int by) {
     return static_cast<StripPositionKind>(static_cast<int>(p) + by);
 }
@@ -134,10 +143,8 @@ void buildIconBarImage(Context& ctx) {
         }
         for (int p = 0; p < 3; ++p)
             for (int w = 0; w < RowWords; ++w) {
-                uint16_t word = 0;
-                for (int b = 0; b < 16; ++b)
-                    word = static_cast<uint16_t>(word << 1 |
-                                                 ((colors[static_cast<std::size_t>(16 * w + b)] >> p) & 1));
+                const uint16_t word = static_cast<uint16_t>(planeBits(colors.data() + 16 * w, p) << 8 |
+                                                            planeBits(colors.data() + 16 * w + 8, p));
                 storePlaneWord(imagePlane(ctx, p) + row * RowBytes + 2 * w, word);
             }
     }

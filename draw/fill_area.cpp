@@ -65,11 +65,9 @@ struct RowAccess {
 };
 
 // Paints words first to end - 1 whole; gives whether a pixel changed. Open
-// areas take this, a loop of vector instructions kept out of the span walk
-// (a function of several versions is called through its resolver, never
-// inlined).
-MIRAVELT_FILL_CLONES bool paintWholeWords(FillCell* __restrict cells, uint8_t* blue,
-                                          const FillTileRow* __restrict tile, int first, int end) {
+// areas take this, a loop of vector instructions kept out of the span walk.
+MIRAVELT_FILL_BODY bool paintWholeWordsBody(FillCell* __restrict cells, uint8_t* blue,
+                                            const FillTileRow* __restrict tile, int first, int end) {
     uint16_t changed = 0;
     uint8_t* const red = blue + PlaneWindowBytes;
     uint8_t* const green = blue + 2 * PlaneWindowBytes;
@@ -82,6 +80,25 @@ MIRAVELT_FILL_CLONES bool paintWholeWords(FillCell* __restrict cells, uint8_t* b
         storePlaneWord(green + 2 * w, tile->green[at]);
     }
     return changed != 0;
+}
+
+[[gnu::noinline]] bool paintWholeWordsPortable(FillCell* cells, uint8_t* blue, const FillTileRow* tile,
+                                               int first, int end) {
+    return paintWholeWordsBody(cells, blue, tile, first, end);
+}
+
+#if MIRAVELT_FILL_V3
+[[gnu::noinline]] MIRAVELT_FILL_V3_TARGET bool
+paintWholeWordsV3(FillCell* cells, uint8_t* blue, const FillTileRow* tile, int first, int end) {
+    return paintWholeWordsBody(cells, blue, tile, first, end);
+}
+#endif
+
+bool paintWholeWords(FillCell* cells, uint8_t* blue, const FillTileRow* tile, int first, int end) {
+#if MIRAVELT_FILL_V3
+    if (fillTakesV3()) return paintWholeWordsV3(cells, blue, tile, first, end);
+#endif
+    return paintWholeWordsPortable(cells, blue, tile, first, end);
 }
 
 bool RowAccess::paintWhole(int first, int end) const {
@@ -158,7 +175,7 @@ struct WalkBounds {
 
 // Walks the seed's run, then one span from the queue at a time, until the
 // queue is empty or a key is waiting between two spans.
-MIRAVELT_FILL_CLONES void walkSpans(Machine& machine, FillCells& cells, const WalkBounds bounds) {
+MIRAVELT_FILL_BODY void walkSpansBody(Machine& machine, FillCells& cells, const WalkBounds bounds) {
     // The row being walked, the direction it was reached in, what is left of
     // the parent span and whether a pixel of it was skipped.
     RowAccess row;
@@ -294,6 +311,23 @@ MIRAVELT_FILL_CLONES void walkSpans(Machine& machine, FillCells& cells, const Wa
             break;
         }
     }
+}
+
+void walkSpansPortable(Machine& machine, FillCells& cells, const WalkBounds bounds) {
+    walkSpansBody(machine, cells, bounds);
+}
+
+#if MIRAVELT_FILL_V3
+MIRAVELT_FILL_V3_TARGET void walkSpansV3(Machine& machine, FillCells& cells, const WalkBounds bounds) {
+    walkSpansBody(machine, cells, bounds);
+}
+#endif
+
+void walkSpans(Machine& machine, FillCells& cells, const WalkBounds bounds) {
+#if MIRAVELT_FILL_V3
+    if (fillTakesV3()) return walkSpansV3(machine, cells, bounds);
+#endif
+    walkSpansPortable(machine, cells, bounds);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "draw/fill_cells.h"
 
+#include "platform/video/processor_avx2.h"
+
 #include <algorithm>
 
 namespace miravelt {
@@ -17,10 +19,11 @@ RowPlanes rowPlanes(const uint8_t* planes, int y) {
     return {blue, blue + PlaneWindowBytes, blue + 2 * PlaneWindowBytes};
 }
 
-MIRAVELT_FILL_CLONES void prepareCells(RowPlanes p, const uint16_t* __restrict tileBlue,
-                                       const uint16_t* __restrict tileRed,
-                                       const uint16_t* __restrict tileGreen, std::array<uint16_t, 3> compare,
-                                       uint16_t invert, FillCell* __restrict cells) {
+MIRAVELT_FILL_BODY void prepareCellsBody(RowPlanes p, const uint16_t* __restrict tileBlue,
+                                         const uint16_t* __restrict tileRed,
+                                         const uint16_t* __restrict tileGreen,
+                                         std::array<uint16_t, 3> compare, uint16_t invert,
+                                         FillCell* __restrict cells) {
     for (int w = 0; w < FillCanvasWords; ++w) {
         const uint16_t b = loadPlaneWord(p.blue + 2 * w);
         const uint16_t r = loadPlaneWord(p.red + 2 * w);
@@ -31,7 +34,31 @@ MIRAVELT_FILL_CLONES void prepareCells(RowPlanes p, const uint16_t* __restrict t
     }
 }
 
+void prepareCellsPortable(RowPlanes p, const uint16_t* tileBlue, const uint16_t* tileRed,
+                          const uint16_t* tileGreen, std::array<uint16_t, 3> compare, uint16_t invert,
+                          FillCell* cells) {
+    prepareCellsBody(p, tileBlue, tileRed, tileGreen, compare, invert, cells);
+}
+
+#if MIRAVELT_FILL_V3
+MIRAVELT_FILL_V3_TARGET void prepareCellsV3(RowPlanes p, const uint16_t* tileBlue, const uint16_t* tileRed,
+                                            const uint16_t* tileGreen, std::array<uint16_t, 3> compare,
+                                            uint16_t invert, FillCell* cells) {
+    prepareCellsBody(p, tileBlue, tileRed, tileGreen, compare, invert, cells);
+}
+#endif
+
+void prepareCells(RowPlanes p, const uint16_t* tileBlue, const uint16_t* tileRed, const uint16_t* tileGreen,
+                  std::array<uint16_t, 3> compare, uint16_t invert, FillCell* cells) {
+#if MIRAVELT_FILL_V3
+    if (fillTakesV3()) return prepareCellsV3(p, tileBlue, tileRed, tileGreen, compare, invert, cells);
+#endif
+    prepareCellsPortable(p, tileBlue, tileRed, tileGreen, compare, invert, cells);
+}
+
 } // namespace
+
+bool fillTakesV3() { return MIRAVELT_FILL_V3 && processorRunsX86_64V3(); }
 
 FillCells::FillCells(uint8_t* planes, const PaintPatternTile& pattern, int seedX, int seedY, int compare,
                      bool border)

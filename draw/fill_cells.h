@@ -13,16 +13,27 @@
 #include <cstdint>
 
 // The fill's loops do little but count bits, shift masks and (making and
-// painting whole rows) run through vectors: on x86 they are compiled a second
-// time for processors with AVX2, LZCNT, TZCNT and BMI2 (x86-64-v3), the one to
-// run chosen when the program starts.
-#if defined(__x86_64__) && defined(__ELF__)
-#define MIRAVELT_FILL_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
+// painting whole rows) run through vectors: on x86 each is compiled a second
+// time for processors with AVX2, LZCNT, TZCNT and BMI2 (x86-64-v3): its body
+// (MIRAVELT_FILL_BODY) inlined into a portable version and into one of that
+// target (MIRAVELT_FILL_V3_TARGET), and a call takes the second where
+// fillTakesV3(). The processor is asked the first time a fill runs, not when
+// the program starts (where a virtual machine makes each question cost).
+#define MIRAVELT_FILL_BODY [[gnu::always_inline]] inline
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define MIRAVELT_FILL_V3 1
+#define MIRAVELT_FILL_V3_TARGET                                                                              \
+    __attribute__((target("sse3,ssse3,sse4.1,sse4.2,popcnt,cx16,sahf,avx,avx2,bmi,bmi2,f16c,fma,lzcnt,"      \
+                          "movbe,xsave")))
 #else
-#define MIRAVELT_FILL_CLONES
+#define MIRAVELT_FILL_V3 0
+#define MIRAVELT_FILL_V3_TARGET
 #endif
 
 namespace miravelt {
+
+// Whether the fill takes the versions of its loops for x86-64-v3.
+bool fillTakesV3();
 
 // 16 pixels of a row, bit 15 the leftmost, as the plane words hold them.
 struct FillCell {

@@ -5,6 +5,7 @@
 #include "files/pattern_format.h"
 #include "files/picture_format.h"
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 
@@ -58,29 +59,49 @@ const char* describe(PatternFileCheck check) {
     return "broken";
 }
 
-std::optional<ColorGrid> pictureGrid(std::span<const uint8_t> file, std::string& error) {
-    std::vector<uint8_t> memory(DisplayMemoryBytes, 0);
-    DisplayMemory display(memory);
-    const PicturePlanes planes = {display.planeBytes(Plane::Blue).first(PicturePlaneBytes),
-                                  display.planeBytes(Plane::Red).first(PicturePlaneBytes),
-                                  display.planeBytes(Plane::Green).first(PicturePlaneBytes)};
-    if (const PictureCheck check = decodePictureBytes(file, planes); check != PictureCheck::Complete) {
+// A picture file's three planes, blue, red and green, one after the other.
+std::optional<std::vector<uint8_t>> pictureFilePlanes(std::span<const uint8_t> file, std::string& error) {
+    std::vector<uint8_t> planes(3 * PicturePlaneBytes);
+    const PicturePlanes spans = {std::span(planes).first(PicturePlaneBytes),
+                                 std::span(planes).subspan(PicturePlaneBytes, PicturePlaneBytes),
+                                 std::span(planes).subspan(2 * PicturePlaneBytes)};
+    if (const PictureCheck check = decodePictureBytes(file, spans); check != PictureCheck::Complete) {
         error = std::string("not a picture file: ") + describe(check);
         return {};
     }
+    return planes;
+}
+
+// The colour number of a pixel is its blue bit, its red bit times 2 and its
+// green bit times 4. Eight pixels at a time: a plane byte's bits spread out,
+// the leftmost pixel's (bit 7) to the first place, each place `width` bits
+// wide, and the three planes' spreads ORed.
+template <class Places, int Width> constexpr std::array<Places, 256> spreadTable() {
+    std::array<Places, 256> spread{};
+    for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i)
+            if (b >> (7 - i) & 1) spread[static_cast<std::size_t>(b)] |= Places{1} << (Width * i);
+    return spread;
+}
+
+std::optional<ColorGrid> pictureGrid(std::span<const uint8_t> file, std::string& error) {
+    const auto planes = pictureFilePlanes(file, error);
+    if (!planes) return {};
     ColorGrid grid{CanvasWidth, CanvasHeight, {}, {}};
     grid.colors.resize(static_cast<std::size_t>(CanvasWidth) * CanvasHeight);
-    // A plane word at a time: 16 pixels, the leftmost in bit 15.
+    // A byte a pixel, in the order of the bytes of a 64-bit word read from the little end.
+    static constexpr auto Spread = spreadTable<uint64_t, 8>();
     uint8_t* out = grid.colors.data();
     for (int y = 0; y < CanvasHeight; ++y)
-        for (int x = 0; x < CanvasWidth; x += 16) {
-            const int offset = pixelAddress(x, y).offset;
-            uint16_t words[3];
+        for (int x = 0; x < CanvasWidth; x += 8) {
+            const int offset =
+                pixelAddress(x, y).offset + (x % 16 == 0 ? 1 : 0); // the word's high byte first
+            uint64_t eight = 0;
             for (int p = 0; p < 3; ++p)
-                words[p] = loadPlaneWord(planes[static_cast<std::size_t>(p)].data() + offset);
-            for (int bit = 15; bit >= 0; --bit)
-                *out++ = static_cast<uint8_t>((words[0] >> bit & 1) | (words[1] >> bit & 1) << 1 |
-                                              (words[2] >> bit & 1) << 2);
+                eight |= Spread[(*planes)[PicturePlaneBytes * static_cast<std::size_t>(p) +
+                                          static_cast<std::size_t>(offset)]]
+                         << p;
+            for (int i = 0; i < 8; ++i) *out++ = static_cast<uint8_t>(eight >> (8 * i));
         }
     return grid;
 }
@@ -167,6 +188,86 @@ std::optional<ColorGrid> gridOfFile(FileKind kind, std::span<const uint8_t> file
     return {};
 }
 
+PackedGrid packedGridOf(const ColorGrid& grid) {
+    PackedGrid packed;
+    packed.width = grid.width;
+    packed.height = grid.height;
+    packed.corners = grid.corners;
+    const std::size_t rowBytes = packed.rowBytes();
+    packed.rows.resize(rowBytes * static_cast<std::size_t>(grid.height));
+    for (int y = 0; y < grid.height; ++y) {
+        const uint8_t* colors = grid.colors.data() + static_cast<std::size_t>(y) * grid.width;
+        uint8_t* out = packed.rows.data() + rowBytes * static_cast<std::size_t>(y);
+        int x = 0;
+        for (; x + 1 < grid.width; x += 2) *out++ = static_cast<uint8_t>(colors[x] << 4 | colors[x + 1]);
+        if (x < grid.width) *out = static_cast<uint8_t>(colors[x] << 4);
+    }
+    return packed;
+}
+
+std::optional<PackedGrid> packedPictureOf(std::span<const uint8_t> file, std::string& error) {
+    const auto planes = pictureFilePlanes(file, error);
+    if (!planes) return {};
+    auto planeByte = [&](int p, std::size_t offset) {
+        return (*planes)[PicturePlaneBytes * static_cast<std::size_t>(p) + offset];
+    };
+    // The planes that differ somewhere on the Canvas; the others are all 0 or all 1.
+    std::array<int, 3> varying{};
+    int varyingCount = 0, constantColor = 0;
+    for (int p = 0; p < 3; ++p) {
+        const uint8_t first = planeByte(p, 0);
+        bool same = first == 0 || first == 0xFF;
+        for (int y = 0; y < CanvasHeight && same; ++y)
+            for (int i = 0; i < CanvasWidth / 8 && same; ++i)
+                same = planeByte(p, static_cast<std::size_t>(RowBytes * y + i)) == first;
+        if (same)
+            constantColor |= (first & 1) << p;
+        else
+            varying[static_cast<std::size_t>(varyingCount++)] = p;
+    }
+    PackedGrid packed{
+        CanvasWidth, CanvasHeight, static_cast<uint8_t>(varyingCount == 3 ? 4 : varyingCount == 2 ? 2 : 1),
+        {},          {},           {}};
+    // Index bit j is varying plane j's bit.
+    for (int index = 0; index < (1 << varyingCount); ++index) {
+        int color = constantColor;
+        for (int j = 0; j < varyingCount; ++j)
+            color |= (index >> j & 1) << varying[static_cast<std::size_t>(j)];
+        packed.colors.push_back(static_cast<uint8_t>(color));
+    }
+    const std::size_t rowBytes = packed.rowBytes();
+    packed.rows.resize(rowBytes * CanvasHeight);
+    if (varyingCount == 0) return packed; // one colour: every index 0
+    // Four bits a pixel, pixel i of eight in bits 4i to 4i + 3.
+    static constexpr auto Spread = spreadTable<uint32_t, 4>();
+    for (int y = 0; y < CanvasHeight; ++y) {
+        uint8_t* out = packed.rows.data() + rowBytes * static_cast<std::size_t>(y);
+        for (int x = 0; x < CanvasWidth; x += 8) {
+            // A word's high byte holds its left eight pixels.
+            const auto offset = static_cast<std::size_t>(pixelAddress(x, y).offset + (x % 16 == 0 ? 1 : 0));
+            if (varyingCount == 1) {
+                *out++ = planeByte(varying[0], offset);
+                continue;
+            }
+            uint32_t eight = 0;
+            for (int j = 0; j < varyingCount; ++j)
+                eight |= Spread[planeByte(varying[static_cast<std::size_t>(j)], offset)] << j;
+            // Their indices one after the other, the left pixel high.
+            if (varyingCount == 3) {
+                for (int i = 0; i < 8; i += 2)
+                    *out++ =
+                        static_cast<uint8_t>((eight >> (4 * i) & 0xF) << 4 | (eight >> (4 * i + 4) & 0xF));
+                continue;
+            }
+            uint32_t bits = 0;
+            for (int i = 0; i < 8; ++i) bits = bits << 2 | (eight >> (4 * i) & 0x3);
+            *out++ = static_cast<uint8_t>(bits >> 8);
+            *out++ = static_cast<uint8_t>(bits);
+        }
+    }
+    return packed;
+}
+
 BlockCorners defaultCorners(int width, int height) { return {width - 1, -(height - 1), (width + 15) / 16}; }
 
 bool cornersFit(const BlockCorners& c, int width, int height) {
@@ -237,13 +338,12 @@ struct TextFields {
 
 } // namespace
 
-std::string gridText(FileKind kind, const ColorGrid& grid) {
+std::string gridText(FileKind kind, int width, int height, const std::optional<BlockCorners>& corners) {
     std::string text =
-        std::string(kindWord(kind)) + " " + std::to_string(grid.width) + " x " + std::to_string(grid.height);
+        std::string(kindWord(kind)) + " " + std::to_string(width) + " x " + std::to_string(height);
     if (kind == FileKind::Block) {
-        const BlockCorners c = grid.corners && cornersFit(*grid.corners, grid.width, grid.height)
-                                   ? *grid.corners
-                                   : defaultCorners(grid.width, grid.height);
+        const BlockCorners c =
+            corners && cornersFit(*corners, width, height) ? *corners : defaultCorners(width, height);
         text += " dx " + std::to_string(c.dx) + " dy " + std::to_string(c.dy) + " words " +
                 std::to_string(c.words);
     }

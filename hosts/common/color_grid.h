@@ -47,6 +47,31 @@ struct ColorGrid {
 // The grid of a whole, valid file; nothing and a message saying what is wrong otherwise.
 std::optional<ColorGrid> gridOfFile(FileKind kind, std::span<const uint8_t> file, std::string& error);
 
+// A grid as indices of 1, 2 or 4 bits, each standing for the colour number
+// colors[index]: each row rowBytes() bytes, the leftmost pixel in the high
+// bits of its first byte, the bits after a row's last pixel 0.
+struct PackedGrid {
+    int width = 0;
+    int height = 0;
+    uint8_t bits = 4;
+    std::vector<uint8_t> colors{0, 1, 2, 3, 4, 5, 6, 7};
+    std::vector<uint8_t> rows;
+    std::optional<BlockCorners> corners;
+    std::size_t rowBytes() const { return (static_cast<std::size_t>(width) * bits + 7) / 8; }
+    int indexAt(int x, int y) const {
+        const uint8_t byte =
+            rows[rowBytes() * static_cast<std::size_t>(y) + static_cast<std::size_t>(x * bits / 8)];
+        return byte >> (8 - bits - x * bits % 8) & ((1 << bits) - 1);
+    }
+};
+// Four bits a pixel, the colour numbers themselves.
+PackedGrid packedGridOf(const ColorGrid& grid);
+// The packed grid of a whole, valid picture file, made from its planes
+// without a grid of a byte a pixel, in as few bits as its planes need: a
+// plane that is the same all over adds none (a picture of two colours in one
+// plane takes a bit a pixel); as gridOfFile otherwise.
+std::optional<PackedGrid> packedPictureOf(std::span<const uint8_t> file, std::string& error);
+
 // The corners a block of this size gets when none are known: the anchor at
 // its top-left corner, the cursor at its bottom-right, as few words as it needs.
 BlockCorners defaultCorners(int width, int height);
@@ -66,7 +91,7 @@ struct GridText {
     int height = 0;
     std::optional<BlockCorners> corners; // a block's alone
 };
-std::string gridText(FileKind kind, const ColorGrid& grid);
+std::string gridText(FileKind kind, int width, int height, const std::optional<BlockCorners>& corners);
 // Nothing for a text that is not one of these, or whose size does not fit its kind.
 std::optional<GridText> gridOfText(std::string_view text);
 

@@ -28,12 +28,16 @@ ConvertOutcome convertToPng(const std::filesystem::path& file, const std::filesy
     // A valid file says all it has to say within the largest of its kind.
     const auto bytes = readHostFile(file, largestFileBytes(*kind), outcome.error);
     if (!bytes) return outcome;
-    const auto grid = gridOfFile(*kind, *bytes, outcome.error);
+    // A picture's rows are packed straight from its planes.
+    auto grid = *kind == FileKind::Picture ? packedPictureOf(*bytes, outcome.error) : [&] {
+        const auto colors = gridOfFile(*kind, *bytes, outcome.error);
+        return colors ? std::optional(packedGridOf(*colors)) : std::nullopt;
+    }();
     if (!grid) {
         outcome.error = file.string() + " is " + outcome.error;
         return outcome;
     }
-    const auto image = exportPng(*kind, *grid, options, outcome.error);
+    const auto image = exportPng(*kind, std::move(*grid), options, outcome.error);
     outcome.done = image && writeHostFile(png, *image, outcome.error);
     return outcome;
 }

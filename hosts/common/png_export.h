@@ -20,5 +20,8 @@ struct ExportOptions {
 
 std::optional<std::vector<uint8_t>> exportPng(FileKind kind, const ColorGrid& grid,
                                               const ExportOptions& options, std::string& error);
+// The same of a packed grid, whose rows become the image's.
+std::optional<std::vector<uint8_t>> exportPng(FileKind kind, PackedGrid grid, const ExportOptions& options,
+                                              std::string& error);
 
 } // namespace miravelt

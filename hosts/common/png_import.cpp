@@ -46,6 +46,13 @@ struct Layout {
     ImagePlace place; // where the image lies in it
 };
 
+// A size of 0 or more rounded to the nearest whole, halves up, as lround does
+// (here, so that the program needs nothing of the maths library).
+int rounded(double size) {
+    const auto whole = static_cast<int>(size);
+    return size - whole >= 0.5 ? whole + 1 : whole;
+}
+
 Layout fitted(const PngPixels& image, const GridLimits& limits) {
     // In widths of a picture pixel: the image's size as shown, and the room for it.
     const double shownWidth = image.width, shownHeight = image.height * pixelHeightForWidth(image);
@@ -53,10 +60,9 @@ Layout fitted(const PngPixels& image, const GridLimits& limits) {
                  roomHeight = static_cast<double>(limits.height) * PixelShapeDown / PixelShapeAcross;
     double scale = std::min(roomWidth / shownWidth, roomHeight / shownHeight);
     if (!limits.fixed) scale = std::min(scale, 1.0);
-    const int w = std::clamp(static_cast<int>(std::lround(shownWidth * scale)), 1, limits.width);
+    const int w = std::clamp(rounded(shownWidth * scale), 1, limits.width);
     const int h =
-        std::clamp(static_cast<int>(std::lround(shownHeight * scale * PixelShapeAcross / PixelShapeDown)), 1,
-                   limits.height);
+        std::clamp(rounded(shownHeight * scale * PixelShapeAcross / PixelShapeDown), 1, limits.height);
     if (!limits.fixed) return {w, h, {0, 0, w, h}};
     return {limits.width, limits.height, {(limits.width - w) / 2, (limits.height - h) / 2, w, h}};
 }

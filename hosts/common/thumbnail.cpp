@@ -16,7 +16,7 @@ std::optional<std::vector<uint8_t>> thumbnailPng(const ColorGrid& grid, int size
     }
     const ImageSize shown = fittedScreenSize(grid.width, grid.height, size);
     if (shown.w >= grid.width) {
-        IndexedImage image{shown.w, shown.h, gridAtSize(grid, shown), {}, 0, 0, {}};
+        IndexedImage image{shown.w, shown.h, gridAtSize(grid, shown), {}, 0, 0, {}, 8, {}};
         for (int c = 0; c < 8; ++c) image.palette.push_back(colorRgb(c));
         return encodeIndexedPng(image, error);
     }

@@ -15,11 +15,9 @@ std::string joinDos(const std::vector<std::string>& parts) {
     return out;
 }
 
-} // namespace
-
-std::vector<DosEntry> listDosNames(const HostFolder& folder) {
+std::vector<DosEntry> dosNamesOf(std::vector<HostEntry> hostEntries) {
     std::vector<DosEntry> entries;
-    for (HostEntry& host : folder.list())
+    for (HostEntry& host : hostEntries)
         if (auto dosName = dosNameOf(host.name))
             entries.push_back(DosEntry{std::move(*dosName), std::move(host.name), host.isFolder,
                                        host.sizeBytes, host.modified});
@@ -38,8 +36,12 @@ std::vector<DosEntry> listDosNames(const HostFolder& folder) {
     return entries;
 }
 
+} // namespace
+
+std::vector<DosEntry> listDosNames(const HostFolder& folder) { return dosNamesOf(folder.list()); }
+
 std::optional<DosEntry> findDosName(const HostFolder& folder, std::string_view dosName) {
-    for (DosEntry& entry : listDosNames(folder))
+    for (DosEntry& entry : dosNamesOf(folder.namedEntries()))
         if (entry.dosName == dosName) return std::move(entry);
     return {};
 }

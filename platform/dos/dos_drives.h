@@ -101,6 +101,7 @@ class DosDrives {
 // Every 8.3 name of a host folder, in name order; a name that several host
 // names match (their case differing) appears once.
 std::vector<DosEntry> listDosNames(const HostFolder& folder);
+// The entry of that 8.3 name by the same rule; its size and time may be left 0.
 std::optional<DosEntry> findDosName(const HostFolder& folder, std::string_view dosName);
 
 } // namespace miravelt

@@ -63,6 +63,9 @@ class HostFolder {
     virtual ~HostFolder() = default;
     // Every file and folder in it, in any order.
     virtual std::vector<HostEntry> list() const = 0;
+    // The same entries, whose sizes and times may be left 0: what finding one
+    // by its name needs, which a folder may give without looking at each.
+    virtual std::vector<HostEntry> namedEntries() const { return list(); }
     // A folder in it; nothing when there is none of that name.
     virtual std::unique_ptr<HostFolder> openFolder(const std::string& name) const = 0;
     // A plain file in it for reading; nothing for a folder, a device or a pipe.

@@ -1,5 +1,8 @@
 #include "platform/host/png_image.h"
 
+#include "platform/host/deflated_png.h"
+#include "platform/host/shared_library.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
@@ -9,6 +12,42 @@ namespace miravelt {
 
 namespace {
 
+// The functions of libpng16.so.16 used here, from the library loaded the
+// first time a PNG file is read: loading it costs a run that reads none a
+// tenth of a millisecond. PNG files are written without it (deflated_png).
+#define MIRAVELT_LIBPNG_FUNCTIONS(X)                                                                         \
+    X(png_create_info_struct)                                                                                \
+    X(png_create_read_struct)                                                                                \
+    X(png_destroy_read_struct) X(png_error) X(png_get_error_ptr) X(png_get_image_height)                     \
+        X(png_get_image_width) X(png_get_io_ptr) X(png_get_pHYs) X(png_get_rowbytes) X(png_get_text)         \
+            X(png_longjmp) X(png_read_end) X(png_read_info) X(png_read_row) X(png_read_update_info)          \
+                X(png_set_add_alpha) X(png_set_chunk_malloc_max) X(png_set_expand) X(png_set_gray_to_rgb)    \
+                    X(png_set_interlace_handling) X(png_set_read_fn) X(png_set_strip_16)                     \
+                        X(png_set_user_limits) X(png_set_longjmp_fn)
+struct LibpngFunctions {
+#define MIRAVELT_SLOT(name) decltype(&::name) name;
+    MIRAVELT_LIBPNG_FUNCTIONS(MIRAVELT_SLOT)
+#undef MIRAVELT_SLOT
+};
+#define MIRAVELT_NAME(name) #name,
+constexpr std::array LibpngNames{MIRAVELT_LIBPNG_FUNCTIONS(MIRAVELT_NAME)};
+#undef MIRAVELT_NAME
+
+const LibpngFunctions* loadLibpng(std::string& error) {
+    return loadedFunctions<LibpngFunctions>("libpng16.so.16", LibpngNames, error);
+}
+
+// Only after loadLibpng has found them all.
+const LibpngFunctions& libpng() {
+    std::string unused;
+    return *loadLibpng(unused);
+}
+
+// png_jmpbuf through the table.
+#define MIRAVELT_PNG_JMPBUF(png) (*libpng().png_set_longjmp_fn((png), longjmp, sizeof(jmp_buf)))
+
+constexpr uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
 constexpr png_alloc_size_t LargestChunk = 8u << 20; // text and other extra chunks
 
 // libpng reports errors through these; the message is kept for the caller.
@@ -16,8 +55,8 @@ struct Messages {
     std::string error;
 };
 void onError(png_structp png, png_const_charp message) {
-    static_cast<Messages*>(png_get_error_ptr(png))->error = message;
-    png_longjmp(png, 1);
+    static_cast<Messages*>(libpng().png_get_error_ptr(png))->error = message;
+    libpng().png_longjmp(png, 1);
 }
 void onWarning(png_structp, png_const_charp) {}
 
@@ -26,17 +65,11 @@ struct Source {
     std::size_t at = 0;
 };
 void readFromMemory(png_structp png, png_bytep into, png_size_t count) {
-    auto* source = static_cast<Source*>(png_get_io_ptr(png));
-    if (source->file.size() - source->at < count) png_error(png, "the file ends early");
+    auto* source = static_cast<Source*>(libpng().png_get_io_ptr(png));
+    if (source->file.size() - source->at < count) libpng().png_error(png, "the file ends early");
     std::memcpy(into, source->file.data() + source->at, count);
     source->at += count;
 }
-
-void writeToMemory(png_structp png, png_bytep bytes, png_size_t count) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), bytes, bytes + count);
-}
-void flushNothing(png_structp) {}
 
 uint32_t bigEndian32(const uint8_t* at) {
     return uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3];
@@ -70,23 +103,6 @@ bool sizeWithinLimits(std::span<const uint8_t> file, std::string& error) {
 // Each step that libpng may leave by longjmp is a function of its own that
 // touches nothing but plain pointers, so no C++ object is left half-changed.
 
-bool writeIndexed(png_structp png, png_infop info, const IndexedImage& image, const png_color* palette,
-                  png_text* texts, int textCount) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette, static_cast<int>(image.palette.size()));
-    if (image.pixelsPerUnitX && image.pixelsPerUnitY)
-        png_set_pHYs(png, info, image.pixelsPerUnitX, image.pixelsPerUnitY, PNG_RESOLUTION_UNKNOWN);
-    if (textCount > 0) png_set_text(png, info, texts, textCount);
-    png_write_info(png, info);
-    const uint8_t* row = image.indices.data();
-    for (int y = 0; y < image.height; ++y, row += image.width) png_write_row(png, row);
-    png_write_end(png, nullptr);
-    return true;
-}
-
 struct ReadLayout {
     int width = 0;
     int height = 0;
@@ -95,91 +111,87 @@ struct ReadLayout {
 };
 
 bool readLayout(png_structp png, png_infop info, ReadLayout* layout) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_user_limits(png, PngLargestSide, PngLargestSide);
-    png_set_chunk_malloc_max(png, LargestChunk);
-    png_read_info(png, info);
-    if (uint64_t{png_get_image_width(png, info)} * png_get_image_height(png, info) > PngLargestPixels)
-        png_error(png, "the image has more pixels than are taken");
+    if (setjmp(MIRAVELT_PNG_JMPBUF(png))) return false;
+    libpng().png_set_user_limits(png, PngLargestSide, PngLargestSide);
+    libpng().png_set_chunk_malloc_max(png, LargestChunk);
+    libpng().png_read_info(png, info);
+    if (uint64_t{libpng().png_get_image_width(png, info)} * libpng().png_get_image_height(png, info) >
+        PngLargestPixels)
+        libpng().png_error(png, "the image has more pixels than are taken");
     // Every kind of PNG as 8-bit RGBA.
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    layout->passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    layout->width = static_cast<int>(png_get_image_width(png, info));
-    layout->height = static_cast<int>(png_get_image_height(png, info));
-    layout->rowBytes = png_get_rowbytes(png, info);
+    libpng().png_set_expand(png);
+    libpng().png_set_strip_16(png);
+    libpng().png_set_gray_to_rgb(png);
+    libpng().png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    layout->passes = libpng().png_set_interlace_handling(png);
+    libpng().png_read_update_info(png, info);
+    layout->width = static_cast<int>(libpng().png_get_image_width(png, info));
+    layout->height = static_cast<int>(libpng().png_get_image_height(png, info));
+    layout->rowBytes = libpng().png_get_rowbytes(png, info);
     if (layout->rowBytes != static_cast<std::size_t>(layout->width) * 4)
-        png_error(png, "unexpected row layout");
+        libpng().png_error(png, "unexpected row layout");
     return true;
 }
 
 bool readRows(png_structp png, png_infop info, const ReadLayout* layout, uint8_t* rows) {
-    if (setjmp(png_jmpbuf(png))) return false;
+    if (setjmp(MIRAVELT_PNG_JMPBUF(png))) return false;
     for (int pass = 0; pass < layout->passes; ++pass)
         for (int y = 0; y < layout->height; ++y)
-            png_read_row(png, rows + layout->rowBytes * static_cast<std::size_t>(y), nullptr);
-    png_read_end(png, info);
+            libpng().png_read_row(png, rows + layout->rowBytes * static_cast<std::size_t>(y), nullptr);
+    libpng().png_read_end(png, info);
     return true;
 }
 
 } // namespace
 
 std::optional<std::vector<uint8_t>> encodeIndexedPng(const IndexedImage& image, std::string& error) {
-    if (image.width <= 0 || image.height <= 0 || image.palette.empty() || image.palette.size() > 256 ||
-        image.indices.size() != static_cast<std::size_t>(image.width) * image.height) {
+    if (!indexedRowsAreWhole(image) || image.palette.empty() ||
+        image.palette.size() > (std::size_t{1} << image.bitsPerIndex)) {
         error = "no image to write";
         return {};
     }
-    for (const PngText& t : image.texts)
+    PngLayout layout;
+    layout.width = image.width;
+    layout.height = image.height;
+    layout.bitDepth = image.bitsPerIndex;
+    layout.kind = PngColorType::Indexed;
+    layout.palette = image.palette;
+    layout.unitsAcross = image.pixelsPerUnitX;
+    layout.unitsDown = image.pixelsPerUnitY;
+    for (const PngText& t : image.texts) {
         if (t.keyword.empty() || t.keyword.size() > 79) {
             error = "a PNG text keyword has 1 to 79 characters";
             return {};
         }
-    std::vector<png_color> palette(image.palette.size());
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = {static_cast<png_byte>(image.palette[i] >> 16),
-                      static_cast<png_byte>(image.palette[i] >> 8), static_cast<png_byte>(image.palette[i])};
-    std::vector<png_text> texts(image.texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
-        texts[i].key = const_cast<char*>(image.texts[i].keyword.c_str());
-        texts[i].text = const_cast<char*>(image.texts[i].text.c_str());
-        texts[i].text_length = image.texts[i].text.size();
+        layout.texts.emplace_back(t.keyword, t.text);
     }
-    Messages messages;
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &messages, onError, onWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info;
-    if (ok) {
-        png_set_write_fn(png, &out, writeToMemory, flushNothing);
-        ok = writeIndexed(png, info, image, palette.data(), texts.data(), static_cast<int>(texts.size()));
-    }
-    png_destroy_write_struct(&png, &info);
-    if (!ok) {
-        error = messages.error.empty() ? "out of memory" : messages.error;
-        return {};
-    }
-    return out;
+    // An image of eight colours is long runs and repeated rows, which runs
+    // find at a fraction of the time of zlib's matches of any length, in
+    // files as small for drawings and smaller for dense pictures.
+    auto file =
+        encodeDeflatedPng(layout, image.indices, image.rowOf, PngFilters::RepeatsUp, PngCompression::Runs);
+    if (!file) error = "out of memory";
+    return file;
 }
 
 std::optional<PngPixels> decodePng(std::span<const uint8_t> file, std::string& error) {
-    if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) {
+    if (file.size() < 8 || std::memcmp(file.data(), PngSignature, 8) != 0) {
         error = "not a PNG file";
         return {};
     }
     if (!sizeWithinLimits(file, error)) return {};
+    if (std::string why; !loadLibpng(why)) {
+        error = "cannot read PNG files: " + why;
+        return {};
+    }
     Messages messages;
     Source source{file};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &messages, onError, onWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    png_structp png = libpng().png_create_read_struct(PNG_LIBPNG_VER_STRING, &messages, onError, onWarning);
+    png_infop info = png ? libpng().png_create_info_struct(png) : nullptr;
     ReadLayout layout;
     bool ok = png && info;
     if (ok) {
-        png_set_read_fn(png, &source, readFromMemory);
+        libpng().png_set_read_fn(png, &source, readFromMemory);
         ok = readLayout(png, info, &layout);
     }
     PngPixels image;
@@ -193,16 +205,16 @@ std::optional<PngPixels> decodePng(std::span<const uint8_t> file, std::string& e
     }
     if (ok) {
         int unit = 0;
-        png_get_pHYs(png, info, &image.pixelsPerUnitX, &image.pixelsPerUnitY, &unit);
+        libpng().png_get_pHYs(png, info, &image.pixelsPerUnitX, &image.pixelsPerUnitY, &unit);
         png_textp texts = nullptr;
-        const int count = png_get_text(png, info, &texts, nullptr);
+        const int count = libpng().png_get_text(png, info, &texts, nullptr);
         for (int i = 0; i < count && image.texts.size() < PngTextsKept; ++i)
             if (texts[i].key && texts[i].text)
                 image.texts.push_back(
                     {std::string(texts[i].key).substr(0, PngTextBytesKept),
                      std::string(texts[i].text, std::min(texts[i].text_length, PngTextBytesKept))});
     }
-    png_destroy_read_struct(&png, &info, nullptr);
+    libpng().png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
         error = messages.error.empty() ? "out of memory" : messages.error;
         return {};

@@ -1,6 +1,6 @@
 #pragma once
-// PNG images in memory, through libpng: an indexed image written, any PNG
-// read as 8-bit premultiplied ARGB.
+// PNG images in memory: an indexed image written (deflated_png), any PNG read
+// through libpng as 8-bit premultiplied ARGB.
 
 #include <cstdint>
 #include <optional>
@@ -20,15 +20,42 @@ struct PngText {
 struct IndexedImage {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> indices;  // width x height, row by row
-    std::vector<uint32_t> palette; // 0xAARRGGBB; the alpha is not written
+    std::vector<uint8_t> indices;  // the rows, one after the other (see below)
+    std::vector<uint32_t> palette; // 0xAARRGGBB, at most 2 ^ bitsPerIndex; the alpha is not written
     // How many pixels make one unit across and down (the pixel's shape), 0 for none.
     uint32_t pixelsPerUnitX = 0;
     uint32_t pixelsPerUnitY = 0;
     std::vector<PngText> texts; // written before the image data
+    // 1, 2, 4 or 8 bits an index: a row of fewer is packed, its leftmost
+    // pixel in the high bits of its first byte, the bits after its last 0.
+    uint8_t bitsPerIndex = 8;
+    // Empty: `indices` holds the height rows in order. Else the image's row y
+    // is row rowOf[y] of `indices`, which holds each of them once.
+    std::vector<uint32_t> rowOf;
 };
 
-// An 8-bit indexed PNG file; nothing and a message on failure.
+// The bytes of each row of `indices`.
+inline std::size_t indexRowBytes(const IndexedImage& image) {
+    return (static_cast<std::size_t>(image.width) * image.bitsPerIndex + 7) / 8;
+}
+
+// Whether the image's rows are all there: a size, a bit depth of 1, 2, 4 or 8,
+// `indices` whole rows, as many as the height or as rowOf names.
+inline bool indexedRowsAreWhole(const IndexedImage& image) {
+    const uint8_t bits = image.bitsPerIndex;
+    if (image.width <= 0 || image.height <= 0 || (bits != 1 && bits != 2 && bits != 4 && bits != 8))
+        return false;
+    const std::size_t rowBytes = indexRowBytes(image);
+    if (image.rowOf.empty()) return image.indices.size() == rowBytes * static_cast<std::size_t>(image.height);
+    if (image.rowOf.size() != static_cast<std::size_t>(image.height) || image.indices.size() % rowBytes != 0)
+        return false;
+    const std::size_t rows = image.indices.size() / rowBytes;
+    for (uint32_t row : image.rowOf)
+        if (row >= rows) return false;
+    return true;
+}
+
+// An indexed PNG file at the image's bits an index; nothing and a message on failure.
 std::optional<std::vector<uint8_t>> encodeIndexedPng(const IndexedImage& image, std::string& error);
 
 // The largest image read: sides of 16,384 pixels, 64 Mi pixels in all (256 MiB

@@ -142,6 +142,30 @@ class PosixFolder final : public HostFolder {
         return entries;
     }
 
+    // Plain files and folders as the folder's own entries tell them, without a
+    // look at each (a folder of many files is not read file by file to find one).
+    std::vector<HostEntry> namedEntries() const override {
+        std::vector<HostEntry> entries;
+        const int fd = duplicateDescriptor(self_.fd());
+        DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
+        if (!dir) {
+            if (fd >= 0) close(fd);
+            return entries;
+        }
+        rewinddir(dir);
+        while (const dirent* e = readdir(dir)) {
+            const bool dots =
+                e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0));
+            if (dots) continue;
+            if (e->d_type == DT_REG || e->d_type == DT_DIR)
+                entries.push_back(HostEntry{e->d_name, e->d_type == DT_DIR, 0, {}});
+            else if (auto entry = entryOf(e->d_name)) // a link, or a folder that does not tell
+                entries.push_back(std::move(*entry));
+        }
+        closedir(dir);
+        return entries;
+    }
+
     std::unique_ptr<HostFolder> openFolder(const std::string& name) const override {
         std::string path = joinHost(hostPath_, name);
         const int fd = openBeneath(root_->fd(), path, O_RDONLY | O_DIRECTORY);

@@ -77,7 +77,10 @@ void DisplayMemory::clearText(uint8_t character, uint8_t attribute) {
 }
 
 void DisplayMemory::writePalette(PaletteGun gun, uint8_t value) {
-    bytes_[PaletteOffset + static_cast<int>(gun)] = value;
+    // The program sets the palette at every start, mostly as it was: a write
+    // of the same value would make the display file's page dirty for nothing.
+    uint8_t& register_ = bytes_[PaletteOffset + static_cast<int>(gun)];
+    if (register_ != value) register_ = value;
 }
 uint8_t DisplayMemory::palette(PaletteGun gun) const { return bytes_[PaletteOffset + static_cast<int>(gun)]; }
 

@@ -1,5 +1,6 @@
 #include "platform/video/marks_record.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -87,11 +88,16 @@ MarksRecovery recoverPicture(std::span<uint8_t> display, std::span<uint8_t> reco
         done = MarksRecovery::StripPutBack;
     }
     // Cleared only once the picture is back: a start cut short does it again.
+    // A record that is clear already is left unwritten, so that a start after
+    // a clean end leaves the marks file's pages as they were on the disk.
     keepOrder();
-    record[MarksMarkedOffset] = 0;
-    record[MarksStripShownOffset] = 0;
-    storePlaneWord(record.data() + MarksStripRowOffset, 0);
-    storePlaneWord(record.data() + MarksKindsOffset, 0);
+    constexpr std::size_t Fields = MarksMarkedOffset, FieldsEnd = MarksKindsOffset + 2;
+    if (std::any_of(record.begin() + Fields, record.begin() + FieldsEnd, [](uint8_t b) { return b != 0; })) {
+        record[MarksMarkedOffset] = 0;
+        record[MarksStripShownOffset] = 0;
+        storePlaneWord(record.data() + MarksStripRowOffset, 0);
+        storePlaneWord(record.data() + MarksKindsOffset, 0);
+    }
     return done;
 }
 

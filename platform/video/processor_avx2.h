@@ -6,5 +6,7 @@
 namespace miravelt {
 
 bool processorRunsAvx2();
+// Whether it runs all of x86-64-v3: AVX2 with BMI1, BMI2, LZCNT, FMA, F16C, MOVBE and the rest.
+bool processorRunsX86_64V3();
 
 } // namespace miravelt

@@ -1,3 +1,4 @@
+#include "core/icon_artwork.h"
 #include "core/menu_strip.h"
 #include "core/status_row.h"
 #include "support/test_rig.h"
@@ -103,6 +104,26 @@ TEST(MenuStrip, TheGuardsLeaveTheStripAsTheySayAndTheRowsUnderItWhole) {
         if (stripIsShown(rig.ctx)) restoreMenuStrip(rig.ctx);
         EXPECT_TRUE(canvasOf(rig) == picture);
     }
+}
+
+// The strip shows the artwork as it is drawn: the left bar, then the Icons
+// icon and each command's, 40 columns each, every pixel in its colour.
+TEST(MenuStrip, TheIconBarIsItsArtworkPixelForPixel) {
+    Rig rig;
+    saveMenuStrip(rig.ctx);
+    const int top = 300 - 36; // the strip at the bottom, its icon bar first
+    std::vector<const IconArt*> icons{&iconsIconArtwork()};
+    for (const auto* command : rig.ctx.commands) icons.push_back(&command->icon);
+    int wrong = 0;
+    for (int row = 0; row < IconBarRows; ++row)
+        for (int x = 0; x < 720; ++x) {
+            const std::string_view art =
+                x < 160 ? leftBarArtwork()[row] : (*icons[static_cast<std::size_t>((x - 160) / 40)])[row];
+            const int column = x < 160 ? x : (x - 160) % 40;
+            const int color = column < static_cast<int>(art.size()) ? (art[column] - '0') & 7 : 0;
+            wrong += rig.pixel(x, top + row) != color;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(MenuStrip, SelectColorPaintsTheCurrentColourBox) {

@@ -77,9 +77,10 @@ TEST_F(Installed, TheProgramFindsItsDataFolderFromAnotherDirectory) {
     EXPECT_EQ(test::dumpTextRow(page, 0), helpFile.substr(0, 80)) << "the first line of topic 1";
 }
 
-// A run without a window loads no SDL and no audio or video library; a
-// window's run is handed to the window part, found from any directory (here
-// it says plainly that there is no display).
+// A run without a window loads no SDL and no audio or video library, nor the
+// image libraries it opens the first time it reads a PNG file or scales an
+// image; a window's run is handed to the window part, found from any
+// directory (here it says plainly that there is no display).
 TEST_F(Installed, OnlyTheWindowPartLoadsSdlAndTheProgramFindsIt) {
     ScratchDir elsewhere;
     auto loaded = [&](const fs::path& program) {
@@ -89,8 +90,8 @@ TEST_F(Installed, OnlyTheWindowPartLoadsSdlAndTheProgramFindsIt) {
         return run.out;
     };
     const std::string program = loaded(usr() / "bin/miravelt");
-    for (const char* library :
-         {"libSDL2", "libasound", "libpulse", "libwayland", "libX11", "libGL", "libdrm"})
+    for (const char* library : {"libSDL2", "libasound", "libpulse", "libwayland", "libX11", "libGL", "libdrm",
+                                "libpng", "libpixman"})
         EXPECT_EQ(program.find(library), std::string::npos) << library << " in\n" << program;
     EXPECT_NE(loaded(usr() / "libexec/miravelt/miravelt-window").find("libSDL2"), std::string::npos);
 

@@ -18,7 +18,7 @@ std::optional<std::vector<uint8_t>> encodePng(std::span<const uint32_t> pixels, 
                                               PngEffort) {
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height)
         return std::nullopt;
-    StoredPngLayout layout;
+    PngLayout layout;
     layout.width = width;
     layout.height = height;
     std::vector<uint8_t> rows;
@@ -30,15 +30,16 @@ std::optional<std::vector<uint8_t>> encodePng(std::span<const uint32_t> pixels, 
 }
 
 std::optional<std::vector<uint8_t>> encodeIndexedPng(const IndexedImage& image, std::string& error) {
-    if (image.width <= 0 || image.height <= 0 || image.palette.empty() || image.palette.size() > 256 ||
-        image.indices.size() != static_cast<std::size_t>(image.width) * image.height) {
+    if (!indexedRowsAreWhole(image) || image.palette.empty() ||
+        image.palette.size() > (std::size_t{1} << image.bitsPerIndex)) {
         error = "no image to write";
         return {};
     }
-    StoredPngLayout layout;
+    PngLayout layout;
     layout.width = image.width;
     layout.height = image.height;
-    layout.kind = StoredPngKind::Indexed;
+    layout.bitDepth = image.bitsPerIndex;
+    layout.kind = PngColorType::Indexed;
     layout.palette = image.palette;
     layout.unitsAcross = image.pixelsPerUnitX;
     layout.unitsDown = image.pixelsPerUnitY;
@@ -49,7 +50,17 @@ std::optional<std::vector<uint8_t>> encodeIndexedPng(const IndexedImage& image, 
         }
         layout.texts.emplace_back(t.keyword, t.text);
     }
-    auto file = encodeStoredPng(layout, image.indices);
+    // Stored blocks hold every row as it is.
+    std::vector<uint8_t> rows;
+    if (!image.rowOf.empty()) {
+        const std::size_t rowBytes = indexRowBytes(image);
+        rows.reserve(rowBytes * image.rowOf.size());
+        for (uint32_t row : image.rowOf) {
+            const auto at = image.indices.begin() + static_cast<std::ptrdiff_t>(rowBytes * row);
+            rows.insert(rows.end(), at, at + static_cast<std::ptrdiff_t>(rowBytes));
+        }
+    }
+    auto file = encodeStoredPng(layout, image.rowOf.empty() ? image.indices : rows);
     if (!file) error = "cannot encode the image as PNG";
     return file;
 }
@@ -66,16 +77,16 @@ std::optional<PngPixels> decodePng(std::span<const uint8_t> file, std::string& e
 std::optional<std::vector<uint8_t>> encodePrintedPagePng(const PrintedPage& page, std::string& error,
                                                          PageShape shape) {
     const bool dotsOnly = shape == PageShape::Dots;
-    StoredPngLayout layout;
+    PngLayout layout;
     layout.width = page.width();
     layout.height = dotsOnly ? page.height() : trueProportionRows(page.height());
     layout.bitDepth = 1;
-    layout.kind = StoredPngKind::Gray;
+    layout.kind = PngColorType::Gray;
     // Pixels a metre, rounded: 120 an inch across, and 72 or 120 down.
     layout.unitsAcross = 4724;
     layout.unitsDown = dotsOnly ? 2835 : 4724;
     layout.unitIsMetre = true;
-    const std::size_t rowBytes = storedPngRowBytes(layout);
+    const std::size_t rowBytes = pngRowBytes(layout);
     std::vector<uint8_t> rows;
     rows.reserve(rowBytes * static_cast<std::size_t>(std::max(layout.height, 0)));
     for (int y = 0; y < layout.height; ++y) {

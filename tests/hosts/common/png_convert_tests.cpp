@@ -135,6 +135,59 @@ TEST(PngConvert, EveryKindRoundTripsBitForBitInBothShapes) {
     }
 }
 
+// A picture's rows are packed straight from its planes for a conversion, in
+// as few bits as they need: each pixel stands for its colour as in its grid,
+// and the file made of either comes back as the picture.
+TEST(PngConvert, APictureIsPackedFromItsPlanesInTheBitsItNeeds) {
+    struct Case {
+        const char* name;
+        Picture picture;
+        int bits;
+    };
+    auto withColors = [](std::vector<uint8_t> colors) {
+        Picture picture;
+        std::mt19937 random(static_cast<unsigned>(colors.size()));
+        for (int y = 0; y < CanvasHeight; ++y)
+            for (int x = 0; x < CanvasWidth; ++x)
+                setPixel(picture.display, x, y, colors[random() % colors.size()]);
+        return picture;
+    };
+    Case cases[] = {
+        {"black", Picture{}, 1},
+        {"white", withColors({7}), 1},
+        {"red and yellow (green varies)", withColors({2, 6}), 1},
+        {"black and white (all three vary)", withColors({0, 7}), 4},
+        {"blue, cyan, magenta, white (red and green vary)", withColors({1, 5, 3, 7}), 2},
+        {"noise", randomPicture(3), 4},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> file = c.picture.file();
+        std::string error;
+        const auto packed = packedPictureOf(file, error);
+        ASSERT_TRUE(packed) << error;
+        EXPECT_EQ(packed->bits, c.bits);
+        const ColorGrid grid = *gridOfFile(FileKind::Picture, file, error);
+        int wrong = 0;
+        for (int y = 0; y < CanvasHeight; ++y)
+            for (int x = 0; x < CanvasWidth; ++x)
+                wrong += packed->colors[static_cast<std::size_t>(packed->indexAt(x, y))] != grid.at(x, y);
+        EXPECT_EQ(wrong, 0);
+        for (const ExportOptions shape :
+             {ExportOptions{1, false}, ExportOptions{3, false}, ExportOptions{1, true}}) {
+            const auto png = exportPng(FileKind::Picture, *packed, shape, error);
+            ASSERT_TRUE(png) << error;
+            const ImportResult back = importPng(*png, FileKind::Picture, {});
+            ASSERT_TRUE(back.grid) << back.error;
+            EXPECT_EQ(back.grid->colors, grid.colors)
+                << "scale " << shape.scale << (shape.exact ? " exact" : "");
+        }
+    }
+    std::string error;
+    EXPECT_FALSE(packedPictureOf(std::vector<uint8_t>{1, 2, 3}, error));
+    EXPECT_NE(error.find("not a picture file"), std::string::npos) << error;
+}
+
 TEST(PngConvert, APictureExportIsWhatTheWindowShowsAtThatSize) {
     ScratchDir dir;
     const Picture picture = randomPicture(11);
@@ -291,7 +344,7 @@ TEST(PngConvert, ManyFilesIntoAFolderReportEachAndGoOnPastAFailure) {
     EXPECT_FALSE(std::filesystem::exists(dir / "out/BROKEN.PIC.png"));
 
     // Back again, with a photo-like PNG that gives a picture of its own name and a warning.
-    IndexedImage grey{40, 30, std::vector<uint8_t>(1200, 0), {0xFF808080u}, 0, 0, {}};
+    IndexedImage grey{40, 30, std::vector<uint8_t>(1200, 0), {0xFF808080u}, 0, 0, {}, 8, {}};
     std::string error;
     writeBytes(dir / "out/photo.png", *encodeIndexedPng(grey, error));
     const ProgramRun from = runProgram(
@@ -319,7 +372,7 @@ TEST(PngConvert, ManyFilesIntoAFolderReportEachAndGoOnPastAFailure) {
 TEST(PngConvert, AFittedImportSaysWhatItScaledPaddedAndChanged) {
     ScratchDir dir;
     // 1000 x 700 in four grey levels: scaled to 720 x 280, 20 rows of bars, every pixel dithered.
-    IndexedImage image{1000, 700, {}, {0xFF202020u, 0xFF606060u, 0xFFA0A0A0u, 0xFFE0E0E0u}, 0, 0, {}};
+    IndexedImage image{1000, 700, {}, {0xFF202020u, 0xFF606060u, 0xFFA0A0A0u, 0xFFE0E0E0u}, 0, 0, {}, 8, {}};
     for (int y = 0; y < 700; ++y)
         for (int x = 0; x < 1000; ++x) image.indices.push_back(static_cast<uint8_t>(x / 250));
     std::string error;

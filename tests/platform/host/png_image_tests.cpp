@@ -62,7 +62,9 @@ TEST(PngImage, TextsAndPixelShapeComeBack) {
                        {0xFF000000, 0xFF0000FF, 0xFFFF0000, 0xFFFF00FF, 0xFF00FF00, 0xFF00FFFF},
                        9,
                        5,
-                       {{"MIRAVELT", "block 3 x 2 dx 2 dy -1 words 1"}, {"Comment", std::string(1000, 'x')}}};
+                       {{"MIRAVELT", "block 3 x 2 dx 2 dy -1 words 1"}, {"Comment", std::string(1000, 'x')}},
+                       8,
+                       {}};
     std::string error;
     const auto png = encodeIndexedPng(image, error);
     ASSERT_TRUE(png) << error;
@@ -74,6 +76,52 @@ TEST(PngImage, TextsAndPixelShapeComeBack) {
     EXPECT_EQ(back->texts[0], image.texts[0]);
     EXPECT_EQ(back->texts[1].text.size(), PngTextBytesKept) << "a long text is cut";
     EXPECT_EQ(back->argb[5], 0xFF00FFFFu);
+}
+
+// Indices of fewer bits are packed, the leftmost pixel high; rows given once
+// are named by rowOf; rows that are not all there are refused.
+TEST(PngImage, PackedIndicesAndSharedRowsReadBack) {
+    for (const uint8_t bits : {uint8_t{1}, uint8_t{2}, uint8_t{4}, uint8_t{8}}) {
+        SCOPED_TRACE(int{bits});
+        IndexedImage image;
+        image.width = 13;
+        image.height = 5;
+        image.bitsPerIndex = bits;
+        for (uint32_t c = 0; c < std::min(1u << bits, 8u); ++c)
+            image.palette.push_back(0xFF000000u | c * 0x202020u);
+        auto colorOf = [&](int x, int row) { return (x * 3 + row) % image.palette.size(); };
+        // Two distinct rows; the image is rows 1, 0, 0, 1, 1.
+        const std::size_t rowBytes = indexRowBytes(image);
+        image.indices.assign(2 * rowBytes, 0);
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x < image.width; ++x)
+                image.indices[rowBytes * row + x * bits / 8] |=
+                    static_cast<uint8_t>(colorOf(x, row) << (8 - bits - x * bits % 8));
+        image.rowOf = {1, 0, 0, 1, 1};
+        std::string error;
+        const auto png = encodeIndexedPng(image, error);
+        ASSERT_TRUE(png) << error;
+        const auto back = decodePng(*png, error);
+        ASSERT_TRUE(back) << error;
+        ASSERT_EQ(back->argb.size(), 13u * 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 13; ++x)
+                ASSERT_EQ(back->argb[static_cast<std::size_t>(y) * 13 + x],
+                          image.palette[colorOf(x, static_cast<int>(image.rowOf[y]))])
+                    << x << "," << y;
+
+        IndexedImage broken = image;
+        broken.rowOf = {1, 0, 2, 1, 1};
+        EXPECT_FALSE(encodeIndexedPng(broken, error)) << "a row past those given";
+        broken.rowOf = {1, 0};
+        EXPECT_FALSE(encodeIndexedPng(broken, error)) << "fewer rows than the height";
+        broken = image;
+        broken.indices.pop_back();
+        EXPECT_FALSE(encodeIndexedPng(broken, error)) << "a row cut short";
+        broken = image;
+        broken.palette.assign((1u << bits) + 1, 0xFF000000u);
+        EXPECT_FALSE(encodeIndexedPng(broken, error)) << "more colours than the bits reach";
+    }
 }
 
 // A PNG whose header announces a size, and no image data.

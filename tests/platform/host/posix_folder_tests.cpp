@@ -5,6 +5,7 @@
 #include "platform/host/posix_folder.h"
 #include "support/disk_test_folder.h"
 
+#include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -82,6 +83,28 @@ TEST(PosixFolder, PipesAndDevicesAreNoFilesOfADrive) {
     EXPECT_EQ(dos.find("*.PIC"), std::vector<std::string>{"REAL.PIC"});
     EXPECT_FALSE(dos.files.openRead("FIFO.PIC")) << "never waits on a pipe";
     EXPECT_FALSE(dos.files.openRead("ZERO.PIC"));
+}
+
+// The entries a name is found among are the listing's, of every kind a
+// folder holds, without their sizes and times.
+TEST(PosixFolder, TheEntriesToFindANameInAreTheListings) {
+    DiskDrives dos;
+    const ScratchDir& c = dos.dir();
+    writeBytes(c / "FILE.PIC", {1});
+    writeBytes(c / "lower.pic", {2});
+    std::filesystem::create_directory(c / "Folder");
+    std::filesystem::create_symlink("FILE.PIC", c / "LINK.PIC");
+    std::filesystem::create_symlink("Folder", c / "LINKDIR");
+    std::filesystem::create_symlink(dos.outside.path(), c / "OUTDIR");
+    mkfifo((c / "FIFO.PIC").c_str(), 0644);
+    auto namesOf = [](std::vector<HostEntry> entries) {
+        std::set<std::pair<std::string, bool>> names;
+        for (const HostEntry& e : entries) names.emplace(e.name, e.isFolder);
+        return names;
+    };
+    const auto folder = dos.c.host();
+    EXPECT_EQ(namesOf(folder->namedEntries()), namesOf(folder->list()));
+    EXPECT_EQ(namesOf(folder->namedEntries()).size(), 5u) << "two files, a folder and the links inside";
 }
 
 TEST(PosixFolder, FreeSpaceIsTheHostFileSystemsInKilobytes) {

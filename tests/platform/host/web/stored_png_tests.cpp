@@ -11,7 +11,7 @@ namespace {
 
 struct StoredCase {
     const char* name;
-    StoredPngKind kind;
+    PngColorType kind;
     uint8_t bitDepth;
     int width;
     int height;
@@ -21,26 +21,26 @@ struct StoredCase {
 uint32_t expected(const StoredCase& c, const std::vector<uint32_t>& palette, int x, int y) {
     const uint32_t seed = static_cast<uint32_t>(x * 7 + y * 13);
     switch (c.kind) {
-    case StoredPngKind::Indexed:
+    case PngColorType::Indexed:
         return palette[seed % palette.size()];
-    case StoredPngKind::Rgb:
+    case PngColorType::Rgb:
         return (seed * 2654435761u) & 0xFFFFFF;
-    case StoredPngKind::Gray:
+    case PngColorType::Gray:
         return (seed % 3 == 0) ? 0xFFFFFF : 0;
     }
     return 0;
 }
 
-std::vector<uint8_t> rowsOf(const StoredCase& c, const StoredPngLayout& layout) {
-    const std::size_t rowBytes = storedPngRowBytes(layout);
+std::vector<uint8_t> rowsOf(const StoredCase& c, const PngLayout& layout) {
+    const std::size_t rowBytes = pngRowBytes(layout);
     std::vector<uint8_t> rows(rowBytes * c.height, 0);
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
             uint8_t* row = rows.data() + rowBytes * y;
             const uint32_t seed = static_cast<uint32_t>(x * 7 + y * 13);
-            if (c.kind == StoredPngKind::Indexed) {
+            if (c.kind == PngColorType::Indexed) {
                 row[x] = static_cast<uint8_t>(seed % layout.palette.size());
-            } else if (c.kind == StoredPngKind::Rgb) {
+            } else if (c.kind == PngColorType::Rgb) {
                 const uint32_t rgb = (seed * 2654435761u) & 0xFFFFFF;
                 row[3 * x] = static_cast<uint8_t>(rgb >> 16);
                 row[3 * x + 1] = static_cast<uint8_t>(rgb >> 8);
@@ -56,19 +56,19 @@ std::vector<uint8_t> rowsOf(const StoredCase& c, const StoredPngLayout& layout) 
 // large ones need several stored blocks, the 1-bit one ends rows mid-byte.
 TEST(StoredPng, LibpngReadsEveryKindBackPixelForPixel) {
     const StoredCase cases[] = {
-        {"indexed screen", StoredPngKind::Indexed, 8, 720, 300},
-        {"rgb in four blocks", StoredPngKind::Rgb, 8, 400, 200},
-        {"one rgb pixel", StoredPngKind::Rgb, 8, 1, 1},
-        {"page of dots", StoredPngKind::Gray, 1, 13, 5},
+        {"indexed screen", PngColorType::Indexed, 8, 720, 300},
+        {"rgb in four blocks", PngColorType::Rgb, 8, 400, 200},
+        {"one rgb pixel", PngColorType::Rgb, 8, 1, 1},
+        {"page of dots", PngColorType::Gray, 1, 13, 5},
     };
     for (const StoredCase& c : cases) {
         SCOPED_TRACE(c.name);
-        StoredPngLayout layout;
+        PngLayout layout;
         layout.width = c.width;
         layout.height = c.height;
         layout.kind = c.kind;
         layout.bitDepth = c.bitDepth;
-        if (c.kind == StoredPngKind::Indexed)
+        if (c.kind == PngColorType::Indexed)
             layout.palette = {0x000000, 0x0000FF, 0xFF0000, 0xFFFFFF, 0x00FF00};
         layout.unitsAcross = 4724;
         layout.unitsDown = 2835;
@@ -93,10 +93,10 @@ TEST(StoredPng, LibpngReadsEveryKindBackPixelForPixel) {
 // The texts an exported picture carries (its name, what made it) reach libpng
 // whole, in their order, whatever bytes they hold.
 TEST(StoredPng, TextsAreReadBackWhole) {
-    StoredPngLayout layout;
+    PngLayout layout;
     layout.width = 3;
     layout.height = 2;
-    layout.kind = StoredPngKind::Indexed;
+    layout.kind = PngColorType::Indexed;
     layout.palette = {0x000000, 0xFFFFFF};
     layout.texts = {{"Title", "PICTURE.PIC"},
                     {"Software", "MIRAVELT 1.1"},
@@ -115,7 +115,7 @@ TEST(StoredPng, TextsAreReadBackWhole) {
 }
 
 TEST(StoredPng, RefusesWhatItCannotWrite) {
-    StoredPngLayout layout;
+    PngLayout layout;
     layout.width = 4;
     layout.height = 2;
     const std::vector<uint8_t> rows(4 * 3 * 2, 0);
@@ -124,9 +124,9 @@ TEST(StoredPng, RefusesWhatItCannotWrite) {
     layout.width = 0;
     EXPECT_FALSE(encodeStoredPng(layout, rows)) << "no width";
     layout.width = 4;
-    layout.kind = StoredPngKind::Indexed;
+    layout.kind = PngColorType::Indexed;
     EXPECT_FALSE(encodeStoredPng(layout, rows)) << "indexed without a palette";
-    layout.kind = StoredPngKind::Rgb;
+    layout.kind = PngColorType::Rgb;
     for (const std::string& keyword : {std::string(), std::string(80, 'k'), std::string("a\0b", 3)}) {
         layout.texts = {{keyword, "text"}};
         EXPECT_FALSE(encodeStoredPng(layout, rows)) << "keyword of " << keyword.size() << " bytes";
