@@ -314,8 +314,9 @@ TEST(HistoryFile, KilledAtManyMomentsOfItsWritesAThousandStatesAreWhole) {
     void* shared = mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(shared, MAP_FAILED);
     auto* progress = new (shared) Progress;
-    int inRewrite = 0, afterRewrites = 0;
-    for (int attempt = 0; attempt < 40; ++attempt) {
+    int inRewrite = 0, afterRewrites = 0, attempts = 0;
+    // 40 kills at spread moments; on a loaded machine, more until one has come in a rewrite.
+    for (int attempt = 0; attempt < 40 || (inRewrite == 0 && attempt < 160); ++attempt, ++attempts) {
         SCOPED_TRACE(attempt);
         const fs::path path = dir / ("h" + std::to_string(attempt) + ".history");
         fs::copy_file(first, path);
@@ -361,7 +362,7 @@ TEST(HistoryFile, KilledAtManyMomentsOfItsWritesAThousandStatesAreWhole) {
     munmap(shared, sizeof(Progress));
     // The kills came in the middle of rewrites and between them, and after several of them.
     EXPECT_GT(inRewrite, 0);
-    EXPECT_LT(inRewrite, 40);
+    EXPECT_LT(inRewrite, attempts);
     EXPECT_GT(afterRewrites, 0);
 }
 
