@@ -6,14 +6,12 @@
 #include "platform/host/display_file.h"
 #include "support/child_process.h"
 #include "support/scenario.h"
+#include "support/xvfb.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <fstream>
-#include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -25,43 +23,7 @@ namespace {
 using test::ChildProcess;
 using test::runProgram;
 using test::ScratchDir;
-
-// An X server of the test's own, on a display number it chooses itself.
-class Xvfb {
-  public:
-    Xvfb() {
-        int ready[2];
-        if (::pipe2(ready, O_CLOEXEC) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(ready[1], 3);
-            const int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, STDOUT_FILENO);
-            ::dup2(null, STDERR_FILENO);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ::close(ready[1]);
-        // Xvfb writes its display number once it takes clients.
-        std::string number;
-        pollfd waiting{ready[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&waiting, 1, 15000) > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(ready[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~Xvfb() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    const std::string& display() const { return display_; }
-
-  private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
+using test::Xvfb;
 
 // The top-level windows named MIRAVELT on the display, by xwininfo.
 std::vector<std::string> windowsNamedMiravelt(const std::string& display, const ScratchDir& dir) {
