@@ -2,9 +2,10 @@
 // Puts the rendered screen into the window, scaled to the largest 4:3 view
 // that fits and letterboxed with black. Two ways:
 //
-//   Surface  scaled in software into the window's own pixels, and only the
-//            changed rows sent to the display server; no graphics stack is
-//            loaded (the default: the faster, and the smaller by far)
+//   Surface  scaled in software into the window's own pixels (on a local X
+//            server an image shared with it, sent a band of rows at a time),
+//            and only the changed rows sent to the display server; no graphics
+//            stack is loaded (the default: the faster, and the smaller by far)
 //   Gl       through SDL's accelerated renderer, the frame as a texture
 //            scaled by the graphics card (or by Mesa's software GL)
 

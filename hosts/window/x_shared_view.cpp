@@ -30,8 +30,8 @@ int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 // Whether the server can reach the image's memory: it reads a pixel of the
 // root window into it, which fails (the error ignored) where the attach did.
 bool serverReaches(Display* display, Visual* visual, int depth, XShmSegmentInfo segment) {
-    XImage* probe =
-        XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, segment.shmaddr, &segment, 1, 1);
+    XImage* probe = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, segment.shmaddr,
+                                    &segment, 1, 1);
     if (!probe) return false;
     const bool read = XShmGetImage(display, DefaultRootWindow(display), probe, 0, 0, AllPlanes);
     probe->data = nullptr;
@@ -116,7 +116,8 @@ bool XSharedView::fit(int width, int height) {
     s.segment.readOnly = False;
     XSync(s.display, False);
     auto* previous = XSetErrorHandler(ignoreErrors);
-    const bool attached = XShmAttach(s.display, &s.segment) && serverReaches(s.display, s.visual, s.depth, s.segment);
+    const bool attached =
+        XShmAttach(s.display, &s.segment) && serverReaches(s.display, s.visual, s.depth, s.segment);
     XSync(s.display, False);
     XSetErrorHandler(previous);
     // Marked for removal now, the segment goes with the last process that
@@ -146,7 +147,8 @@ void XSharedView::clearAround(ViewRect view, int windowWidth, int windowHeight) 
         {0, 0, static_cast<unsigned short>(windowWidth), static_cast<unsigned short>(view.y)},
         {0, static_cast<short>(view.y + view.h), static_cast<unsigned short>(windowWidth),
          static_cast<unsigned short>(windowHeight - view.y - view.h)},
-        {0, static_cast<short>(view.y), static_cast<unsigned short>(view.x), static_cast<unsigned short>(view.h)},
+        {0, static_cast<short>(view.y), static_cast<unsigned short>(view.x),
+         static_cast<unsigned short>(view.h)},
         {static_cast<short>(view.x + view.w), static_cast<short>(view.y),
          static_cast<unsigned short>(windowWidth - view.x - view.w), static_cast<unsigned short>(view.h)},
     };

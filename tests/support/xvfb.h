@@ -17,7 +17,8 @@ class Xvfb {
     explicit Xvfb(const std::string& screen = "1024x768x24", const std::vector<std::string>& extra = {}) {
         int ready[2];
         if (::pipe2(ready, O_CLOEXEC) != 0) return;
-        std::vector<std::string> words = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"};
+        std::vector<std::string> words = {"Xvfb", "-displayfd", "3",         "-screen",
+                                          "0",    screen,       "-nolisten", "tcp"};
         words.insert(words.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());

@@ -58,7 +58,8 @@ Window miraveltWindow(Display* display) {
 
 // The pixels of the window that differ from the display's screen in its 4:3
 // view, black around; -1 when the window cannot be read.
-long wrongPixels(Display* display, Window window, const std::filesystem::path& displayFile) {
+long wrongPixels(Display* display, Window window, const std::filesystem::path& displayFile,
+                 ScreenFilter filter) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes)) return -1;
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
@@ -68,14 +69,15 @@ long wrongPixels(Display* display, Window window, const std::filesystem::path& d
     if (bytes.size() < DisplayMemoryBytes) return -1;
     const ViewRect view = letterbox(attributes.width, attributes.height);
     ScreenScaler scaler;
-    scaler.setView(view.w, view.h, ScreenFilter::Nearest);
+    scaler.setView(view.w, view.h, filter);
     const std::vector<uint32_t> scaled = scaler.scaled(renderScreen(bytes));
     long wrong = 0;
     for (int y = 0; y < attributes.height; ++y)
         for (int x = 0; x < attributes.width; ++x) {
             const bool inView = x >= view.x && x < view.x + view.w && y >= view.y && y < view.y + view.h;
             const uint32_t want =
-                inView ? scaled[static_cast<std::size_t>((y - view.y) * view.w + (x - view.x))] & 0xFFFFFFu : 0;
+                inView ? scaled[static_cast<std::size_t>((y - view.y) * view.w + (x - view.x))] & 0xFFFFFFu
+                       : 0;
             if ((XGetPixel(image, x, y) & 0xFFFFFFu) != want) ++wrong;
         }
     XDestroyImage(image);
@@ -84,11 +86,12 @@ long wrongPixels(Display* display, Window window, const std::filesystem::path& d
 
 // Waits for the window to show the display's screen: 0 when it does, else
 // the pixels still wrong when the wait gave up.
-long settledWrongPixels(Display* display, Window window, const std::filesystem::path& displayFile) {
+long settledWrongPixels(Display* display, Window window, const std::filesystem::path& displayFile,
+                        ScreenFilter filter) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     long wrong = -1;
     while (std::chrono::steady_clock::now() < giveUp) {
-        wrong = wrongPixels(display, window, displayFile);
+        wrong = wrongPixels(display, window, displayFile, filter);
         if (wrong == 0) return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -102,8 +105,11 @@ TEST(WindowPixels, TheWindowShowsTheScreenScaledWithAndWithoutSharedMemory) {
     struct Case {
         const char* name;
         std::vector<std::string> serverOptions;
+        ScreenFilter filter;
     };
-    const Case cases[] = {{"shared memory", {}}, {"no shared memory", {"-extension", "MIT-SHM"}}};
+    const Case cases[] = {{"shared memory", {}, ScreenFilter::Nearest},
+                          {"shared memory, sharp", {}, ScreenFilter::Sharp},
+                          {"no shared memory", {"-extension", "MIT-SHM"}, ScreenFilter::Nearest}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Xvfb x("1600x1200x24", c.serverOptions);
@@ -111,8 +117,9 @@ TEST(WindowPixels, TheWindowShowsTheScreenScaledWithAndWithoutSharedMemory) {
         ScratchDir dir;
         test::writeBytes(dir / "d.mem", test::patternedDisplay());
         // Twice as wide as the screen: 1440 x 1080, rows of 3 and 4 pixels, in 12 bands.
-        ChildProcess program({test::programPath(), "--scale", "2", "--display", "d.mem"}, dir.path(),
-                             {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+        const char* filter = c.filter == ScreenFilter::Sharp ? "sharp" : "nearest";
+        ChildProcess program({test::programPath(), "--scale", "2", "--filter", filter, "--display", "d.mem"},
+                             dir.path(), {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
         Display* display = XOpenDisplay(x.display().c_str());
         ASSERT_NE(display, nullptr);
         Window window = 0;
@@ -123,8 +130,8 @@ TEST(WindowPixels, TheWindowShowsTheScreenScaledWithAndWithoutSharedMemory) {
         }
         ASSERT_NE(window, 0u) << "the window on the display";
         const auto keys = [&](std::vector<std::string> names) {
-            std::vector<std::string> args = {"env", "DISPLAY=" + x.display(), "xdotool", "mousemove", "20",
-                                             "20", "key", "--delay", "30"};
+            std::vector<std::string> args = {
+                "env", "DISPLAY=" + x.display(), "xdotool", "mousemove", "20", "20", "key", "--delay", "30"};
             args.insert(args.end(), names.begin(), names.end());
             return runProgram(args);
         };
@@ -144,7 +151,7 @@ TEST(WindowPixels, TheWindowShowsTheScreenScaledWithAndWithoutSharedMemory) {
             SCOPED_TRACE(step.what);
             const auto before = test::readBytes(dir / "d.mem");
             ASSERT_EQ(keys(step.keys), 0);
-            ASSERT_EQ(settledWrongPixels(display, window, dir / "d.mem"), 0);
+            ASSERT_EQ(settledWrongPixels(display, window, dir / "d.mem", c.filter), 0);
             if (step.keys == std::vector<std::string>{"Return"} && &step != &steps[0]) {
                 EXPECT_NE(test::readBytes(dir / "d.mem"), before) << "the picture changed";
             }
