@@ -17,13 +17,19 @@ uint8_t* imagePlane(Context& ctx, int plane) {
     return ctx.strip.iconBarImage.data() + plane * IconBarPlaneBytes;
 }
 
-// Bit `plane` of eight colour numbers as a plane byte, the first in bit 7:
-// the bits, one a byte, times 2^(9k) for k = 0 to 7 land byte i's in bit
+// Eight colour numbers as the bytes of a word, the first in the low byte (one
+// load where the machine is little-endian).
+uint64_t colorBytes(const uint8_t* colors) {
+    uint64_t bytes = 0;
+    for (int i = 0; i < 8; ++i) bytes |= uint64_t{colors[i]} << (8 * i);
+    return bytes;
+}
+
+// Bit `plane` of those eight colour numbers as a plane byte, the first in bit
+// 7: the bits, one a byte, times 2^(9k) for k = 0 to 7 land byte i's in bit
 // 63 - i, with no two products on one bit.
-uint8_t planeBits(const uint8_t* colors, int plane) {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= uint64_t{colors[i] >> plane & 1u} << (8 * i);
-    return static_cast<uint8_t>(bits * 0x8040201008040201u >> 56);
+uint8_t planeBits(uint64_t colorBytes, int plane) {
+    return static_cast<uint8_t>((colorBytes >> plane & 0x0101010101010101u) * 0x8040201008040201u >> 56);
 }
 
 StripPositionKind shifted(StripPositionKind p, int by) {
@@ -141,12 +147,13 @@ void buildIconBarImage(Context& ctx) {
                 colors[static_cast<std::size_t>(160 + 40 * k + x)] =
                     static_cast<uint8_t>((iconRow[x] - '0') & 7);
         }
-        for (int p = 0; p < 3; ++p)
-            for (int w = 0; w < RowWords; ++w) {
-                const uint16_t word = static_cast<uint16_t>(planeBits(colors.data() + 16 * w, p) << 8 |
-                                                            planeBits(colors.data() + 16 * w + 8, p));
-                storePlaneWord(imagePlane(ctx, p) + row * RowBytes + 2 * w, word);
-            }
+        for (int w = 0; w < RowWords; ++w) {
+            const uint64_t high = colorBytes(colors.data() + 16 * w);
+            const uint64_t low = colorBytes(colors.data() + 16 * w + 8);
+            for (int p = 0; p < 3; ++p)
+                storePlaneWord(imagePlane(ctx, p) + row * RowBytes + 2 * w,
+                               static_cast<uint16_t>(planeBits(high, p) << 8 | planeBits(low, p)));
+        }
     }
 }
 

@@ -38,7 +38,7 @@ ConvertOutcome convertToPng(const std::filesystem::path& file, const std::filesy
         return outcome;
     }
     const auto image = exportPng(*kind, std::move(*grid), options, outcome.error);
-    outcome.done = image && writeHostFile(png, *image, outcome.error);
+    outcome.done = image && writeHostFile(png, *image, outcome.error, Durability::LeftToTheSystem);
     return outcome;
 }
 

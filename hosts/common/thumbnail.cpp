@@ -49,7 +49,8 @@ int runThumbnail(const std::filesystem::path& file, const std::filesystem::path&
     } else if ((bytes = readHostFile(file, largestFileBytes(*kind), error))) {
         if (!(grid = gridOfFile(*kind, *bytes, error)))
             error = file.string() + " is " + error;
-        else if ((image = thumbnailPng(*grid, size, error)) && writeHostFile(png, *image, error))
+        else if ((image = thumbnailPng(*grid, size, error)) &&
+                 writeHostFile(png, *image, error, Durability::LeftToTheSystem))
             return 0;
     }
     std::fprintf(err, "miravelt: %s\n", error.c_str());

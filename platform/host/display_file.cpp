@@ -1,5 +1,7 @@
 #include "platform/host/display_file.h"
 
+#include "platform/host/fingerprint.h"
+
 #include "platform/video/display_memory.h"
 
 #include <cerrno>
@@ -73,8 +75,9 @@ uint8_t* mapShared(int fd, std::size_t bytes) {
     return static_cast<uint8_t*>(mapped);
 }
 
-void unmap(uint8_t* at, std::size_t bytes) {
-    msync(at, bytes, MS_SYNC);
+// `flush`: waits for the pages to reach the disk first.
+void unmap(uint8_t* at, std::size_t bytes, bool flush = true) {
+    if (flush) msync(at, bytes, MS_SYNC);
 #ifdef __EMSCRIPTEN__
     forgetSharedMapping(at);
 #endif
@@ -84,9 +87,18 @@ void unmap(uint8_t* at, std::size_t bytes) {
 } // namespace
 
 DisplayFile::~DisplayFile() {
-    if (data_) unmap(data_, size_);
-    closeMarks();
+    // A run that leaves both files as it found them flushes nothing: the
+    // disk has what it had (or the system is still to write what an earlier
+    // run left, as it would without this run). One that changed either
+    // flushes both, so that the two stay in step.
+    const bool changed = !data_ || !marks_ || fingerprint() != openedFingerprint_;
+    if (data_) unmap(data_, size_, changed);
+    closeMarks(changed);
     closeFile(); // also releases the lock
+}
+
+uint64_t DisplayFile::fingerprint() const {
+    return Fingerprint().add({data_, size_}).add({marks_, MarksRecordBytes}).value();
 }
 
 void DisplayFile::closeFile() {
@@ -94,8 +106,8 @@ void DisplayFile::closeFile() {
     fd_ = -1;
 }
 
-void DisplayFile::closeMarks() {
-    if (marks_) unmap(marks_, MarksRecordBytes);
+void DisplayFile::closeMarks(bool flush) {
+    if (marks_) unmap(marks_, MarksRecordBytes, flush);
     marks_ = nullptr;
     if (marksFd_ >= 0) ::close(marksFd_);
     marksFd_ = -1;
@@ -293,6 +305,7 @@ bool DisplayFile::openMarks(const std::filesystem::path& path, std::string& erro
     marks_ = mapShared(marksFd_, MarksRecordBytes);
     if (!marks_) return refuse(withReason("cannot map marks file " + name, errno));
     marksIdentity_ = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    openedFingerprint_ = fingerprint();
     takeRecord(path, madeNow, sizeFound);
     return true;
 }

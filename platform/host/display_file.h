@@ -59,7 +59,9 @@ class DisplayFile {
     bool openMarks(const std::filesystem::path& path, std::string& error);
     void takeRecord(const std::filesystem::path& path, bool madeNow, std::size_t sizeFound);
     void closeFile();
-    void closeMarks();
+    void closeMarks(bool flush = true);
+    // Of both files' bytes, as mapped now.
+    uint64_t fingerprint() const;
 
     int fd_ = -1;
     uint8_t* data_ = nullptr;
@@ -70,6 +72,8 @@ class DisplayFile {
     FileIdentity marksIdentity_{};
     std::string notice_;
     MarksRecovery recovery_ = MarksRecovery::NothingToDo;
+    // Both files as they were opened, before the record was taken.
+    uint64_t openedFingerprint_ = 0;
 };
 
 } // namespace miravelt

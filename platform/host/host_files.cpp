@@ -56,7 +56,7 @@ std::optional<FileIdentity> identityOf(int fd) {
 }
 
 bool writeFileReplacing(const std::filesystem::path& given, std::span<const uint8_t> bytes,
-                        std::string& error) {
+                        std::string& error, Durability durability) {
     struct stat info {};
     const bool exists = ::stat(given.c_str(), &info) == 0;
     std::filesystem::path path = given;
@@ -104,7 +104,7 @@ bool writeFileReplacing(const std::filesystem::path& given, std::span<const uint
         error = failure("cannot write it");
         return false;
     }
-    if (!file.commit()) {
+    if (!file.commit(durability)) {
         error = failure("cannot put the new file in its place");
         return false;
     }
@@ -138,9 +138,10 @@ std::optional<std::vector<uint8_t>> readHostFile(const std::filesystem::path& pa
     return bytes;
 }
 
-bool writeHostFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& error) {
+bool writeHostFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& error,
+                   Durability durability) {
     std::string why;
-    if (writeFileReplacing(path, bytes, why)) return true;
+    if (writeFileReplacing(path, bytes, why, durability)) return true;
     error = "cannot write " + path.string() + ": " + why;
     return false;
 }

@@ -4,6 +4,8 @@
 // ReplacementFile), so that a reader or a crash half-way never sees half a
 // file; and whether two paths name the same file, links included.
 
+#include "platform/host/replacement_file.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,8 +30,8 @@ std::optional<FileIdentity> identityOf(int fd);
 // link is followed to its file; anything else (a device, a pipe, whatever
 // lies under /dev/ or /proc/, such as /dev/stdout) is written into directly. On failure the old file is
 // untouched and `error` says why (without the path).
-bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                        std::string& error);
+bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& error,
+                        Durability durability = Durability::FlushedToDisk);
 
 // At most maxBytes of a plain file; a larger file gives its first maxBytes. On
 // failure nothing and a message naming the file.
@@ -37,6 +39,7 @@ std::optional<std::vector<uint8_t>> readHostFile(const std::filesystem::path& pa
                                                  std::string& error);
 
 // writeFileReplacing, with a message that names the file.
-bool writeHostFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& error);
+bool writeHostFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string& error,
+                   Durability durability = Durability::FlushedToDisk);
 
 } // namespace miravelt

@@ -79,14 +79,15 @@ bool ReplacementFile::write(std::span<const uint8_t> bytes) {
     return true;
 }
 
-bool ReplacementFile::commit() {
+bool ReplacementFile::commit(Durability durability) {
     if (fd_ < 0) return false;
-    bool ok = !failed_ && fsync(fd_) == 0;
+    const bool flushed = durability == Durability::FlushedToDisk;
+    bool ok = !failed_ && (!flushed || fsync(fd_) == 0);
     ok = close(std::exchange(fd_, -1)) == 0 && ok;
     if (ok) ok = renameat(folderFd_, temporaryName_.c_str(), folderFd_, name_.c_str()) == 0;
     if (!ok) {
         unlinkat(folderFd_, temporaryName_.c_str(), 0);
-    } else {
+    } else if (flushed) {
         fsync(folderFd_); // the new name on the disk too; the file itself already is
     }
     close(std::exchange(folderFd_, -1));

@@ -13,6 +13,13 @@
 
 namespace miravelt {
 
+// Whether a commit waits for the file to reach the disk. The user's own files
+// (pictures, blocks, patterns, printouts, dumps) do; images made from them for
+// a look (conversions to PNG, thumbnails) are left to the system to write, as
+// other image converters leave them, so that a run per file does not flush
+// the disk twice a file. Either way the file replaces the old one whole.
+enum class Durability : uint8_t { FlushedToDisk, LeftToTheSystem };
+
 class ReplacementFile {
   public:
     ReplacementFile() = default;
@@ -30,9 +37,10 @@ class ReplacementFile {
     // Writes every byte or fails; after one failure every later write and the commit fail too.
     bool write(std::span<const uint8_t> bytes);
 
-    // Flushes the file to the disk and renames it over the old name. On
-    // failure the temporary file is removed and false given back.
-    bool commit();
+    // Flushes the file to the disk (unless left to the system), renames it
+    // over the old name and flushes the folder. On failure the temporary file
+    // is removed and false given back.
+    bool commit(Durability durability = Durability::FlushedToDisk);
 
     // Removes the temporary file; the old file stays.
     void discard();
