@@ -19,7 +19,7 @@ class Fingerprint {
             for (int lane = 0; lane < 8; ++lane) mix(lanes_[lane], wordAt(at + 8 * lane));
         for (; left >= 8; at += 8, left -= 8) mix(lanes_[0], wordAt(at));
         uint64_t tail = 0;
-        std::memcpy(&tail, at, left);
+        if (left > 0) std::memcpy(&tail, at, left); // an empty span may have no address at all
         mix(lanes_[1], tail ^ (uint64_t{bytes.size()} << 8));
         return *this;
     }
