@@ -20,9 +20,9 @@ file(MAKE_DIRECTORY ${MIRAVELT_WEB_DIR})
 # The host services that work on node's files: platform/host, hosts/common,
 # hosts/headless. Left out are the services of libraries that Emscripten has
 # no port of (zlib, libpng, cairo, libcups, pixman); platform/host/web/ stands in
-# for them: PNG files written without libpng, the others refused with a
+# for them: PNG files written without zlib, the others refused with a
 # message. scripts/check-floors reads this list (the files WebAssembly compiles).
-set(MIRAVELT_WEB_LEFT_OUT png_image deflated_png png_writer printed_page_png printed_page_pdf page_sink cups_printer image_resampler)
+set(MIRAVELT_WEB_LEFT_OUT png_image deflated_png printed_page_pdf page_sink cups_printer image_resampler)
 file(GLOB_RECURSE MIRAVELT_WEB_HOST_SOURCES CONFIGURE_DEPENDS
   platform/host/*.cpp hosts/common/*.cpp hosts/headless/*.cpp)
 list(JOIN MIRAVELT_WEB_LEFT_OUT "|" MIRAVELT_WEB_LEFT_OUT_NAMES)
@@ -75,10 +75,10 @@ file(GLOB MIRAVELT_PAGE_SOURCES CONFIGURE_DEPENDS hosts/browser/*.cpp)
 foreach(name png_import png_export export_shape color_grid color_names eight_color_dither)
   list(APPEND MIRAVELT_PAGE_SOURCES hosts/common/${name}.cpp)
 endforeach()
-foreach(name stored_png png_encoding one_for_one resampler)
+foreach(name stored_png deflated_png refused_services one_for_one resampler)
   list(APPEND MIRAVELT_PAGE_SOURCES platform/host/web/${name}.cpp)
 endforeach()
-list(APPEND MIRAVELT_PAGE_SOURCES platform/host/crc32.cpp platform/host/png_chunks.cpp)
+list(APPEND MIRAVELT_PAGE_SOURCES platform/host/crc32.cpp platform/host/png_chunks.cpp platform/host/indexed_png.cpp)
 add_executable(miravelt-page ${MIRAVELT_PAGE_SOURCES})
 target_compile_options(miravelt-page PRIVATE ${MIRAVELT_WARNINGS})
 target_link_libraries(miravelt-page PRIVATE miravelt_core)

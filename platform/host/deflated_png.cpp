@@ -65,12 +65,9 @@ uint64_t signedSum(const uint8_t* bytes, std::size_t n) {
 std::optional<std::vector<uint8_t>> encodeDeflatedPng(const PngLayout& layout, std::span<const uint8_t> rows,
                                                       std::span<const uint32_t> rowOf, PngFilters filters,
                                                       PngCompression compression) {
-    if (!pngLayoutIsWritable(layout)) return {};
+    if (!pngLayoutIsWritable(layout) || !pngRowsAreGiven(layout, rows, rowOf)) return {};
     const std::size_t rowBytes = pngRowBytes(layout);
     const auto height = static_cast<std::size_t>(layout.height);
-    if (rowOf.empty() ? rows.size() < rowBytes * height : rowOf.size() != height) return {};
-    for (uint32_t row : rowOf)
-        if (rows.size() / rowBytes <= row) return {};
     const std::size_t lineBytes = rowBytes + 1;
     const std::size_t step =
         std::max<std::size_t>(1, (layout.kind == PngColorType::Rgb ? 3 : 1) * layout.bitDepth / 8);

@@ -57,6 +57,17 @@ bool pngLayoutIsWritable(const PngLayout& layout) {
     return true;
 }
 
+bool pngRowsAreGiven(const PngLayout& layout, std::span<const uint8_t> rows,
+                     std::span<const uint32_t> rowOf) {
+    const std::size_t rowBytes = pngRowBytes(layout);
+    const auto height = static_cast<std::size_t>(layout.height);
+    if (rowOf.empty()) return rows.size() >= rowBytes * height;
+    if (rowOf.size() != height) return false;
+    for (uint32_t row : rowOf)
+        if (rows.size() / rowBytes <= row) return false;
+    return true;
+}
+
 std::vector<uint8_t> pngFileOf(const PngLayout& layout, std::span<const uint8_t> zlibStream) {
     std::vector<uint8_t> out{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     std::size_t textBytes = 0;

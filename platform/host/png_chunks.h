@@ -47,6 +47,11 @@ std::size_t pngRowBytes(const PngLayout& layout);
 // Indexed, keywords of 1 to 79 characters without a 0.
 bool pngLayoutIsWritable(const PngLayout& layout);
 
+// Whether `rows` holds the image of a writable layout: its rows one after the
+// other, or, where rowOf is not empty, the image's row y at rows[rowOf[y]],
+// each pngRowBytes(layout) bytes.
+bool pngRowsAreGiven(const PngLayout& layout, std::span<const uint8_t> rows, std::span<const uint32_t> rowOf);
+
 // The whole file of a writable layout around `zlibStream`, the compressed rows.
 std::vector<uint8_t> pngFileOf(const PngLayout& layout, std::span<const uint8_t> zlibStream);
 

@@ -1,6 +1,5 @@
 #include "platform/host/png_image.h"
 
-#include "platform/host/deflated_png.h"
 #include "platform/host/shared_library.h"
 
 #include <algorithm>
@@ -18,12 +17,12 @@ namespace {
 #define MIRAVELT_LIBPNG_FUNCTIONS(X)                                                                         \
     X(png_create_info_struct)                                                                                \
     X(png_create_read_struct)                                                                                \
-    X(png_destroy_read_struct) X(png_error) X(png_get_error_ptr) X(png_get_image_height)                     \
-        X(png_get_image_width) X(png_get_io_ptr) X(png_get_pHYs) X(png_get_rowbytes) X(png_get_text)         \
-            X(png_longjmp) X(png_read_end) X(png_read_info) X(png_read_row) X(png_read_update_info)          \
-                X(png_set_add_alpha) X(png_set_chunk_malloc_max) X(png_set_expand) X(png_set_gray_to_rgb)    \
-                    X(png_set_interlace_handling) X(png_set_read_fn) X(png_set_strip_16)                     \
-                        X(png_set_user_limits) X(png_set_longjmp_fn)
+    X(png_destroy_read_struct)                                                                               \
+    X(png_error) X(png_get_error_ptr) X(png_get_image_height) X(png_get_image_width) X(png_get_io_ptr)       \
+        X(png_get_pHYs) X(png_get_rowbytes) X(png_get_text) X(png_longjmp) X(png_read_end) X(png_read_info)  \
+            X(png_read_row) X(png_read_update_info) X(png_set_add_alpha) X(png_set_chunk_malloc_max)         \
+                X(png_set_expand) X(png_set_gray_to_rgb) X(png_set_interlace_handling) X(png_set_read_fn)    \
+                    X(png_set_strip_16) X(png_set_user_limits) X(png_set_longjmp_fn)
 struct LibpngFunctions {
 #define MIRAVELT_SLOT(name) decltype(&::name) name;
     MIRAVELT_LIBPNG_FUNCTIONS(MIRAVELT_SLOT)
@@ -143,36 +142,6 @@ bool readRows(png_structp png, png_infop info, const ReadLayout* layout, uint8_t
 }
 
 } // namespace
-
-std::optional<std::vector<uint8_t>> encodeIndexedPng(const IndexedImage& image, std::string& error) {
-    if (!indexedRowsAreWhole(image) || image.palette.empty() ||
-        image.palette.size() > (std::size_t{1} << image.bitsPerIndex)) {
-        error = "no image to write";
-        return {};
-    }
-    PngLayout layout;
-    layout.width = image.width;
-    layout.height = image.height;
-    layout.bitDepth = image.bitsPerIndex;
-    layout.kind = PngColorType::Indexed;
-    layout.palette = image.palette;
-    layout.unitsAcross = image.pixelsPerUnitX;
-    layout.unitsDown = image.pixelsPerUnitY;
-    for (const PngText& t : image.texts) {
-        if (t.keyword.empty() || t.keyword.size() > 79) {
-            error = "a PNG text keyword has 1 to 79 characters";
-            return {};
-        }
-        layout.texts.emplace_back(t.keyword, t.text);
-    }
-    // An image of eight colours is long runs and repeated rows, which runs
-    // find at a fraction of the time of zlib's matches of any length, in
-    // files as small for drawings and smaller for dense pictures.
-    auto file =
-        encodeDeflatedPng(layout, image.indices, image.rowOf, PngFilters::RepeatsUp, PngCompression::Runs);
-    if (!file) error = "out of memory";
-    return file;
-}
 
 std::optional<PngPixels> decodePng(std::span<const uint8_t> file, std::string& error) {
     if (file.size() < 8 || std::memcmp(file.data(), PngSignature, 8) != 0) {

@@ -1,6 +1,6 @@
 #pragma once
-// PNG images in memory: an indexed image written (deflated_png), any PNG read
-// through libpng as 8-bit premultiplied ARGB.
+// PNG images in memory: an indexed image written (indexed_png, through
+// deflated_png), any PNG read through libpng as 8-bit premultiplied ARGB.
 
 #include <cstdint>
 #include <optional>

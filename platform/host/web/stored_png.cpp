@@ -9,13 +9,16 @@ namespace {
 constexpr std::size_t StoredBlockBytes = 65535;
 constexpr int LargestSide = 65535;
 
-// The zlib stream of the rows, each behind filter byte 0, in stored blocks.
-std::vector<uint8_t> storedZlib(std::span<const uint8_t> rows, std::size_t rowBytes, int height) {
+// The zlib stream of the image's rows, each behind filter byte 0, in stored blocks.
+std::vector<uint8_t> storedZlib(std::span<const uint8_t> rows, std::span<const uint32_t> rowOf,
+                                std::size_t rowBytes, int height) {
     std::vector<uint8_t> data;
-    data.reserve(rows.size() + static_cast<std::size_t>(height));
+    data.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         data.push_back(0);
-        const auto row = rows.subspan(static_cast<std::size_t>(y) * rowBytes, rowBytes);
+        const std::size_t source =
+            rowOf.empty() ? static_cast<std::size_t>(y) : rowOf[static_cast<std::size_t>(y)];
+        const auto row = rows.subspan(source * rowBytes, rowBytes);
         data.insert(data.end(), row.begin(), row.end());
     }
     std::vector<uint8_t> out{0x78, 0x01};
@@ -45,12 +48,12 @@ std::vector<uint8_t> storedZlib(std::span<const uint8_t> rows, std::size_t rowBy
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> encodeStoredPng(const PngLayout& layout, std::span<const uint8_t> rows) {
-    if (!pngLayoutIsWritable(layout) || layout.width > LargestSide || layout.height > LargestSide)
+std::optional<std::vector<uint8_t>> encodeStoredPng(const PngLayout& layout, std::span<const uint8_t> rows,
+                                                    std::span<const uint32_t> rowOf) {
+    if (!pngLayoutIsWritable(layout) || layout.width > LargestSide || layout.height > LargestSide ||
+        !pngRowsAreGiven(layout, rows, rowOf))
         return std::nullopt;
-    const std::size_t rowBytes = pngRowBytes(layout);
-    if (rows.size() < rowBytes * static_cast<std::size_t>(layout.height)) return std::nullopt;
-    return pngFileOf(layout, storedZlib(rows, rowBytes, layout.height));
+    return pngFileOf(layout, storedZlib(rows, rowOf, pngRowBytes(layout), layout.height));
 }
 
 } // namespace miravelt

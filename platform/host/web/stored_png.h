@@ -18,9 +18,11 @@
 
 namespace miravelt {
 
-// `rows` holds height rows of pngRowBytes bytes each; nothing when the layout
+// The file of `layout`, whose row y is rows[rowOf[y]] (row y of `rows` when
+// rowOf is empty), each pngRowBytes(layout) bytes; nothing when the layout
 // cannot be written (pngLayoutIsWritable), is larger than 65,535 either way,
-// or the rows are short.
-std::optional<std::vector<uint8_t>> encodeStoredPng(const PngLayout& layout, std::span<const uint8_t> rows);
+// the rows are short or a rowOf is past them.
+std::optional<std::vector<uint8_t>> encodeStoredPng(const PngLayout& layout, std::span<const uint8_t> rows,
+                                                    std::span<const uint32_t> rowOf = {});
 
 } // namespace miravelt
