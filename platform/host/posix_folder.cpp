@@ -129,16 +129,9 @@ class PosixFolder final : public HostFolder {
 
     std::vector<HostEntry> list() const override {
         std::vector<HostEntry> entries;
-        const int fd = duplicateDescriptor(self_.fd());
-        DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
-        if (!dir) {
-            if (fd >= 0) close(fd);
-            return entries;
-        }
-        rewinddir(dir); // the duplicate shares its position with the folder's descriptor
-        while (const dirent* e = readdir(dir))
-            if (auto entry = entryOf(e->d_name)) entries.push_back(std::move(*entry));
-        closedir(dir);
+        eachName([&](const dirent& e) {
+            if (auto entry = entryOf(e.d_name)) entries.push_back(std::move(*entry));
+        });
         return entries;
     }
 
@@ -146,23 +139,13 @@ class PosixFolder final : public HostFolder {
     // look at each (a folder of many files is not read file by file to find one).
     std::vector<HostEntry> namedEntries() const override {
         std::vector<HostEntry> entries;
-        const int fd = duplicateDescriptor(self_.fd());
-        DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
-        if (!dir) {
-            if (fd >= 0) close(fd);
-            return entries;
-        }
-        rewinddir(dir);
-        while (const dirent* e = readdir(dir)) {
-            const bool dots =
-                e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0));
-            if (dots) continue;
-            if (e->d_type == DT_REG || e->d_type == DT_DIR)
-                entries.push_back(HostEntry{e->d_name, e->d_type == DT_DIR, 0, {}});
-            else if (auto entry = entryOf(e->d_name)) // a link, or a folder that does not tell
+        eachName([&](const dirent& e) {
+            if (isDots(e.d_name)) return;
+            if (e.d_type == DT_REG || e.d_type == DT_DIR)
+                entries.push_back(HostEntry{e.d_name, e.d_type == DT_DIR, 0, {}});
+            else if (auto entry = entryOf(e.d_name)) // a link, or a folder that does not tell
                 entries.push_back(std::move(*entry));
-        }
-        closedir(dir);
+        });
         return entries;
     }
 
@@ -204,8 +187,26 @@ class PosixFolder final : public HostFolder {
     }
 
   private:
+    // "." and "..", which no listing shows.
+    static bool isDots(const char* name) {
+        return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+    }
+
+    // Each entry of the folder's listing, read from the start.
+    template <class Take> void eachName(Take take) const {
+        const int fd = duplicateDescriptor(self_.fd());
+        DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
+        if (!dir) {
+            if (fd >= 0) close(fd);
+            return;
+        }
+        rewinddir(dir); // the duplicate shares its position with the folder's descriptor
+        while (const dirent* e = readdir(dir)) take(*e);
+        closedir(dir);
+    }
+
     std::optional<HostEntry> entryOf(const char* name) const {
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) return {};
+        if (isDots(name)) return {};
         struct stat info {};
         if (fstatat(self_.fd(), name, &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
         if (S_ISLNK(info.st_mode)) {
