@@ -17,9 +17,9 @@ namespace {
 #define MIRAVELT_PIXMAN_FUNCTIONS(X)                                                                         \
     X(pixman_image_unref)                                                                                    \
     X(pixman_image_fill_rectangles)                                                                          \
-    X(pixman_filter_create_separable_convolution) X(pixman_image_set_filter) X(pixman_image_create_bits)     \
-        X(pixman_transform_init_scale) X(pixman_image_set_transform) X(pixman_image_set_repeat)              \
-            X(pixman_image_composite32)
+    X(pixman_filter_create_separable_convolution)                                                            \
+    X(pixman_image_set_filter) X(pixman_image_create_bits) X(pixman_transform_init_scale)                    \
+        X(pixman_image_set_transform) X(pixman_image_set_repeat) X(pixman_image_composite32)
 struct PixmanFunctions {
 #define MIRAVELT_SLOT(name) decltype(&::name) name;
     MIRAVELT_PIXMAN_FUNCTIONS(MIRAVELT_SLOT)
@@ -79,16 +79,11 @@ std::optional<std::vector<uint32_t>> resampleImage(const ResampleRequest& r, std
         error = "cannot scale the image: " + why;
         return {};
     }
-    error = "no memory to scale the image";
-    // pixman's rectangles and coordinates are 16-bit, its strides whole ints.
-    constexpr int Largest = 32767;
-    if (r.width <= 0 || r.height <= 0 || r.width > Largest || r.height > Largest || r.targetWidth <= 0 ||
-        r.targetHeight <= 0 || r.targetWidth > Largest || r.targetHeight > Largest || r.place.w <= 0 ||
-        r.place.h <= 0 ||
-        r.argb.size() < static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height)) {
+    if (!resampleRequestFits(r)) {
         error = "no image to scale";
         return {};
     }
+    error = "no memory to scale the image";
     std::vector<uint32_t> target(static_cast<std::size_t>(r.targetWidth) *
                                  static_cast<std::size_t>(r.targetHeight));
     // pixman only reads the source image.

@@ -36,8 +36,19 @@ struct ResampleRequest {
     Resampling resampling = Resampling::Smooth;
 };
 
-// The target's pixels 0xFFRRGGBB, row by row; nothing and a message when
-// pixman cannot do it (no memory).
+// Whether a request can be carried out: sides within pixman's 16-bit
+// rectangles (its coordinates and strides), a place of some size, and the
+// image's pixels all there.
+inline bool resampleRequestFits(const ResampleRequest& r) {
+    constexpr int Largest = 32767;
+    const auto within = [](int side) { return side > 0 && side <= Largest; };
+    return within(r.width) && within(r.height) && within(r.targetWidth) && within(r.targetHeight) &&
+           r.place.w > 0 && r.place.h > 0 &&
+           r.argb.size() >= static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
+}
+
+// The target's pixels 0xFFRRGGBB, row by row; nothing and a message when the
+// request does not fit or pixman cannot do it (no memory).
 std::optional<std::vector<uint32_t>> resampleImage(const ResampleRequest& request, std::string& error);
 
 } // namespace miravelt

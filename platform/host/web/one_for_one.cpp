@@ -31,12 +31,7 @@ bool scalesNothing(const ResampleRequest& r) {
 }
 
 std::optional<std::vector<uint32_t>> resampleOneForOne(const ResampleRequest& r, std::string& error) {
-    // The limits of pixman's 16-bit rectangles, as resampleImage keeps them.
-    constexpr int Largest = 32767;
-    if (r.width <= 0 || r.height <= 0 || r.width > Largest || r.height > Largest || r.targetWidth <= 0 ||
-        r.targetHeight <= 0 || r.targetWidth > Largest || r.targetHeight > Largest || r.place.w <= 0 ||
-        r.place.h <= 0 ||
-        r.argb.size() < static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height)) {
+    if (!resampleRequestFits(r)) {
         error = "no image to scale";
         return {};
     }
