@@ -4,6 +4,7 @@
 
 #include "platform/host/printed_page_pdf.h"
 #include "support/loopback_cups.h"
+#include "support/printer_stream.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Bytes bitImage(const Bytes& columns) {
-    return Bytes{0x1B, 0x4C, static_cast<uint8_t>(columns.size() % 256),
-                 static_cast<uint8_t>(columns.size() / 256)} +
-           columns;
-}
+using test::bitImage;
+using test::operator+;
 // The paper fed on by `rows` dot rows, back at the left edge.
 Bytes feed(int rows) {
     Bytes s = {0x0D, 0x1B, 0x41, 0xFF};

@@ -2,6 +2,7 @@
 
 #include "platform/host/printed_page_png.h"
 #include "support/png_reading.h"
+#include "support/printer_stream.h"
 #include "support/scenario.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes bitImage(std::initializer_list<uint8_t> columns) {
-    Bytes s = {0x1B, 0x4C, static_cast<uint8_t>(columns.size() % 256),
-               static_cast<uint8_t>(columns.size() / 256)};
-    for (uint8_t c : columns) s.push_back(c);
-    return s;
-}
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using test::bitImage;
+using test::operator+;
 
 TEST(PrintedPage, ThePngIsBlackOnWhiteInThePapersProportionsOrOnePixelADot) {
     test::ScratchDir dir;

@@ -1,6 +1,7 @@
 // The page a printer stream would make.
 
 #include "platform/printer/printed_page.h"
+#include "support/printer_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes bitImage(std::initializer_list<uint8_t> columns) {
-    Bytes s = {0x1B, 0x4C, static_cast<uint8_t>(columns.size() % 256),
-               static_cast<uint8_t>(columns.size() / 256)};
-    for (uint8_t c : columns) s.push_back(c);
-    return s;
-}
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using test::bitImage;
+using test::operator+;
 
 std::vector<std::pair<int, int>> dotsOf(const PrintedPage& page) {
     std::vector<std::pair<int, int>> dots;
