@@ -26,26 +26,11 @@ struct DiskDrives {
         return r;
     }
     const ScratchDir& dir() const { return c.dir(); }
-    std::vector<uint8_t> readAll(std::string_view name) {
-        const uint16_t handle = files.openRead(name);
-        if (!handle) return {};
-        std::vector<uint8_t> bytes(1000);
-        bytes.resize(files.read(handle, bytes));
-        files.close(handle);
-        return bytes;
-    }
+    std::vector<uint8_t> readAll(std::string_view name) { return readDosFile(files, name); }
     bool writeAll(std::string_view name, const std::vector<uint8_t>& bytes) {
-        const uint16_t handle = files.create(name);
-        return handle && files.write(handle, bytes) == bytes.size() && files.close(handle);
+        return writeDosFile(files, name, bytes);
     }
-    std::vector<std::string> find(std::string_view pattern) {
-        std::array<uint8_t, FindBufferBytes> area{};
-        files.setDiskTransferArea(area);
-        std::vector<std::string> names;
-        for (bool found = files.findFirst(pattern, DosAttributeArchive); found; found = files.findNext())
-            names.emplace_back(reinterpret_cast<const char*>(area.data() + FindNameOffset));
-        return names;
-    }
+    std::vector<std::string> find(std::string_view pattern) { return findDosNames(files, pattern); }
 };
 
 TEST(PosixFolder, LinksAreFollowedOnlyInsideTheDrive) {
