@@ -83,9 +83,13 @@ void XSharedView::release() {
     XDestroyImage(s.image);
     s.image = nullptr;
     shmdt(s.segment.shmaddr);
-    pixels_ = nullptr;
-    pitch_ = 0;
 }
+
+uint32_t* XSharedView::pixels() const {
+    return shared_->image ? reinterpret_cast<uint32_t*>(shared_->image->data) : nullptr;
+}
+
+int XSharedView::pitch() const { return shared_->image ? shared_->image->bytes_per_line / 4 : 0; }
 
 bool XSharedView::fit(int width, int height) {
     Shared& s = *shared_;
@@ -124,13 +128,8 @@ bool XSharedView::fit(int width, int height) {
     // has it attached, however this one ends.
     shmctl(s.segment.shmid, IPC_RMID, nullptr);
     s.image = image;
-    if (!attached) {
-        release();
-        return false;
-    }
-    pixels_ = reinterpret_cast<uint32_t*>(image->data);
-    pitch_ = image->bytes_per_line / 4;
-    return true;
+    if (!attached) release();
+    return attached;
 }
 
 void XSharedView::send(int x, int y, int w, int h, ViewRect at) {
@@ -167,6 +166,8 @@ std::unique_ptr<XSharedView> XSharedView::attach(SDL_Window*) { return nullptr; 
 XSharedView::XSharedView(std::unique_ptr<Shared> shared) : shared_(std::move(shared)) {}
 XSharedView::~XSharedView() = default;
 void XSharedView::release() {}
+uint32_t* XSharedView::pixels() const { return nullptr; }
+int XSharedView::pitch() const { return 0; }
 bool XSharedView::fit(int, int) { return false; }
 void XSharedView::send(int, int, int, int, ViewRect) {}
 void XSharedView::clearAround(ViewRect, int, int) {}

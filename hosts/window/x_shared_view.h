@@ -26,9 +26,9 @@ class XSharedView {
     // The image made width x height pixels unless it is; false when no image
     // of that size could be shared (nothing may then be written or sent).
     bool fit(int width, int height);
-    uint32_t* pixels() const { return pixels_; }
+    uint32_t* pixels() const;
     // Pixels from one image row to the next.
-    int pitch() const { return pitch_; }
+    int pitch() const;
 
     // Pixels x to x + w - 1 of image rows y to y + h - 1 sent to the window,
     // the image's top left at `at`; the server starts on them at once.
@@ -45,8 +45,6 @@ class XSharedView {
     void release();
 
     std::unique_ptr<Shared> shared_;
-    uint32_t* pixels_ = nullptr;
-    int pitch_ = 0;
 };
 
 } // namespace miravelt
